@@ -1,0 +1,48 @@
+#pragma once
+// The engine's log sink. Everything the engine and the game log goes through here; the
+// console sink is the default, tests install a capture to assert on lines.
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::log {
+
+enum class Level { Info, Warning, Error };
+
+struct Line {
+    Level level;
+    std::string text;
+};
+
+using Sink = std::function<void(Level, std::string_view)>;
+
+void write(Level level, std::string_view text);
+inline void info(std::string_view text) { write(Level::Info, text); }
+inline void warning(std::string_view text) { write(Level::Warning, text); }
+inline void error(std::string_view text) { write(Level::Error, text); }
+
+// Replaces the sink; returns the previous one. An empty sink restores the console.
+Sink setSink(Sink sink);
+
+// Records every line written while it lives (and still forwards nothing to the console).
+class Capture {
+public:
+    Capture();
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+
+    std::vector<Line> lines() const;
+    bool contains(std::string_view fragment) const;
+    bool contains(Level level, std::string_view fragment) const;
+    void clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Line> lines_;
+    Sink previous_;
+};
+
+} // namespace engine::log

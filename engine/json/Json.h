@@ -1,0 +1,60 @@
+#pragma once
+// Records to and from JSON text, driven by one field list per record:
+//
+//   struct BookRecord {
+//       std::string ID;
+//       int Version = 0;
+//       template <class V> void Fields(V& v) { v("ID", ID); v("Version", Version); }
+//   };
+//
+// The same list drives reading, writing and copying; a record's keys are never written
+// twice by hand.
+//
+// Reading: keys are matched without regard to letter case (unless ReadOptions says
+// otherwise), unknown keys are ignored, missing keys leave members at their defaults, a
+// JSON null leaves the member at its default (lists and records too). Malformed text or a
+// value of the wrong type is an error naming the path ("Objects[3].Properties.Id: ..."),
+// never an exception escaping or an abort.
+//
+// Writing: compact text, keys in declared order, absent values (empty optional, null
+// pointer) as null, enums as integers, DateTime as ISO 8601 round-trip text with its kind,
+// integer-keyed maps as objects with decimal-text keys, floats as their shortest
+// round-trip text.
+//
+// Member types: bool; signed and unsigned integers of every width (range-checked on
+// read); float, double; std::string; enums (integers; a specialisation of EnumNames<E>
+// lets the reader accept names as well); engine::DateTime, engine::TimeSpan;
+// std::optional<T>; std::shared_ptr<T> / std::unique_ptr<T> of records (null when absent);
+// std::vector<T>; std::map<std::string, T> and std::map<Integer, T>; std::tuple<A, B, C>
+// ("Item1".."Item3"); nlohmann::json and nlohmann::ordered_json (kept as they are); and
+// records with a Fields list.
+#include "engine/base/Result.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace engine::json {
+
+struct ReadOptions {
+    bool ignoreCase = true;
+};
+
+// Optional: lets the reader accept an enum given by name (still written as an integer).
+//   template <> struct EnumNames<AJType> {
+//       static constexpr std::pair<AJType, std::string_view> names[] = {{AJType::Jump, "Jump"}, ...};
+//   };
+template <class E> struct EnumNames;
+
+template <class T> Result<void> read(std::string_view text, T& out, const ReadOptions& options = {});
+template <class T> Result<void> fromTree(const nlohmann::json& tree, T& out, const ReadOptions& options = {});
+template <class T> std::string write(const T& value);
+template <class T> std::string writeIndented(const T& value, int indent = 2);
+template <class T> nlohmann::ordered_json toTree(const T& value);
+// Deep copy through the field list (as a JSON round trip would, without the text).
+template <class T> T copy(const T& value);
+
+} // namespace engine::json
+
+#include "engine/json/JsonImpl.h"
