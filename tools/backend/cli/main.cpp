@@ -1,0 +1,70 @@
+// The backend stand-in as a program: serves a content folder and the game's REST calls
+// on loopback until it is interrupted.
+#include "tools/backend/BackendServer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void onSignal(int) { stopRequested = 1; }
+
+void usage() {
+    std::puts("usage: backend --content DIR [--port N] [--host ADDR] [--time TEXT] [--saves FILE]\n"
+              "               [--port-file FILE] [--quiet]\n"
+              "Serves DIR, \"TimeApi/\" and the cloud-save calls; --port 0 picks a free port,\n"
+              "which is printed (and written to --port-file).");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    backend::Options options;
+    options.verbose = true;
+    std::string portFile;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto next = [&]() -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "%s needs a value\n", arg.c_str());
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--content") options.contentDir = next();
+        else if (arg == "--port") options.port = std::stoi(next());
+        else if (arg == "--host") options.host = next();
+        else if (arg == "--time") options.fixedTime = next();
+        else if (arg == "--saves") options.savesDatabase = next();
+        else if (arg == "--port-file") portFile = next();
+        else if (arg == "--quiet") options.verbose = false;
+        else if (arg == "--help" || arg == "-h") { usage(); return 0; }
+        else { usage(); return 2; }
+    }
+    if (options.contentDir.empty()) { usage(); return 2; }
+
+    backend::Server server(options);
+    auto port = server.start();
+    if (!port) {
+        std::fprintf(stderr, "backend: %s\n", port.error().c_str());
+        return 1;
+    }
+    std::printf("backend listening on %s\n", server.baseUrl().c_str());
+    std::fflush(stdout);
+    if (!portFile.empty()) {
+        if (FILE* out = std::fopen(portFile.c_str(), "w")) {
+            std::fprintf(out, "%d\n", *port);
+            std::fclose(out);
+        }
+    }
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    while (!stopRequested) usleep(50 * 1000);
+    server.stop();
+    return 0;
+}
