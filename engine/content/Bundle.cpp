@@ -1,0 +1,214 @@
+#include "engine/content/Bundle.h"
+
+#include <nlohmann/json.hpp>
+#include <zip.h>
+
+namespace engine {
+
+namespace {
+
+// Every bundle opened in this process, so that unloadAll() can reach those nobody tracks.
+std::vector<std::weak_ptr<Bundle>>& liveBundles() {
+    static std::vector<std::weak_ptr<Bundle>> list;
+    return list;
+}
+
+std::string zipErrorText(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
+}
+
+} // namespace
+
+Result<std::shared_ptr<Bundle>> Bundle::openFile(const std::string& path, BundleLimits limits) {
+    int code = 0;
+    zip* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!archive) return fail("cannot open bundle " + path + ": " + zipErrorText(code));
+    auto bundle = adopt(archive, {}, limits);
+    if (!bundle) return fail(path + ": " + bundle.error());
+    return bundle;
+}
+
+Result<std::shared_ptr<Bundle>> Bundle::openBytes(std::vector<std::uint8_t> bytes, BundleLimits limits) {
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    zip* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
+    if (!archive) {
+        std::string text = zip_error_strerror(&error);
+        zip_error_fini(&error);
+        if (source) zip_source_free(source);
+        return fail("cannot open bundle: " + text);
+    }
+    zip_error_fini(&error);
+    // The vector's buffer moves with it, so the source keeps pointing at live bytes.
+    return adopt(archive, std::move(bytes), limits);
+}
+
+Result<std::shared_ptr<Bundle>> Bundle::adopt(zip* archive, std::vector<std::uint8_t> bytes,
+                                              BundleLimits limits) {
+    std::shared_ptr<Bundle> bundle(new Bundle());
+    bundle->archive_ = archive;
+    bundle->bytes_ = std::move(bytes);
+    bundle->limits_ = limits;
+
+    zip_int64_t count = zip_get_num_entries(archive, 0);
+    std::uint64_t total = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0)
+            return fail(std::string("unreadable bundle entry: ") + zip_strerror(archive));
+        if (!(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
+            return fail("bundle entry without name or size");
+        std::string name = st.name;
+        if (!name.empty() && name.back() == '/') continue;
+        if (st.size > limits.maxEntryBytes)
+            return fail("bundle entry " + name + " holds " + std::to_string(st.size) +
+                        " bytes, over the cap of " + std::to_string(limits.maxEntryBytes));
+        total += st.size;
+        if (total > limits.maxTotalBytes)
+            return fail("bundle holds more than " + std::to_string(limits.maxTotalBytes) +
+                        " bytes uncompressed");
+        bundle->entries_.emplace(std::move(name), static_cast<std::uint64_t>(i));
+        bundle->sizes_[static_cast<std::uint64_t>(i)] = st.size;
+    }
+    if (auto manifest = bundle->readManifest(); !manifest) return fail(manifest.error());
+
+    auto& live = liveBundles();
+    std::erase_if(live, [](const std::weak_ptr<Bundle>& w) { return w.expired(); });
+    live.push_back(bundle);
+    return bundle;
+}
+
+Bundle::~Bundle() {
+    unload();
+}
+
+void Bundle::unload() {
+    if (archive_) zip_discard(archive_);
+    archive_ = nullptr;
+    bytes_.clear();
+    bytes_.shrink_to_fit();
+    entries_.clear();
+    sizes_.clear();
+    assets_.clear();
+}
+
+void Bundle::unloadAll() {
+    auto live = std::move(liveBundles());
+    liveBundles().clear();
+    for (auto& weak : live) {
+        if (auto bundle = weak.lock()) bundle->unload();
+    }
+}
+
+Result<void> Bundle::readManifest() {
+    auto entry = entries_.find(kManifestName);
+    if (entry == entries_.end()) return fail(std::string("bundle has no ") + kManifestName);
+    auto text = readEntry(entry->second, entry->first);
+    if (!text) return fail(text.error());
+    nlohmann::json manifest = nlohmann::json::parse(*text, nullptr, false);
+    if (manifest.is_discarded()) return fail(std::string(kManifestName) + " is not valid JSON");
+    auto list = manifest.is_object() ? manifest.find("assets") : manifest.end();
+    if (list == manifest.end() || !list->is_array())
+        return fail(std::string(kManifestName) + " has no \"assets\" list");
+
+    for (size_t i = 0; i < list->size(); ++i) {
+        const nlohmann::json& item = (*list)[i];
+        std::string where = std::string(kManifestName) + " assets[" + std::to_string(i) + "]: ";
+        if (!item.is_object()) return fail(where + "must be an object");
+        AssetInfo info;
+        auto path = item.find("path");
+        if (path == item.end() || !path->is_string() || path->get_ref<const std::string&>().empty())
+            return fail(where + "\"path\" must be a non-empty text");
+        info.path = path->get<std::string>();
+        if (entries_.find(info.path) == entries_.end())
+            return fail(where + "no entry " + info.path + " in the bundle");
+        auto kind = item.find("kind");
+        std::optional<AssetKind> parsed;
+        if (kind != item.end() && kind->is_string())
+            parsed = assetKindFromString(kind->get_ref<const std::string&>());
+        if (!parsed)
+            return fail(where + "\"kind\" must be one of text, sprite, atlas, audio, font, bytes, template");
+        info.kind = *parsed;
+        auto name = item.find("name");
+        if (name != item.end() && !name->is_string()) return fail(where + "\"name\" must be a text");
+        info.name = name != item.end() && !name->get_ref<const std::string&>().empty()
+                        ? name->get<std::string>()
+                        : fileStem(info.path);
+        if (auto regions = readAtlasRegions(item, info); !regions) return fail(where + regions.error());
+        assets_.push_back(std::move(info));
+    }
+    return {};
+}
+
+const AssetInfo* Bundle::find(std::string_view pathOrName, std::optional<AssetKind> kind) const {
+    auto fits = [&](const AssetInfo& a) { return !kind || a.kind == *kind; };
+    for (const AssetInfo& a : assets_) {
+        if (a.path == pathOrName && fits(a)) return &a;
+    }
+    for (const AssetInfo& a : assets_) {
+        if (a.name == pathOrName && fits(a)) return &a;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> Bundle::names() const {
+    std::vector<std::string> out;
+    out.reserve(assets_.size());
+    for (const AssetInfo& a : assets_)
+        out.push_back(a.name);
+    return out;
+}
+
+Result<std::string> Bundle::readEntry(std::uint64_t index, const std::string& path) const {
+    std::uint64_t size = sizes_.at(index);
+    zip_file_t* file = zip_fopen_index(archive_, index, 0);
+    if (!file) return fail("cannot read " + path + ": " + zip_strerror(archive_));
+    std::string out(static_cast<size_t>(size), '\0');
+    std::uint64_t got = 0;
+    std::string error;
+    while (got < size) {
+        zip_int64_t n = zip_fread(file, out.data() + got, size - got);
+        if (n < 0) {
+            error = zip_file_strerror(file);
+            break;
+        }
+        if (n == 0) {
+            error = "shorter than its declared size";
+            break;
+        }
+        got += static_cast<std::uint64_t>(n);
+    }
+    if (error.empty()) {
+        // The declared size is the cap's basis, so an entry must not run past it; reading
+        // to the end also makes libzip check the CRC.
+        char extra;
+        zip_int64_t n = zip_fread(file, &extra, 1);
+        if (n > 0) error = "longer than its declared size";
+        if (n < 0) error = zip_file_strerror(file);
+    }
+    int closed = zip_fclose(file);
+    if (error.empty() && closed != 0) error = zipErrorText(closed);
+    if (!error.empty()) return fail("cannot read " + path + ": " + error);
+    return out;
+}
+
+Result<std::string> Bundle::readText(const AssetInfo& asset) const {
+    if (!isOpen()) return fail("bundle is unloaded");
+    auto entry = entries_.find(asset.path);
+    if (entry == entries_.end()) return fail("no entry " + asset.path + " in the bundle");
+    return readEntry(entry->second, entry->first);
+}
+
+Result<std::vector<std::uint8_t>> Bundle::read(const AssetInfo& asset) const {
+    auto text = readText(asset);
+    if (!text) return fail(text.error());
+    return std::vector<std::uint8_t>(text->begin(), text->end());
+}
+
+} // namespace engine
