@@ -14,7 +14,11 @@
 // otherwise), unknown keys are ignored, missing keys leave members at their defaults, a
 // JSON null leaves the member at its default (lists and records too). Malformed text or a
 // value of the wrong type is an error naming the path ("Objects[3].Properties.Id: ..."),
-// never an exception escaping or an abort.
+// never an exception escaping or an abort. A null read into an optional or a pointer empties
+// it (the writer's form of "absent"); lists and maps that are read replace what the member
+// held. On an error `out` keeps what was read before it, so read into a fresh record and keep
+// it only on success. Fields must only hand members to the visitor (it is also called on
+// const records by the writer).
 //
 // Writing: compact text, keys in declared order, absent values (empty optional, null
 // pointer) as null, enums as integers, DateTime as ISO 8601 round-trip text with its kind,
@@ -28,6 +32,8 @@
 // std::vector<T>; std::map<std::string, T> and std::map<Integer, T>; std::tuple<A, B, C>
 // ("Item1".."Item3"); nlohmann::json and nlohmann::ordered_json (kept as they are); and
 // records with a Fields list.
+//
+// Files: engine/json/JsonFile.h (readFile / writeFile, whole-file replacement).
 #include "engine/base/Result.h"
 
 #include <nlohmann/json.hpp>

@@ -1,0 +1,451 @@
+// The pull parser: strict RFC 8259 syntax, a nesting limit, UTF-8 output for \u escapes.
+#include "engine/json/JsonParser.h"
+
+#include <cstdio>
+
+namespace engine::json::detail {
+
+namespace {
+
+void appendUtf8(std::string& out, unsigned cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+Parser::Parser(std::string_view text) : text_(text.data()), end_(text.size()) {
+    if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        pos_ = 3; // a byte order mark is not part of the value
+}
+
+Kind Parser::peek() {
+    if (failed_) return Kind::Invalid;
+    skipSpace();
+    if (pos_ >= end_) return Kind::Invalid;
+    switch (text_[pos_]) {
+    case '{':
+        return Kind::Object;
+    case '[':
+        return Kind::Array;
+    case '"':
+        return Kind::String;
+    case 't':
+        return Kind::True;
+    case 'f':
+        return Kind::False;
+    case 'n':
+        return Kind::Null;
+    case '-':
+        return Kind::Number;
+    default:
+        return isDigit(text_[pos_]) ? Kind::Number : Kind::Invalid;
+    }
+}
+
+bool Parser::syntaxError(std::string_view what) {
+    if (failed_) return false;
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < pos_ && i < end_; ++i) {
+        if (text_[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    char where[64];
+    std::snprintf(where, sizeof where, " at line %zu, column %zu", line, column);
+    error_.assign(what);
+    error_ += where;
+    failed_ = true;
+    return false;
+}
+
+bool Parser::valueError(std::string message) {
+    if (failed_) return false;
+    error_ = std::move(message);
+    failed_ = true;
+    return false;
+}
+
+bool Parser::badValue() {
+    if (failed_) return false;
+    skipSpace();
+    return syntaxError(pos_ >= end_ ? "unexpected end of text" : "unexpected character");
+}
+
+bool Parser::beginObject() {
+    if (peek() != Kind::Object) return syntaxError("expected '{'");
+    if (depth_ >= MaxDepth) return syntaxError("nesting too deep");
+    ++pos_;
+    started_[++depth_] = 0;
+    return true;
+}
+
+bool Parser::beginArray() {
+    if (peek() != Kind::Array) return syntaxError("expected '['");
+    if (depth_ >= MaxDepth) return syntaxError("nesting too deep");
+    ++pos_;
+    started_[++depth_] = 0;
+    return true;
+}
+
+bool Parser::nextKey(std::string_view& key) {
+    if (failed_) return false;
+    skipSpace();
+    if (pos_ >= end_) return syntaxError("unexpected end of text in an object");
+    if (text_[pos_] == '}' && !started_[depth_]) {
+        ++pos_;
+        --depth_;
+        return false;
+    }
+    if (started_[depth_]) {
+        if (text_[pos_] == '}') {
+            ++pos_;
+            --depth_;
+            return false;
+        }
+        if (text_[pos_] != ',') return syntaxError("expected ',' or '}'");
+        ++pos_;
+        skipSpace();
+    }
+    started_[depth_] = 1;
+    if (pos_ >= end_ || text_[pos_] != '"')
+        return syntaxError(pos_ >= end_ ? "unexpected end of text in an object" : "expected a key");
+    if (!scanString(key, keyBuffer_)) return false;
+    skipSpace();
+    if (pos_ >= end_ || text_[pos_] != ':') return syntaxError("expected ':'");
+    ++pos_;
+    return true;
+}
+
+bool Parser::nextElement() {
+    if (failed_) return false;
+    skipSpace();
+    if (pos_ >= end_) return syntaxError("unexpected end of text in an array");
+    if (text_[pos_] == ']') {
+        ++pos_;
+        --depth_;
+        return false;
+    }
+    if (started_[depth_]) {
+        if (text_[pos_] != ',') return syntaxError("expected ',' or ']'");
+        ++pos_;
+        skipSpace();
+        if (pos_ < end_ && text_[pos_] == ']') return syntaxError("expected a value");
+    }
+    started_[depth_] = 1;
+    return true;
+}
+
+bool Parser::scanString(std::string_view& out, std::string& buffer) {
+    size_t p = ++pos_; // past the opening quote
+    const size_t start = p;
+    while (p < end_) {
+        const char c = text_[p];
+        if (c == '"') {
+            out = std::string_view(text_ + start, p - start);
+            pos_ = p + 1;
+            return true;
+        }
+        if (c == '\\') break;
+        if (static_cast<unsigned char>(c) < 0x20) {
+            pos_ = p;
+            return syntaxError("control character in a string");
+        }
+        ++p;
+    }
+    buffer.assign(text_ + start, p - start);
+    while (p < end_) {
+        const char c = text_[p];
+        if (c == '"') {
+            out = buffer;
+            pos_ = p + 1;
+            return true;
+        }
+        if (static_cast<unsigned char>(c) < 0x20) {
+            pos_ = p;
+            return syntaxError("control character in a string");
+        }
+        if (c != '\\') {
+            buffer += c;
+            ++p;
+            continue;
+        }
+        if (p + 1 >= end_) break;
+        const char e = text_[p + 1];
+        p += 2;
+        switch (e) {
+        case '"':
+            buffer += '"';
+            break;
+        case '\\':
+            buffer += '\\';
+            break;
+        case '/':
+            buffer += '/';
+            break;
+        case 'b':
+            buffer += '\b';
+            break;
+        case 'f':
+            buffer += '\f';
+            break;
+        case 'n':
+            buffer += '\n';
+            break;
+        case 'r':
+            buffer += '\r';
+            break;
+        case 't':
+            buffer += '\t';
+            break;
+        case 'u': {
+            auto hex4 = [&](size_t at, unsigned& v) {
+                if (at + 4 > end_) return false;
+                v = 0;
+                for (size_t i = 0; i < 4; ++i) {
+                    const int h = hexValue(text_[at + i]);
+                    if (h < 0) return false;
+                    v = v * 16 + static_cast<unsigned>(h);
+                }
+                return true;
+            };
+            unsigned cp;
+            if (!hex4(p, cp)) {
+                pos_ = p;
+                return syntaxError("bad \\u escape");
+            }
+            p += 4;
+            if (cp >= 0xD800 && cp <= 0xDBFF) {
+                unsigned low;
+                if (p + 1 < end_ && text_[p] == '\\' && text_[p + 1] == 'u' && hex4(p + 2, low) &&
+                    low >= 0xDC00 && low <= 0xDFFF) {
+                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    p += 6;
+                } else {
+                    cp = 0xFFFD; // a lone high surrogate
+                }
+            } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+                cp = 0xFFFD; // a lone low surrogate
+            }
+            appendUtf8(buffer, cp);
+            break;
+        }
+        default:
+            pos_ = p - 2;
+            return syntaxError("bad escape in a string");
+        }
+    }
+    pos_ = end_;
+    return syntaxError("unterminated string");
+}
+
+bool Parser::skipString() {
+    size_t p = pos_ + 1;
+    while (p < end_) {
+        const char c = text_[p];
+        if (c == '"') {
+            pos_ = p + 1;
+            return true;
+        }
+        if (static_cast<unsigned char>(c) < 0x20) {
+            pos_ = p;
+            return syntaxError("control character in a string");
+        }
+        if (c == '\\') {
+            if (p + 1 >= end_) break;
+            const char e = text_[p + 1];
+            if (e == 'u') {
+                for (size_t i = 0; i < 4; ++i) {
+                    if (p + 2 + i >= end_ || hexValue(text_[p + 2 + i]) < 0) {
+                        pos_ = p;
+                        return syntaxError("bad \\u escape");
+                    }
+                }
+                p += 6;
+                continue;
+            }
+            if (e != '"' && e != '\\' && e != '/' && e != 'b' && e != 'f' && e != 'n' && e != 'r' &&
+                e != 't') {
+                pos_ = p;
+                return syntaxError("bad escape in a string");
+            }
+            p += 2;
+            continue;
+        }
+        ++p;
+    }
+    pos_ = end_;
+    return syntaxError("unterminated string");
+}
+
+bool Parser::readString(std::string_view& out) {
+    if (peek() != Kind::String) return syntaxError("expected a string");
+    return scanString(out, valueBuffer_);
+}
+
+bool Parser::scanNumber(std::string_view& token, bool& integral) {
+    const size_t start = pos_;
+    size_t p = pos_;
+    integral = true;
+    if (p < end_ && text_[p] == '-') ++p;
+    if (p >= end_ || !isDigit(text_[p])) {
+        pos_ = p;
+        return syntaxError("bad number");
+    }
+    if (text_[p] == '0') {
+        ++p;
+    } else {
+        while (p < end_ && isDigit(text_[p]))
+            ++p;
+    }
+    if (p < end_ && text_[p] == '.') {
+        integral = false;
+        ++p;
+        if (p >= end_ || !isDigit(text_[p])) {
+            pos_ = p;
+            return syntaxError("bad number");
+        }
+        while (p < end_ && isDigit(text_[p]))
+            ++p;
+    }
+    if (p < end_ && (text_[p] == 'e' || text_[p] == 'E')) {
+        integral = false;
+        ++p;
+        if (p < end_ && (text_[p] == '+' || text_[p] == '-')) ++p;
+        if (p >= end_ || !isDigit(text_[p])) {
+            pos_ = p;
+            return syntaxError("bad number");
+        }
+        while (p < end_ && isDigit(text_[p]))
+            ++p;
+    }
+    token = std::string_view(text_ + start, p - start);
+    pos_ = p;
+    return true;
+}
+
+bool Parser::readNumber(std::string_view& token, bool& integral) {
+    if (peek() != Kind::Number) return syntaxError("expected a number");
+    return scanNumber(token, integral);
+}
+
+bool Parser::expectLiteral(std::string_view word) {
+    if (end_ - pos_ < word.size() || std::string_view(text_ + pos_, word.size()) != word)
+        return syntaxError("bad literal");
+    pos_ += word.size();
+    return true;
+}
+
+bool Parser::readBool(bool& out) {
+    const Kind k = peek();
+    if (k == Kind::True) {
+        out = true;
+        return expectLiteral("true");
+    }
+    if (k == Kind::False) {
+        out = false;
+        return expectLiteral("false");
+    }
+    return syntaxError("expected a boolean");
+}
+
+bool Parser::readNull() {
+    if (peek() != Kind::Null) return syntaxError("expected null");
+    return expectLiteral("null");
+}
+
+bool Parser::skipValue() {
+    std::string_view key;
+    switch (peek()) {
+    case Kind::Object:
+        if (!beginObject()) return false;
+        while (true) {
+            // Keys are only validated, so a key view held by the caller stays intact.
+            skipSpace();
+            if (pos_ < end_ && text_[pos_] == '}') {
+                ++pos_;
+                --depth_;
+                return true;
+            }
+            if (started_[depth_]) {
+                if (pos_ >= end_ || text_[pos_] != ',')
+                    return syntaxError(pos_ >= end_ ? "unexpected end of text in an object"
+                                                    : "expected ',' or '}'");
+                ++pos_;
+                skipSpace();
+            }
+            started_[depth_] = 1;
+            if (pos_ >= end_ || text_[pos_] != '"')
+                return syntaxError(pos_ >= end_ ? "unexpected end of text in an object" : "expected a key");
+            if (!skipString()) return false;
+            skipSpace();
+            if (pos_ >= end_ || text_[pos_] != ':') return syntaxError("expected ':'");
+            ++pos_;
+            if (!skipValue()) return false;
+        }
+    case Kind::Array:
+        if (!beginArray()) return false;
+        while (nextElement())
+            if (!skipValue()) return false;
+        return !failed_;
+    case Kind::String:
+        return skipString();
+    case Kind::Number: {
+        bool integral;
+        return scanNumber(key, integral);
+    }
+    case Kind::True:
+        return expectLiteral("true");
+    case Kind::False:
+        return expectLiteral("false");
+    case Kind::Null:
+        return expectLiteral("null");
+    case Kind::Invalid:
+        break;
+    }
+    return badValue();
+}
+
+bool Parser::rawValue(std::string_view& out) {
+    skipSpace();
+    const size_t start = pos_;
+    if (!skipValue()) return false;
+    out = std::string_view(text_ + start, pos_ - start);
+    return true;
+}
+
+bool Parser::finish() {
+    if (failed_) return false;
+    skipSpace();
+    if (pos_ != end_) return syntaxError("unexpected text after the value");
+    return true;
+}
+
+} // namespace engine::json::detail

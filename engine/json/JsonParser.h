@@ -1,0 +1,76 @@
+#pragma once
+// A single-pass pull parser over JSON text (RFC 8259): the record reader asks for the next
+// key or element and reads values straight into members, with no tree in between.
+// Every call returns false once an error is recorded; nothing throws.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace engine::json::detail {
+
+enum class Kind { Object, Array, String, Number, True, False, Null, Invalid };
+
+class Parser {
+  public:
+    static constexpr int MaxDepth = 512;
+
+    explicit Parser(std::string_view text);
+
+    // Kind of the next value (skips white space); Invalid at the end of the text or at a
+    // character that cannot start a value.
+    Kind peek();
+
+    // Objects: beginObject, then nextKey until it returns false (the '}' is consumed; check
+    // failed() to tell the end from an error).
+    bool beginObject();
+    bool nextKey(std::string_view& key);
+    // Arrays: beginArray, then nextElement until false.
+    bool beginArray();
+    bool nextElement();
+
+    // Reads a string value; the view points into the text or, when it had escapes, into a
+    // buffer that the next call replaces.
+    bool readString(std::string_view& out);
+    // Number token as written; `integral` is true when it has no fraction or exponent.
+    bool readNumber(std::string_view& token, bool& integral);
+    bool readBool(bool& out);
+    bool readNull();
+    bool skipValue();
+    // Skips a value and gives its exact text.
+    bool rawValue(std::string_view& out);
+    // After the top-level value: only white space may follow.
+    bool finish();
+
+    bool failed() const { return failed_; }
+    const std::string& error() const { return error_; }
+    // Records an error at the current place (syntax) or without a place (type errors,
+    // whose place is the path the reader adds).
+    bool syntaxError(std::string_view what);
+    bool valueError(std::string message);
+    // Reports what stands where a value should start (the end of the text, a stray character).
+    bool badValue();
+
+  private:
+    void skipSpace() {
+        while (pos_ < end_ &&
+               (text_[pos_] == ' ' || text_[pos_] == '\n' || text_[pos_] == '\r' || text_[pos_] == '\t'))
+            ++pos_;
+    }
+    bool scanString(std::string_view& out, std::string& buffer);
+    bool skipString();
+    bool scanNumber(std::string_view& token, bool& integral);
+    bool expectLiteral(std::string_view word);
+
+    const char* text_;
+    size_t pos_ = 0;
+    size_t end_;
+    int depth_ = 0;
+    bool failed_ = false;
+    // One flag per open container: has it had a member yet (for the ',' rule).
+    unsigned char started_[MaxDepth + 1] = {};
+    std::string error_;
+    std::string keyBuffer_;
+    std::string valueBuffer_;
+};
+
+} // namespace engine::json::detail

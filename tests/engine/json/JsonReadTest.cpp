@@ -1,0 +1,385 @@
+// Reading records from JSON text: key matching, defaults, nulls, type and syntax errors.
+#include "engine/json/Json.h"
+
+#include "TestRecords.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace jsontest;
+using engine::json::read;
+using engine::json::ReadOptions;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct CaseCollision {
+    std::string lower;
+    std::string upper;
+    template <class V> void Fields(V& v) {
+        v("id", lower);
+        v("ID", upper);
+    }
+};
+
+struct Catalogue {
+    float UniqueCardCoefficient = 3.0f;
+    std::string Name;
+    template <class V> void Fields(V& v) {
+        v("UniqueCard\xD0\xA1oefficient", UniqueCardCoefficient); // Cyrillic Es
+        v("Name", Name);
+    }
+};
+
+struct Cyrillic {
+    int Value = 0;
+    template <class V> void Fields(V& v) { v("\xD0\x9A\xD0\xBB\xD1\x8E\xD1\x87", Value); } // "Ключ"
+};
+
+// A field list that depends on the record's state: read through the list itself.
+struct Conditional {
+    bool HasExtra = true;
+    int Extra = 0;
+    int Always = 0;
+    template <class V> void Fields(V& v) {
+        v("Always", Always);
+        if (HasExtra) v("Extra", Extra);
+    }
+};
+
+} // namespace
+
+TEST(JsonRead, KeysMatchWithoutRegardToCaseUnlessAskedToMatchExactly) {
+    Everything e;
+    ASSERT_TRUE(read(R"({"flag":true,"INT":7,"tExT":"x","nested":{"ID":"p"}})", e));
+    EXPECT_TRUE(e.Flag);
+    EXPECT_EQ(e.Int, 7);
+    EXPECT_EQ(e.Text, "x");
+    EXPECT_EQ(e.Nested.Id, "p");
+
+    Everything exact;
+    ASSERT_TRUE(read(R"({"flag":true,"INT":7,"Text":"x"})", exact, ReadOptions{.ignoreCase = false}));
+    EXPECT_FALSE(exact.Flag);
+    EXPECT_EQ(exact.Int, -1);
+    EXPECT_EQ(exact.Text, "x");
+}
+
+TEST(JsonRead, AnExactMatchWinsOverAFoldedOne) {
+    CaseCollision c;
+    ASSERT_TRUE(read(R"({"ID":"upper","id":"lower"})", c));
+    EXPECT_EQ(c.lower, "lower");
+    EXPECT_EQ(c.upper, "upper");
+    CaseCollision folded;
+    ASSERT_TRUE(read(R"({"Id":"first declared"})", folded));
+    EXPECT_EQ(folded.lower, "first declared");
+    EXPECT_EQ(folded.upper, "");
+}
+
+TEST(JsonRead, NonAsciiKeysFoldCaseButLookalikeLettersStayDistinct) {
+    Cyrillic c;
+    ASSERT_TRUE(read("{\"\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87\":5}", c)); // "ключ"
+    EXPECT_EQ(c.Value, 5);
+
+    // Latin C instead of the Cyrillic one: an unknown key, the default stays.
+    Catalogue latin;
+    ASSERT_TRUE(read(R"({"UniqueCardCoefficient":9.5})", latin, ReadOptions{.ignoreCase = false}));
+    EXPECT_FLOAT_EQ(latin.UniqueCardCoefficient, 3.0f);
+    Catalogue cyrillic;
+    ASSERT_TRUE(read("{\"UniqueCard\xD0\xA1oefficient\":9.5}", cyrillic, ReadOptions{.ignoreCase = false}));
+    EXPECT_FLOAT_EQ(cyrillic.UniqueCardCoefficient, 9.5f);
+}
+
+TEST(JsonRead, UnknownKeysAreSkippedWhateverTheyHold) {
+    Everything e;
+    ASSERT_TRUE(read(R"({"Zzz":{"a":[1,{"b":null}],"c":"\"}"},"Int":3,"Other":[[],[[]]],"Q":-1.5e3})", e));
+    EXPECT_EQ(e.Int, 3);
+}
+
+TEST(JsonRead, MissingKeysAndNullsKeepCreationDefaults) {
+    Everything e;
+    e.ByName = {{"kept", 1}};
+    ASSERT_TRUE(read(R"({"Text":null,"Int":null,"StartedAndFinished":null,"Nested":null,"ByName":null,
+                         "When":null,"EnumValue":null})",
+                     e));
+    EXPECT_EQ(e.Text, "default");
+    EXPECT_EQ(e.Int, -1);
+    EXPECT_EQ(e.StartedAndFinished, (std::vector<int>{0, 0}));
+    EXPECT_EQ(e.ByName.size(), 1u);
+    EXPECT_EQ(e.EnumValue, Kind::Entity);
+    EXPECT_TRUE(e.When.isMinValue());
+
+    Everything empty;
+    ASSERT_TRUE(read("{}", empty));
+    EXPECT_EQ(empty.Int, -1);
+    EXPECT_EQ(empty.StartedAndFinished, (std::vector<int>{0, 0}));
+}
+
+TEST(JsonRead, NullEmptiesOptionalsAndPointers) {
+    Everything e;
+    e.MaybeInt = 4;
+    e.MaybeText = "t";
+    e.SharedPin = std::make_shared<Pin>();
+    e.UniquePin = std::make_unique<Pin>();
+    ASSERT_TRUE(read(R"({"MaybeInt":null,"MaybeText":null,"SharedPin":null,"UniquePin":null})", e));
+    EXPECT_FALSE(e.MaybeInt);
+    EXPECT_FALSE(e.MaybeText);
+    EXPECT_FALSE(e.SharedPin);
+    EXPECT_FALSE(e.UniquePin);
+
+    ASSERT_TRUE(read(R"({"MaybeInt":0,"MaybeText":"","SharedPin":{"Id":"s"},"UniquePin":{},
+                         "PinList":[{"Id":"a"},null]})",
+                     e));
+    EXPECT_EQ(e.MaybeInt, 0);
+    EXPECT_EQ(e.MaybeText, "");
+    ASSERT_TRUE(e.SharedPin);
+    EXPECT_EQ(e.SharedPin->Id, "s");
+    EXPECT_TRUE(e.UniquePin);
+    ASSERT_EQ(e.PinList.size(), 2u);
+    EXPECT_EQ(e.PinList[0]->Id, "a");
+    EXPECT_FALSE(e.PinList[1]);
+}
+
+TEST(JsonRead, ReadingAPointerNeverChangesARecordSharedWithAnotherOwner) {
+    auto shared = std::make_shared<Pin>();
+    shared->Id = "original";
+    Everything e;
+    e.SharedPin = shared;
+    ASSERT_TRUE(read(R"({"SharedPin":{"Id":"new"}})", e));
+    EXPECT_EQ(e.SharedPin->Id, "new");
+    EXPECT_EQ(shared->Id, "original");
+}
+
+TEST(JsonRead, ListsAndMapsAreReplacedNotAppendedTo) {
+    Everything e;
+    e.ByNumber = {{9, "old"}};
+    ASSERT_TRUE(
+        read(R"({"StartedAndFinished":[3,2],"ByNumber":{"1":"a","-2":"b"},"Bits":[true,false,true]})", e));
+    EXPECT_EQ(e.StartedAndFinished, (std::vector<int>{3, 2}));
+    EXPECT_EQ(e.ByNumber, (std::map<int, std::string>{{1, "a"}, {-2, "b"}}));
+    EXPECT_EQ(e.Bits, (std::vector<bool>{true, false, true}));
+}
+
+TEST(JsonRead, EnumsByNumberOrByName) {
+    struct Case {
+        const char* json;
+        Kind expected;
+    };
+    for (const Case& c : {Case{R"({"EnumValue":7})", Kind::Jump}, Case{R"({"EnumValue":"Jump"})", Kind::Jump},
+                          Case{R"({"EnumValue":"dialogue"})", Kind::Dialogue},
+                          Case{R"({"EnumValue":42})", static_cast<Kind>(42)}}) {
+        Everything e;
+        ASSERT_TRUE(read(c.json, e)) << c.json;
+        EXPECT_EQ(e.EnumValue, c.expected) << c.json;
+    }
+}
+
+TEST(JsonRead, NumbersAreRangeCheckedForTheirField) {
+    struct Case {
+        const char* json;
+        bool ok;
+    };
+    const Case cases[] = {
+        {R"({"Small":-128})", true},
+        {R"({"Small":128})", false},
+        {R"({"Byte":255})", true},
+        {R"({"Byte":256})", false},
+        {R"({"Byte":-1})", false},
+        {R"({"UInt":-0})", true},
+        {R"({"UInt":4294967295})", true},
+        {R"({"UInt":4294967296})", false},
+        {R"({"Int":2147483647})", true},
+        {R"({"Int":-2147483649})", false},
+        {R"({"Int":1.0})", true},
+        {R"({"Int":1e3})", true},
+        {R"({"Int":1.5})", false},
+        {R"({"Long":-9223372036854775808})", true},
+        {R"({"Long":9223372036854775808})", false},
+        {R"({"ULong":18446744073709551615})", true},
+        {R"({"ULong":18446744073709551616})", false},
+        {R"({"PlainEnum":200})", false},
+        {R"({"Float":1e50})", false},
+        {R"({"Float":1e-50})", true},
+        {R"({"Double":1e308})", true},
+        {R"({"ByNumber":{"2147483648":"x"}})", false},
+    };
+    for (const Case& c : cases) {
+        Everything e;
+        EXPECT_EQ(read(c.json, e).ok(), c.ok) << c.json;
+    }
+    Everything e;
+    ASSERT_TRUE(
+        read(R"({"Long":-9223372036854775808,"ULong":18446744073709551615,"Int":1e3,"Float":1e-50})", e));
+    EXPECT_EQ(e.Long, std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(e.ULong, std::numeric_limits<uint64_t>::max());
+    EXPECT_EQ(e.Int, 1000);
+    EXPECT_EQ(e.Float, 0.0f);
+}
+
+TEST(JsonRead, WrongTypedValuesNameThePath) {
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"Int":"5"})", "Int: expected an integer, got a string"},
+        {R"({"Flag":1})", "Flag: expected a boolean, got a number"},
+        {R"({"Text":5})", "Text: expected a string, got a number"},
+        {R"({"StartedAndFinished":{}})", "StartedAndFinished: expected an array, got an object"},
+        {R"({"StartedAndFinished":[1,"2"]})", "StartedAndFinished[1]: expected an integer"},
+        {R"({"Nested":[]})", "Nested: expected an object, got an array"},
+        {R"({"Nested":{"Connections":[true]}})", "Nested.Connections[0]: expected a string, got true"},
+        {R"({"EnumValue":"Nope"})", "EnumValue: unknown name \"Nope\""},
+        {R"({"PlainEnum":"A"})", "PlainEnum: expected an integer, got a string"},
+        {R"({"ByNumber":{"x":"a"}})", "ByNumber.x: expected an integer key"},
+        {R"({"ByName":{"k":"v"}})", "ByName.k: expected an integer, got a string"},
+        {R"({"Triples":[{"Item2":"two"}]})", "Triples[0].Item2: expected an integer"},
+        {R"({"When":"24.12.2024"})", "When: malformed date-time"},
+        {R"({"PinList":[{},{"Id":3}]})", "PinList[1].Id: expected a string"},
+        {R"([1])", "expected an object, got an array"},
+    };
+    for (const Case& c : cases) {
+        Everything e;
+        const auto r = read(c.json, e);
+        ASSERT_FALSE(r) << c.json;
+        EXPECT_THAT(r.error(), HasSubstr(c.error)) << c.json;
+    }
+}
+
+TEST(JsonRead, MalformedTextIsAnErrorWithItsPlace) {
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"", "empty text"},
+        {"   ", "empty text"},
+        {R"({"Int":1,})", "expected a key"},
+        {R"({"Int" 1})", "expected ':'"},
+        {R"({"Int":01})", "expected ',' or '}'"},
+        {R"({"Int":1} x)", "unexpected text after the value"},
+        {R"({"Text":"a)", "unterminated string"},
+        {"{\"Text\":\"a\tb\"}", "control character in a string"},
+        {R"({"Text":"\q"})", "bad escape"},
+        {R"({"Text":"\u12G4"})", "bad \\u escape"},
+        {R"({"Bits":[true,]})", "expected a value"},
+        {R"({"Flag":tru})", "bad literal"},
+        {R"({"Int":-})", "bad number"},
+        {R"({"Int":1.})", "bad number"},
+        {"{\n\"Int\":\n  @}", "unexpected character at line 3, column 3"},
+        {R"({"Zzz":[1 2]})", "Zzz: expected ',' or ']'"},
+    };
+    for (const Case& c : cases) {
+        Everything e;
+        const auto r = read(c.json, e);
+        ASSERT_FALSE(r) << c.json;
+        EXPECT_THAT(r.error(), HasSubstr(c.error)) << c.json;
+    }
+}
+
+TEST(JsonRead, EveryTruncationOfADocumentFails) {
+    const std::string full =
+        R"({"Objects":[{"Type":"DialogueFragment","EType":"Entity","Properties":{"Id":"0x1","Text":"a\"b\u00e9",)"
+        R"("OutputPins":[{"Id":"p","Connections":["x","y"]}]}},{"EType":7,"Unknown":[1.5e-3,true,null]}]})";
+    Flow complete;
+    ASSERT_TRUE(read(full, complete));
+    ASSERT_EQ(complete.Objects.size(), 2u);
+    EXPECT_EQ(complete.Objects[0].Properties.Text, "a\"b\xC3\xA9");
+    for (size_t n = 0; n < full.size(); ++n) {
+        Flow f;
+        EXPECT_FALSE(read(std::string_view(full).substr(0, n), f)) << n;
+    }
+}
+
+TEST(JsonRead, StringEscapesBecomeUtf8) {
+    struct Case {
+        const char* json;
+        const char* text;
+    };
+    const Case cases[] = {
+        {R"({"Text":"\"\\\/\b\f\n\r\t"})", "\"\\/\b\f\n\r\t"},
+        {R"({"Text":"\u0041\u00e9\u20AC"})", "A\xC3\xA9\xE2\x82\xAC"},
+        {R"({"Text":"\ud83d\ude00"})", "\xF0\x9F\x98\x80"},
+        {R"({"Text":"\ud83dx"})", "\xEF\xBF\xBDx"},              // lone high surrogate
+        {R"({"Text":"\ude00"})", "\xEF\xBF\xBD"},                // lone low surrogate
+        {"{\"Text\":\"\xD0\x9F\xD1\x80\"}", "\xD0\x9F\xD1\x80"}, // raw UTF-8 passes through
+    };
+    for (const Case& c : cases) {
+        Everything e;
+        ASSERT_TRUE(read(c.json, e)) << c.json;
+        EXPECT_EQ(e.Text, c.text) << c.json;
+    }
+}
+
+TEST(JsonRead, EscapedKeysAreMatchedAfterDecoding) {
+    Everything e;
+    ASSERT_TRUE(read(R"({"\u0049nt":5,"T\u0065xt":"y"})", e));
+    EXPECT_EQ(e.Int, 5);
+    EXPECT_EQ(e.Text, "y");
+}
+
+TEST(JsonRead, DeepNestingIsRefusedNotACrash) {
+    const std::string deep = "{\"Tree\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    Everything e;
+    const auto r = read(deep, e);
+    ASSERT_FALSE(r);
+    EXPECT_THAT(r.error(), HasSubstr("nesting too deep"));
+    const std::string skipped = "{\"Unknown\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_FALSE(read(skipped, e));
+}
+
+TEST(JsonRead, ByteOrderMarkAndWhiteSpaceAroundTheValue) {
+    Everything e;
+    ASSERT_TRUE(read("\xEF\xBB\xBF \r\n{ \"Int\" : 2 }\n\t", e));
+    EXPECT_EQ(e.Int, 2);
+}
+
+TEST(JsonRead, TuplesAndNestedTreesKeepTheirValues) {
+    Everything e;
+    ASSERT_TRUE(read(R"({"Triples":[{"item3":"2024-12-24T12:00:00Z","Item1":"book","Item2":3,"Item4":1}],
+                         "Tree":{"b":[1,2.5,"x"],"a":null}})",
+                     e));
+    ASSERT_EQ(e.Triples.size(), 1u);
+    EXPECT_EQ(std::get<0>(e.Triples[0]), "book");
+    EXPECT_EQ(std::get<1>(e.Triples[0]), 3);
+    EXPECT_EQ(std::get<2>(e.Triples[0]),
+              engine::DateTime(2024, 12, 24, 12, 0, 0, 0, engine::DateTimeKind::Utc));
+    EXPECT_EQ(std::get<2>(e.Triples[0]).kind(), engine::DateTimeKind::Utc);
+    EXPECT_EQ(e.Tree["b"][1], 2.5);
+    EXPECT_TRUE(e.Tree["a"].is_null());
+}
+
+TEST(JsonRead, ARecordWithAStateDependentFieldListStillReads) {
+    Conditional with;
+    ASSERT_TRUE(read(R"({"extra":2,"always":1})", with));
+    EXPECT_EQ(with.Extra, 2);
+    EXPECT_EQ(with.Always, 1);
+    Conditional without;
+    without.HasExtra = false;
+    ASSERT_TRUE(read(R"({"Extra":2,"Always":1})", without));
+    EXPECT_EQ(without.Extra, 0);
+    EXPECT_EQ(without.Always, 1);
+}
+
+TEST(JsonRead, TopLevelValuesOtherThanRecords) {
+    std::vector<int> list;
+    ASSERT_TRUE(read("[1,2,3]", list));
+    EXPECT_EQ(list, (std::vector<int>{1, 2, 3}));
+    std::map<std::string, bool> cards;
+    ASSERT_TRUE(read(R"({"c1":true,"c2":false})", cards));
+    EXPECT_EQ(cards, (std::map<std::string, bool>{{"c1", true}, {"c2", false}}));
+    int number = 0;
+    EXPECT_FALSE(read("\"1\"", number));
+}
+
+TEST(JsonRead, FromTreeReadsAnUnorderedTree) {
+    nlohmann::json tree = {{"int", 4}, {"Nested", {{"Id", "n"}}}, {"Float", 0.5}};
+    Everything e;
+    ASSERT_TRUE(engine::json::fromTree(tree, e));
+    EXPECT_EQ(e.Int, 4);
+    EXPECT_EQ(e.Nested.Id, "n");
+    EXPECT_EQ(e.Float, 0.5f);
+    nlohmann::json wrong = {{"Int", "x"}};
+    EXPECT_FALSE(engine::json::fromTree(wrong, e));
+}
