@@ -1,0 +1,177 @@
+#include "engine/render/ImageCodec.h"
+
+#include "engine/base/Log.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+uint32_t bigEndian32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
+}
+
+uint16_t bigEndian16(const uint8_t* p) {
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
+
+ImageHeader readJpegHeader(std::span<const uint8_t> b) {
+    ImageHeader h;
+    size_t i = 2;
+    while (i + 4 <= b.size()) {
+        if (b[i] != 0xFF) return h;
+        uint8_t marker = b[i + 1];
+        if (marker == 0xFF) { // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
+            i += 2;
+            continue;
+        }
+        uint16_t len = bigEndian16(&b[i + 2]);
+        if (len < 2) return h;
+        bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (sof) {
+            if (i + 9 > b.size()) return h;
+            h.format = ImageFormat::Jpeg;
+            h.height = bigEndian16(&b[i + 5]);
+            h.width = bigEndian16(&b[i + 7]);
+            return h;
+        }
+        i += 2 + len;
+    }
+    return h;
+}
+
+// An SDL stream that appends to a byte vector.
+struct VectorStream {
+    std::vector<uint8_t>* out;
+    size_t pos = 0;
+};
+
+size_t streamWrite(SDL_RWops* ctx, const void* data, size_t size, size_t num) {
+    auto* s = static_cast<VectorStream*>(ctx->hidden.unknown.data1);
+    size_t n = size * num;
+    if (s->pos + n > s->out->size()) s->out->resize(s->pos + n);
+    std::memcpy(s->out->data() + s->pos, data, n);
+    s->pos += n;
+    return num;
+}
+
+Sint64 streamSeek(SDL_RWops* ctx, Sint64 offset, int whence) {
+    auto* s = static_cast<VectorStream*>(ctx->hidden.unknown.data1);
+    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? Sint64(s->pos) : Sint64(s->out->size());
+    Sint64 p = base + offset;
+    if (p < 0) return -1;
+    s->pos = static_cast<size_t>(p);
+    return p;
+}
+
+Sint64 streamSize(SDL_RWops* ctx) {
+    return Sint64(static_cast<VectorStream*>(ctx->hidden.unknown.data1)->out->size());
+}
+size_t streamRead(SDL_RWops*, void*, size_t, size_t) {
+    return 0;
+}
+int streamClose(SDL_RWops* ctx) {
+    SDL_FreeRW(ctx);
+    return 0;
+}
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+SurfacePtr surfaceOf(const PixelBuffer& image) {
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                                         image.height, 32, image.width * 4,
+                                                         SDL_PIXELFORMAT_RGBA32));
+}
+
+template <class Save> Result<std::vector<uint8_t>> encodeWith(const PixelBuffer& image, Save save) {
+    if (image.empty()) return fail("empty image");
+    SurfacePtr surface = surfaceOf(image);
+    if (!surface) return fail(SDL_GetError());
+    std::vector<uint8_t> out;
+    VectorStream stream{&out};
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return fail(SDL_GetError());
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &stream;
+    rw->write = streamWrite;
+    rw->seek = streamSeek;
+    rw->size = streamSize;
+    rw->read = streamRead;
+    rw->close = streamClose;
+    int rc = save(surface.get(), rw);
+    SDL_RWclose(rw);
+    if (rc != 0) return fail(std::string("image encoding failed: ") + SDL_GetError());
+    return out;
+}
+
+Error refuse(std::string reason) {
+    log::error("Can't load texture");
+    return fail(std::move(reason));
+}
+
+} // namespace
+
+ImageHeader readImageHeader(std::span<const uint8_t> b) {
+    static const uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    ImageHeader h;
+    if (b.size() >= 24 && std::memcmp(b.data(), pngSignature, 8) == 0 &&
+        std::memcmp(&b[12], "IHDR", 4) == 0) {
+        uint32_t w = bigEndian32(&b[16]), hh = bigEndian32(&b[20]);
+        if (w > 0 && hh > 0 && w <= 0x7FFFFFFF && hh <= 0x7FFFFFFF) {
+            h.format = ImageFormat::Png;
+            h.width = static_cast<int>(w);
+            h.height = static_cast<int>(hh);
+        }
+        return h;
+    }
+    if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) return readJpegHeader(b);
+    return h;
+}
+
+Result<PixelBuffer> decodeImage(std::span<const uint8_t> bytes, const DecodeLimits& limits) {
+    if (bytes.size() > limits.maxBytes) return refuse("image file too large");
+    ImageHeader header = readImageHeader(bytes);
+    if (header.format == ImageFormat::Unknown || header.width <= 0 || header.height <= 0)
+        return refuse("not a PNG or JPG image");
+    if (int64_t(header.width) * header.height > limits.maxPixels) return refuse("image has too many pixels");
+
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw) return refuse(SDL_GetError());
+    SurfacePtr loaded(IMG_Load_RW(rw, 1));
+    if (!loaded) return refuse(std::string("image decoding failed: ") + IMG_GetError());
+    // The decoder must agree with the header we checked the caps against.
+    if (loaded->w != header.width || loaded->h != header.height)
+        return refuse("image size does not match its header");
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) return refuse(SDL_GetError());
+    PixelBuffer out(rgba->w, rgba->h);
+    SDL_LockSurface(rgba.get());
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(out.at(0, y), static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
+                    size_t(rgba->w) * 4);
+    SDL_UnlockSurface(rgba.get());
+    return out;
+}
+
+Result<std::vector<uint8_t>> encodePng(const PixelBuffer& image) {
+    return encodeWith(image, [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 0); });
+}
+
+Result<std::vector<uint8_t>> encodeJpg(const PixelBuffer& image, int quality) {
+    int q = quality < 1 ? 1 : quality > 100 ? 100 : quality;
+    return encodeWith(image, [q](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 0, q); });
+}
+
+} // namespace engine

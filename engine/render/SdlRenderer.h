@@ -1,0 +1,57 @@
+#pragma once
+// The SDL2 backend of the renderer: into a window, or offscreen into a software surface
+// that needs no display (tests, screenshots). Uploaded textures and glyphs are cached and
+// released when their texture is gone.
+#include "engine/render/FontLibrary.h"
+#include "engine/render/Renderer.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+class SdlRenderer final : public Renderer {
+  public:
+    ~SdlRenderer() override;
+    static Result<std::unique_ptr<SdlRenderer>> createOffscreen(int width, int height, FontLibrary* fonts);
+    // The window is owned by the caller and must outlive the renderer.
+    static Result<std::unique_ptr<SdlRenderer>> createForWindow(SDL_Window* window, FontLibrary* fonts);
+
+    Vec2 outputSize() const override;
+    void beginFrame(Color clear) override;
+    void drawQuad(const DrawQuad& quad) override;
+    void drawText(const TextLayoutResult& text, std::string_view font, const Transform2D& toScreen,
+                  float alpha, const std::optional<Rect>& clip) override;
+    Result<PixelBuffer> readPixels() override;
+    void endFrame() override;
+
+    // Writes what has been drawn as a PNG file.
+    Result<void> saveScreenshot(const std::string& path);
+
+  private:
+    SdlRenderer(SDL_Renderer* r, SDL_Surface* target, FontLibrary* fonts);
+    SDL_Texture* upload(const std::shared_ptr<const Texture>& tex);
+    SDL_Texture* glyphTexture(const GlyphImage* g);
+    void setClip(const std::optional<Rect>& clip);
+    void geometry(SDL_Texture* tex, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv,
+                  Color c);
+
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* target_ = nullptr; // offscreen only
+    FontLibrary* fonts_ = nullptr;
+    struct Uploaded {
+        std::weak_ptr<const Texture> source;
+        uint64_t revision = 0;
+        SDL_Texture* texture = nullptr;
+    };
+    std::map<uint64_t, Uploaded> textures_;
+    std::map<const GlyphImage*, SDL_Texture*> glyphs_;
+};
+
+} // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/render/FontLibrary.h"
+
+#include "TestFonts.h"
+#include "engine/ui/TextLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+class FontLibraryTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        std::string latin = testing_fonts::latin();
+        if (latin.empty()) GTEST_SKIP() << "no DejaVu font installed";
+        ASSERT_TRUE(fonts.addFontFile("Sans", latin));
+    }
+    FontLibrary fonts;
+};
+
+TEST_F(FontLibraryTest, MetricsScaleLinearlyWithSize) {
+    for (char32_t cp : {U'a', U'W', U'Я', U' '}) {
+        float a20 = fonts.advance("Sans", 20, {}, cp);
+        EXPECT_GT(a20, 0);
+        EXPECT_NEAR(fonts.advance("Sans", 40, {}, cp), 2 * a20, 1e-4);
+        EXPECT_NEAR(fonts.advance("Sans", 13, {}, cp), a20 * 13 / 20, 1e-4)
+            << "no hinting drift at small sizes";
+    }
+    EXPECT_NEAR(fonts.ascent("Sans", 40, {}), 2 * fonts.ascent("Sans", 20, {}), 1e-4);
+    EXPECT_GT(fonts.descent("Sans", 20, {}), 0);
+    EXPECT_LT(fonts.advance("Sans", 20, {}, U'i'), fonts.advance("Sans", 20, {}, U'W')) << "proportional";
+}
+
+TEST_F(FontLibraryTest, MissingGlyphAdvancesBySpaceAndDrawsNothing) {
+    char32_t missing = U'\u65E5'; // no ideographs in the Latin font
+    EXPECT_NEAR(fonts.advance("Sans", 20, {}, missing), fonts.advance("Sans", 20, {}, U' '), 1e-4);
+    EXPECT_EQ(fonts.glyph("Sans", 20, {}, missing), nullptr);
+    const GlyphImage* g = fonts.glyph("Sans", 20, {}, U'A');
+    ASSERT_NE(g, nullptr);
+    EXPECT_NE(g->surface, nullptr);
+    EXPECT_EQ(fonts.glyph("Sans", 20, {}, U'A'), g) << "cached";
+}
+
+TEST_F(FontLibraryTest, UnknownNamesUseTheDefaultFont) {
+    EXPECT_NEAR(fonts.advance("NoSuchFont", 20, {}, U'a'), fonts.advance("Sans", 20, {}, U'a'), 1e-4);
+}
+
+TEST_F(FontLibraryTest, BoldFaceOrSyntheticAndItalicShear) {
+    float regular = fonts.advance("Sans", 20, {}, U'm');
+    const GlyphImage* synthetic = fonts.glyph("Sans", 20, {true, false}, U'm');
+    ASSERT_NE(synthetic, nullptr);
+    EXPECT_FALSE(synthetic->shear);
+    const GlyphImage* italic = fonts.glyph("Sans", 20, {false, true}, U'm');
+    ASSERT_NE(italic, nullptr);
+    EXPECT_TRUE(italic->shear) << "no italic face registered";
+    std::string bold = testing_fonts::latinBold();
+    if (bold.empty()) return;
+    ASSERT_TRUE(fonts.addFontFile("Sans", bold, {true, false}));
+    EXPECT_GT(fonts.advance("Sans", 20, {true, false}, U'm'), regular) << "the bold face is wider";
+}
+
+TEST_F(FontLibraryTest, FallbackChainSuppliesCjk) {
+    std::string cjk = testing_fonts::cjk();
+    if (cjk.empty()) GTEST_SKIP() << "no CJK font installed";
+    float withoutFallback = fonts.advance("Sans", 20, {}, U'日');
+    EXPECT_NEAR(withoutFallback, fonts.advance("Sans", 20, {}, U' '), 1e-4);
+    ASSERT_TRUE(fonts.addFontFile("Japanese", cjk));
+    fonts.setFallbacks("Sans", {"Japanese"});
+    EXPECT_NEAR(fonts.advance("Sans", 20, {}, U'日'), 20, 0.5) << "a full-width ideograph";
+    EXPECT_NE(fonts.glyph("Sans", 20, {}, U'日'), nullptr);
+}
+
+TEST_F(FontLibraryTest, DrivesTextLayout) {
+    TextSettings s;
+    s.font = "Sans";
+    s.size = 20;
+    float width = textPreferredWidth("Hello world", s, fonts);
+    float sum = 0;
+    for (char32_t cp : std::u32string(U"Hello world"))
+        sum += fonts.advance("Sans", 20, {}, cp);
+    EXPECT_NEAR(width, sum, 1e-3);
+    TextLayoutResult r = layoutText("Hello world", s, Rect{0, 0, width * 0.7f, 100}, fonts);
+    EXPECT_EQ(r.lineCount(), 2);
+}
+
+} // namespace
+} // namespace engine
