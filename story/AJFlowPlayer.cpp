@@ -1,0 +1,294 @@
+#include "story/AJFlowPlayer.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
+#include "story/DynamicReplaceContentHelper.h"
+#include "story/ScriptText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+int clampToInt(int64_t value) {
+    return static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+const StoryVariables& emptyVariables() {
+    static const StoryVariables empty;
+    return empty;
+}
+
+} // namespace
+
+AJFlowPlayer::AJFlowPlayer(AJFlowPlayerServices services) : services_(services) {}
+
+void AJFlowPlayer::Init(const std::string& /*bookId*/, IFlowPlayerHost* bookController,
+                        PausedHandler onPaused, BranchesHandler onBranchesUpdated,
+                        const SafeCurrenciesData& currencies) {
+    host_ = bookController;
+    onPaused_ = std::move(onPaused);
+    onBranchesUpdated_ = std::move(onBranchesUpdated);
+    variables_.reset();
+    if (!services_.BundlesC) throw FlowContentError("no book content to build the story variables from");
+
+    StoryVariables table;
+    for (const AJNamespace& space : services_.BundlesC->GetBaseJSONFile().GlobalVariables) {
+        for (const AJVariable& variable : space.Variables) {
+            std::string key = space.Namespace + "." + variable.Variable;
+            int value = 0;
+            if (variable.Type == "Integer") {
+                auto number = engine::number::parseInt(variable.Value);
+                if (!number)
+                    throw FlowContentError("variable " + key + " has no integer value: " + variable.Value);
+                value = *number;
+            } else if (variable.Type == "Boolean") {
+                auto flag = engine::number::parseBool(variable.Value);
+                if (!flag)
+                    throw FlowContentError("variable " + key + " has no boolean value: " + variable.Value);
+                value = *flag ? 1 : 0;
+            } else {
+                engine::log::error("UNEXPECTED VARIABLE TYPE " + variable.Type + " of " + key);
+            }
+            if (!table.emplace(key, value).second)
+                throw FlowContentError("variable " + key + " is declared twice");
+        }
+    }
+    variables_ = std::move(table);
+    SetPremiumVars(currencies);
+}
+
+void AJFlowPlayer::SetPremiumVars(const SafeCurrenciesData& currencies) {
+    if (!variables_) return;
+    (*variables_)["Currency.Keys"] = currencies.Tickets;
+    (*variables_)["Currency.Premium"] = currencies.Hearts;
+    (*variables_)["Currency.Ruby"] = currencies.Ruby;
+}
+
+void AJFlowPlayer::LoadChapterObjects() {
+    objects_.clear();
+    if (!services_.BundlesC) throw FlowContentError("no book content to load the chapter from");
+    std::map<std::string, AJObjRef> table;
+    // The chapter's objects first, then the shared ones; the content records stay unchanged.
+    auto add = [&table](const AJObj& source) {
+        auto object = std::make_shared<AJObj>(source);
+        // A chapter's ticket is charged by the end-of-chapter page, never by the flow.
+        object->Properties.Expression = storytext::removeAll(
+            object->Properties.Expression, DynamicReplaceContentHelper::EXPRESSION_SPEND_TICKET);
+        std::string id = object->Properties.Id;
+        if (!table.emplace(id, std::move(object)).second)
+            throw FlowContentError("flow object " + id + " appears twice");
+    };
+    for (const AJObj& object : services_.BundlesC->GetChapterFlowJSONFile().Objects)
+        add(object);
+    for (const AJObj& object : services_.BundlesC->GetBaseJSONFile().SharedObjs)
+        add(object);
+    objects_ = std::move(table);
+}
+
+const AJObjRef& AJFlowPlayer::find(const std::string& id) const {
+    auto it = objects_.find(id);
+    if (it == objects_.end()) throw FlowLookupError("no flow object with id " + id);
+    return it->second;
+}
+
+const AJObjRef& AJFlowPlayer::GetObjectByID(const std::string& id) const {
+    return find(id);
+}
+
+void AJFlowPlayer::Load(const std::string& id) {
+    auto it = objects_.find(id);
+    if (it == objects_.end()) {
+        std::string message = "no flow object with id " + id;
+        LoadBookException record;
+        record.BookID = host_ ? host_->GetBookID() : std::string();
+        record.ChapterN = host_ ? host_->GetCurrentChapterN() : 0;
+        record.Type = LoadBookExceptionTypeE::NoAObjectInBundle;
+        record.Message = message;
+        if (services_.LoadSolver) services_.LoadSolver->Activate(record.BookID, record);
+        throw FlowLookupError(message);
+    }
+    setCurrentObj(it->second, true);
+}
+
+void AJFlowPlayer::Play(int index) {
+    if (!current_) return;
+    AJObjRef next;
+    const AJObjProps& props = current_->Properties;
+    if (current_->EType == AJType::Jump) {
+        next = find(props.Target);
+    } else if (current_->EType == AJType::Condition) {
+        if (index < 0 || static_cast<size_t>(index) >= props.OutputPins.size() ||
+            props.OutputPins[index].Connections.empty())
+            throw FlowLookupError("condition " + props.Id + " has no output " + std::to_string(index));
+        next = find(props.OutputPins[index].Connections[0].Target);
+    } else {
+        if (index < 0 || static_cast<size_t>(index) >= branches_.size())
+            throw FlowLookupError("object " + props.Id + " has no successor " + std::to_string(index));
+        next = branches_[index];
+    }
+    setCurrentObj(std::move(next), true);
+}
+
+void AJFlowPlayer::ReplayCurrentObj() {
+    if (current_) setCurrentObj(current_, false);
+}
+
+void AJFlowPlayer::ClearCurrentObj() {
+    current_.reset();
+    branches_.clear();
+}
+
+void AJFlowPlayer::setCurrentObj(AJObjRef next, bool checkLeaving) {
+    if (current_ && checkLeaving) {
+        const std::string& parent = current_->Properties.Parent;
+        if (next->EType == AJType::Dialogue && parent == next->Properties.Id) {
+            // Leaving a subchapter: on to whatever follows the Dialogue.
+            const auto& pins = next->Properties.OutputPins;
+            if (pins.empty() || pins[0].Connections.empty())
+                throw FlowLookupError("subchapter " + next->Properties.Id + " leads nowhere");
+            next = find(pins[0].Connections[0].Target);
+            if (next->EType == AJType::FlowFragment) {
+                if (host_) host_->EndCurrentChapter();
+                return;
+            }
+        } else if (next->EType == AJType::FlowFragment && parent == next->Properties.Id) {
+            if (host_) host_->EndCurrentChapter();
+            return;
+        }
+    }
+    // Successors are looked up before anything changes, so a broken link leaves the player
+    // where it was and runs no callback.
+    const auto& pins = IsContainer(next->EType) ? next->Properties.InputPins : next->Properties.OutputPins;
+    std::vector<AJObjRef> branches;
+    if (!pins.empty())
+        for (const AJConnection& connection : pins[0].Connections)
+            branches.push_back(find(connection.Target));
+    current_ = next;
+    branches_ = branches;
+    if (onBranchesUpdated_) onBranchesUpdated_(branches);
+    if (onPaused_) onPaused_(next);
+}
+
+void AJFlowPlayer::UpdateBookVariables(const std::map<std::string, int>* variables,
+                                       const SafeCurrenciesData& currencies) {
+    if (variables && variables_) {
+        for (const auto& [name, value] : *variables) {
+            auto it = variables_->find(name);
+            if (it != variables_->end()) it->second = value;
+        }
+    }
+    SetPremiumVars(currencies);
+}
+
+std::array<int, 2> AJFlowPlayer::GetPremiumVars() const {
+    return {GetVariableValueByName("Currency.Keys"), GetVariableValueByName("Currency.Premium")};
+}
+
+int AJFlowPlayer::GetVariableValueByName(const std::string& name) const {
+    if (!variables_) return 0;
+    auto it = variables_->find(name);
+    return it == variables_->end() ? 0 : it->second;
+}
+
+bool AJFlowPlayer::IsGlobalVariableExist(const std::string& name) const {
+    return variables_ && variables_->contains(name);
+}
+
+const StoryVariables& AJFlowPlayer::GetBookVariables() const {
+    return variables_ ? *variables_ : emptyVariables();
+}
+
+std::optional<std::string> AJFlowPlayer::GetCurrentObjectId() const {
+    if (!current_) return std::nullopt;
+    return current_->Properties.Id;
+}
+
+std::string AJFlowPlayer::GetCurrentObjectTechId() const {
+    if (!current_) throw FlowLookupError("no current flow object");
+    return current_->Properties.TechnicalName;
+}
+
+std::string AJFlowPlayer::GetSpeakerDisplayName(const std::string& id) const {
+    return find(id)->Properties.DisplayName;
+}
+
+std::string AJFlowPlayer::GetLoactionDisplayName(const std::string& id) const {
+    return find(id)->Properties.DisplayName;
+}
+
+AJType AJFlowPlayer::GetETypeByID(const std::string& id) const {
+    return find(id)->EType;
+}
+
+int AJFlowPlayer::CorrectPremiumValueIfClickRewardButtonInChoise(int value, bool clear) {
+    if (!host_) return value;
+    if (host_->IsRewardButtonMarked()) {
+        double corrected =
+            std::floor(static_cast<double>(host_->GetCostRewardButtonChoise() * static_cast<float>(value)));
+        value = clampToInt(static_cast<int64_t>(std::clamp(corrected, -2147483648.0, 2147483647.0)));
+    }
+    if (clear) host_->ClearRewardButtonMark();
+    return value;
+}
+
+bool AJFlowPlayer::ApplyInstruction(AInstruction& instruction) {
+    if (instruction.BadParse || !variables_) return false;
+    const std::string& name = instruction.Variable;
+    if (storytext::contains(name, "Currency.Premium")) {
+        // Hearts are the player's balance: the economy changes it and writes it back.
+        if (instruction.ActionType == DInstuctionAction::Equal ||
+            instruction.ActionType == DInstuctionAction::Divide) {
+            engine::log::error("premium currency can only be spent or credited, not set or divided: " + name);
+            return false;
+        }
+        int amount = CorrectPremiumValueIfClickRewardButtonInChoise(instruction.Value, true);
+        instruction.Value = amount;
+        if (services_.Economy)
+            services_.Economy->UseCurrencies(
+                EShopSection::Hearts, instruction.ActionType == DInstuctionAction::Minus ? -amount : amount);
+        return true;
+    }
+
+    int64_t current = GetVariableValueByName(name);
+    int64_t x = instruction.Value;
+    int64_t result = x;
+    switch (instruction.ActionType) {
+    case DInstuctionAction::Minus:
+        result = current - x;
+        break;
+    case DInstuctionAction::Plus:
+        result = current + x;
+        break;
+    case DInstuctionAction::Divide: {
+        auto quotient = engine::number::ceilDivide(static_cast<float>(current), static_cast<float>(x));
+        engine::log::info("divide " + std::to_string(current) + " to " + std::to_string(x));
+        if (!quotient) return false;
+        result = *quotient;
+        engine::log::info("result " + std::to_string(result));
+        break;
+    }
+    case DInstuctionAction::Equal:
+        result = x;
+        break;
+    }
+    int value = clampToInt(result);
+
+    if (host_) {
+        if (auto karma = host_->GetKarmaIndicator(); karma && karma->Variable == name)
+            value = std::min(std::max(value, 0), karma->TopLimit);
+    }
+    if (storytext::contains(name, "Currency.") && value < 0) {
+        if (services_.Analytics)
+            services_.Analytics->SendNegativeVariableEvent(
+                host_ ? host_->GetBookID() : std::string(),
+                host_ ? host_->GetCurrentChapterVersion() : std::string(), name, value,
+                current_ ? current_->Properties.TechnicalName : "");
+        value = 0;
+    }
+    (*variables_)[name] = value;
+    return true;
+}

@@ -1,0 +1,101 @@
+#pragma once
+// Steps through the flow graph of the open chapter one object at a time and keeps the
+// book's story variables. It never moves on by itself: every object it reaches is handed,
+// with its successors, to the reading session, which calls Play to go on.
+#include "story/AInstruction.h"
+#include "story/AJObj.h"
+#include "story/StorySeams.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A flow object id or successor index that the open chapter does not have.
+class FlowLookupError : public std::out_of_range {
+  public:
+    using std::out_of_range::out_of_range;
+};
+
+// A base file or chapter flow that cannot be built into tables (a duplicate id or variable,
+// a value that does not read as its type).
+class FlowContentError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The neighbours a flow player reaches; any of them may be absent.
+struct AJFlowPlayerServices {
+    const IBookContent* BundlesC = nullptr;
+    IStoryEconomy* Economy = nullptr;
+    IStoryAnalytics* Analytics = nullptr;
+    IBookLoadSolver* LoadSolver = nullptr;
+};
+
+class AJFlowPlayer {
+  public:
+    using PausedHandler = std::function<void(const AJObjRef&)>;
+    using BranchesHandler = std::function<void(const std::vector<AJObjRef>&)>;
+
+    explicit AJFlowPlayer(AJFlowPlayerServices services = {});
+
+    void SetServices(AJFlowPlayerServices services) { services_ = services; }
+
+    // Keeps the session and the callbacks, builds the variable table from the base file and
+    // writes the currency variables. Throws FlowContentError on a broken base file.
+    void Init(const std::string& bookId, IFlowPlayerHost* bookController, PausedHandler onPaused,
+              BranchesHandler onBranchesUpdated, const SafeCurrenciesData& currencies);
+    // "Currency.Keys", "Currency.Premium", "Currency.Ruby" from the balances.
+    void SetPremiumVars(const SafeCurrenciesData& currencies);
+    // The object table of the loaded chapter plus the shared objects.
+    void LoadChapterObjects();
+
+    // Moves to the object; a missing id goes to the load recovery and then throws.
+    void Load(const std::string& id);
+    // Moves along successor i (a Condition: output pin i; a Jump: its target).
+    void Play(int index);
+    void ReplayCurrentObj();
+    void ClearCurrentObj();
+
+    // Restores variables the table has (others are ignored), then the balances win.
+    void UpdateBookVariables(const std::map<std::string, int>* variables,
+                             const SafeCurrenciesData& currencies);
+    std::array<int, 2> GetPremiumVars() const; // keys, premium
+    int GetVariableValueByName(const std::string& name) const;
+    bool IsGlobalVariableExist(const std::string& name) const;
+    const StoryVariables& GetBookVariables() const;
+
+    std::optional<std::string> GetCurrentObjectId() const;
+    std::string GetCurrentObjectTechId() const; // throws without a current object
+    std::string GetSpeakerDisplayName(const std::string& id) const;
+    std::string GetLoactionDisplayName(const std::string& id) const;
+    AJType GetETypeByID(const std::string& id) const;
+    const AJObjRef& GetObjectByID(const std::string& id) const;
+
+    // Applies a parsed statement; false when it is not applied (a bad parse, or a premium
+    // "=" or "/=", which the economy cannot express).
+    bool ApplyInstruction(AInstruction& instruction);
+    int CorrectPremiumValueIfClickRewardButtonInChoise(int value, bool clear);
+
+    const AJObjRef& CurrentObj() const { return current_; }
+    const std::vector<AJObjRef>& CurrentObjBranches() const { return branches_; }
+    // The wardrobe drops duplicate options and hands the shorter list back.
+    void SetCurrentObjBranches(std::vector<AJObjRef> branches) { branches_ = std::move(branches); }
+    const std::map<std::string, AJObjRef>& ObjectsList() const { return objects_; }
+
+  private:
+    const AJObjRef& find(const std::string& id) const;
+    void setCurrentObj(AJObjRef next, bool checkLeaving);
+
+    AJFlowPlayerServices services_;
+    IFlowPlayerHost* host_ = nullptr;
+    PausedHandler onPaused_;
+    BranchesHandler onBranchesUpdated_;
+    std::map<std::string, AJObjRef> objects_;
+    std::optional<StoryVariables> variables_;
+    AJObjRef current_;
+    std::vector<AJObjRef> branches_;
+};

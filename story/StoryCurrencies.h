@@ -1,0 +1,14 @@
+#pragma once
+// The currency identifiers and balances the story engine exchanges with the economy and the
+// save system.
+#include <cstdint>
+
+// The currency and store-section identifier; a change of a balance is keyed by it.
+enum class EShopSection { VIP = 0, Hearts = 1, Tickets = 2, MixedPacks = 3, Offers = 4 };
+
+// The balances as the flow player receives them.
+struct SafeCurrenciesData {
+    int32_t Tickets = 0;
+    int32_t Hearts = 0;
+    int32_t Ruby = 0;
+};

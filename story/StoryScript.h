@@ -1,0 +1,57 @@
+#pragma once
+// The story script of instruction and condition objects: splitting an expression into
+// statements, telling keyword statements from assignments, running an instruction object
+// against the flow player and evaluating a condition object.
+#include "story/AInstruction.h"
+#include "story/EMusicType.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class AJFlowPlayer;
+
+enum class EStatementKind { Checkpoint, Restart, EndOfBook, PlayerName, Wardrobe, Assignment };
+
+// Line breaks removed, split at ";", each piece trimmed, empty pieces dropped.
+std::vector<std::string> SplitInstructionExpression(std::string_view expression);
+// The first keyword the statement contains decides (case-sensitive substring tests).
+EStatementKind ClassifyStatement(std::string_view statement);
+// The music a statement containing "Music" switches to; none when it changes nothing.
+std::optional<EMusicType> MusicChangeOf(std::string_view statement);
+
+// What the reading session does in reaction to an instruction object's statements.
+class IStoryScriptEffects {
+  public:
+    virtual ~IStoryScriptEffects() = default;
+    virtual void OnCheckpoint() {}
+    virtual void OnRestart() {}
+    virtual void OnEndOfBook() {}
+    virtual void OnOpenWardrobe() {}
+    // The premium price parsing depends on the last choice taken.
+    virtual InstructionPricing GetInstructionPricing() const { return {}; }
+    // True when a parsed statement is not to be applied (an already paid premium choice);
+    // its visible effect still shows.
+    virtual bool SkipInstruction(const AInstruction&) { return false; }
+    // A currency variable changed by "-=", "+=" or "/="; delta is what the plate shows.
+    virtual void OnCurrencyChanged(const std::string& /*variable*/, int /*delta*/) {}
+    virtual void OnRemember() {}
+    virtual void OnCard(const std::string& /*variable*/) {}
+    virtual void OnLocation(int /*locationId*/) {}
+    virtual void OnMusic(EMusicType) {}
+};
+
+enum class EInstructionOutcome {
+    Finished,       // every statement ran; the session saves and moves on
+    EndOfBook,      // "END": later statements skipped, nothing saved, the flow stays
+    OpenedWardrobe, // the successors form a wardrobe; later statements skipped
+};
+
+// Runs an instruction object's expression statement by statement.
+EInstructionOutcome RunInstruction(AJFlowPlayer& player, std::string_view expression,
+                                   IStoryScriptEffects& effects);
+
+// A condition object's test: any-of when "||" occurs anywhere, else all-of; parts that fail
+// to parse do not count. True takes output 0, false output 1.
+bool CheckConditionExpression(std::string_view expression, const StoryVariables& variables);
