@@ -1,0 +1,31 @@
+#pragma once
+// One product of the product catalogue. It is also stored whole inside each shopping
+// journal record, catalogue record included.
+#include "economy/EShopSection.h"
+#include "economy/SaleItemSet.h"
+
+#include <memory>
+#include <string>
+
+enum class ConsumableType : int { Consumable = 0, NonConsumable = 1, Subscription = 2 };
+enum class TypeCurrency : int { Hard = 0, Soft = 1 };
+
+struct InAppData {
+    std::shared_ptr<SaleItemSet> saleItemSet; // shared with the catalogue, never copied
+    std::string marketID;
+    ConsumableType consumableType = ConsumableType::Consumable;
+    TypeCurrency typeCurrency = TypeCurrency::Hard;
+    EShopSection eShopSection = EShopSection::VIP;
+    bool IsAvailableForAds = false;
+    bool toEnableForAdStore = false;
+
+    template <class V> void Fields(V& v) {
+        v("saleItemSet", saleItemSet);
+        v("marketID", marketID);
+        v("consumableType", consumableType);
+        v("typeCurrency", typeCurrency);
+        v("eShopSection", eShopSection);
+        v("IsAvailableForAds", IsAvailableForAds);
+        v("toEnableForAdStore", toEnableForAdStore);
+    }
+};

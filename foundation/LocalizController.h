@@ -1,0 +1,76 @@
+#pragma once
+// Picks the interface language once from the device's system language and builds the
+// dictionary of the current language from the localisation table. Reached through the
+// static `Instance`; `Localiz` is the facade every part reads texts through.
+#include "engine/base/Result.h"
+#include "foundation/LocalizTable.h"
+
+#include <functional>
+#include <map>
+#include <string>
+
+class LocalizController {
+  public:
+    enum class Language : int {
+        Russian = 0,
+        English = 1,
+        Deutsch = 2,
+        French = 3,
+        Spanish = 4,
+        Polish = 5,
+        Portuguese = 6,
+        Turkish = 7,
+        Japanese = 8,
+        Italian = 9,
+        Indonesian = 10,
+    };
+
+    // Where the table lives among the resources packed with the app.
+    static constexpr const char* TablePath = "localisation/LocalizTable.json";
+
+    static LocalizController* Instance;
+
+    // The current language; set only by Init.
+    static Language CurrentLanguage;
+    static std::string CurrentLanguageTag();            // "ru", "en", ...; "en" outside the table
+    static std::string CurrentLanguageCulterName();     // "ru-RU", ...; "en-US" outside the table
+    static std::string LanguageName(Language language); // "Russian", "English", ...
+    static std::string LanguageTag(Language language);
+    static std::string LanguageCulture(Language language);
+
+    // The system language normalised: Belarusian and Ukrainian become Russian, the ten
+    // other game languages stay, every other language becomes English.
+    static int GetSystemLanguage();
+    // The game language for a raw system language.
+    static Language LanguageFromSystem(int systemLanguage);
+    // "en" -> English, "ru" -> Russian, anything else English.
+    static Language GetLanguageByBridgeCode(const std::string& code);
+
+    // Reads a table file; a missing or malformed file is an error.
+    static engine::Result<LocalizTable> LoadTableFile(const std::string& path);
+
+    // Registers this controller (the first one wins), chooses the language from the
+    // system language and builds the dictionary; a key seen twice keeps its first row.
+    void Init(const LocalizTable& table);
+
+    static bool IsRussian();
+    static bool ShowVk() { return IsRussian(); }
+    static bool IsForeignModeActive() { return CurrentLanguage != Language::Russian; }
+
+    std::string GetGeneralDictString(const std::string& id) const;
+
+    // Book texts come from the open book's content; these hooks reach it.
+    std::function<std::string(const std::string& id)> bookStringLookup;
+    // (book id, entry name such as "BookChapter3") -> the preview description entry or "".
+    std::function<std::string(const std::string& bookId, const std::string& entry)> bookDescriptionLookup;
+
+    std::string GetBookLocalizString(const std::string& id) const;
+    std::string GetBookChapterDescription(const std::string& bookId, int chapterIndex) const;
+    std::string GetBookName(const std::string& bookId) const;
+    std::string GetBookDescription(const std::string& bookId) const;
+    // Entry `index` of the general text "ShopDiamondsItemsNames" split at ",".
+    std::string GetShopItemName(int index) const;
+
+  private:
+    std::map<std::string, std::string> generalDict_;
+};
