@@ -1,0 +1,79 @@
+#include "tools/bookc/BundleWriter.h"
+
+#include <zip.h>
+
+#include <ctime>
+#include <memory>
+
+namespace bookc {
+
+void BundleWriter::add(std::string path, std::string kind, std::string bytes, std::vector<SpriteRect> sprites,
+                       std::string name) {
+    if (name.empty()) {
+        std::string file = path.substr(path.find_last_of('/') + 1);
+        name = file.substr(0, file.find_last_of('.'));
+    }
+    assets_.push_back(
+        {std::move(path), std::move(name), std::move(kind), std::move(bytes), std::move(sprites)});
+}
+
+nlohmann::ordered_json BundleWriter::manifest() const {
+    using json = nlohmann::ordered_json;
+    json list = json::array();
+    for (auto& a : assets_) {
+        json entry{{"path", a.path}, {"name", a.name}, {"kind", a.kind}};
+        if (a.kind == "atlas") {
+            json sprites = json::array();
+            for (auto& s : a.sprites)
+                sprites.push_back(json{{"name", s.name},
+                                       {"x", s.x},
+                                       {"y", s.y},
+                                       {"w", s.w},
+                                       {"h", s.h},
+                                       {"pivotX", s.pivotX},
+                                       {"pivotY", s.pivotY}});
+            entry["sprites"] = sprites;
+        }
+        list.push_back(entry);
+    }
+    return json{{"assets", list}};
+}
+
+engine::Result<void> BundleWriter::write(const std::filesystem::path& file) const {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) return engine::fail("cannot create " + file.parent_path().string() + ": " + ec.message());
+    int error = 0;
+    zip_t* zip = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!zip) return engine::fail("cannot create " + file.string());
+    // Entry data must live until zip_close.
+    std::string manifestText = manifest().dump(1);
+    const time_t fixedTime = 1704067200; // 2024-01-01
+    auto addEntry = [&](const std::string& name, const std::string& data) -> bool {
+        zip_source_t* source = zip_source_buffer(zip, data.data(), data.size(), 0);
+        if (!source) return false;
+        zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        if (index < 0) {
+            zip_source_free(source);
+            return false;
+        }
+        zip_file_set_mtime(zip, static_cast<zip_uint64_t>(index), fixedTime, 0);
+        return true;
+    };
+    bool ok = addEntry("manifest.json", manifestText);
+    for (auto& a : assets_)
+        ok = ok && addEntry(a.path, a.bytes);
+    if (!ok) {
+        std::string message = zip_strerror(zip);
+        zip_discard(zip);
+        return engine::fail("cannot write " + file.string() + ": " + message);
+    }
+    if (zip_close(zip) != 0) {
+        std::string message = zip_strerror(zip);
+        zip_discard(zip);
+        return engine::fail("cannot write " + file.string() + ": " + message);
+    }
+    return {};
+}
+
+} // namespace bookc

@@ -1,0 +1,44 @@
+#pragma once
+// Writes one content bundle: a zip whose entries are named by asset path, plus a
+// "manifest.json" listing every asset as {"path","name","kind"} and, for atlases, the
+// named sprite rectangles. Entries carry a fixed date so a rebuild gives the same bytes.
+#include "engine/base/Result.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bookc {
+
+struct SpriteRect {
+    std::string name;
+    int x = 0, y = 0, w = 0, h = 0;
+    double pivotX = 0.5, pivotY = 0.0;
+};
+
+struct BundleAsset {
+    std::string path; // "Assets/Bundles/ForestTale/Bin/Meta.json", also the zip entry name
+    std::string name; // "Meta": the file name without its extension
+    std::string kind; // "text", "sprite", "atlas", "audio", "font", "bytes"
+    std::string bytes;
+    std::vector<SpriteRect> sprites; // atlases only
+};
+
+class BundleWriter {
+  public:
+    // The name defaults to the path's file name without extension.
+    void add(std::string path, std::string kind, std::string bytes, std::vector<SpriteRect> sprites = {},
+             std::string name = "");
+    const std::vector<BundleAsset>& assets() const { return assets_; }
+    bool empty() const { return assets_.empty(); }
+
+    nlohmann::ordered_json manifest() const;
+    engine::Result<void> write(const std::filesystem::path& file) const;
+
+  private:
+    std::vector<BundleAsset> assets_;
+};
+
+} // namespace bookc
