@@ -17,7 +17,9 @@ struct AssetRef {
     // The asset through the current engine's resolver (null when empty, unresolved or no
     // resolver is installed). The resolver decides the asset's type for each kind.
     std::shared_ptr<void> resolveAny() const;
-    template <class T> std::shared_ptr<T> resolve() const { return std::static_pointer_cast<T>(resolveAny()); }
+    template <class T> std::shared_ptr<T> resolve() const {
+        return std::static_pointer_cast<T>(resolveAny());
+    }
 };
 
 } // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 class Engine;
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Monotonic seconds from an arbitrary origin.
     virtual double now() const = 0;
@@ -19,13 +19,13 @@ public:
 };
 
 class RealClock : public Clock {
-public:
+  public:
     double now() const override;
     void sleepUntil(double t) override;
 };
 
 class ManualClock : public Clock {
-public:
+  public:
     double now() const override { return now_; }
     // Pacing never waits: the test decides when time passes.
     void sleepUntil(double) override {}
@@ -44,7 +44,7 @@ public:
     // `maxFrames` frames.
     bool runUntil(const std::function<bool()>& done, int maxFrames = 10000, double dt = 0);
 
-private:
+  private:
     double frameDt(double dt) const;
     double now_ = 0;
     Engine* engine_ = nullptr;

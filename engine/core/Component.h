@@ -29,7 +29,7 @@ class Engine;
 struct TypeInfo;
 
 class Component : public Entity {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -64,8 +64,7 @@ public:
     RoutineHandle startRoutine(Routine routine);
     // The callable is kept alive as long as the routine runs, so capturing lambdas are safe.
     template <class F>
-        requires std::is_invocable_r_v<Routine, F&>
-    RoutineHandle startRoutine(F f) {
+    requires std::is_invocable_r_v<Routine, F&> RoutineHandle startRoutine(F f) {
         auto keep = std::make_shared<F>(std::move(f));
         return startRoutineKeeping((*keep)(), keep);
     }
@@ -79,7 +78,7 @@ public:
     // Sibling lookups on the same object (defined in Object.h).
     template <class T> T* getComponent() const;
 
-private:
+  private:
     friend class Engine;
     friend class Object;
     friend class detail::Scheduler;
@@ -101,13 +100,16 @@ private:
 
 namespace detail {
 template <class T> constexpr bool overridesUpdate() {
-    if constexpr (requires { &T::update; }) return !std::is_same_v<decltype(&T::update), void (Component::*)()>;
-    else return true; // redeclared as non-public
+    if constexpr (requires { &T::update; })
+        return !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+    else
+        return true; // redeclared as non-public
 }
 template <class T> constexpr bool overridesLateUpdate() {
     if constexpr (requires { &T::lateUpdate; })
         return !std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>;
-    else return true;
+    else
+        return true;
 }
 } // namespace detail
 

@@ -56,8 +56,10 @@ void Engine::processDestroys() {
         for (const Ref<Entity>& r : batch) {
             Entity* e = r.get();
             if (!e) continue;
-            if (auto* o = dynamic_cast<Object*>(e)) destroyBatch({o}, {});
-            else if (auto* c = dynamic_cast<Component*>(e)) destroyBatch({}, {c});
+            if (auto* o = dynamic_cast<Object*>(e))
+                destroyBatch({o}, {});
+            else if (auto* c = dynamic_cast<Component*>(e))
+                destroyBatch({}, {c});
         }
     }
 }
@@ -70,7 +72,8 @@ void Engine::destroyBatch(const std::vector<Object*>& objects, const std::vector
         markPending(*o);
         objs.emplace_back(o);
         o->visit([&](Object& x) {
-            for (auto& c : x.components_) all.emplace_back(c.get());
+            for (auto& c : x.components_)
+                all.emplace_back(c.get());
             return true;
         });
     }
@@ -106,7 +109,8 @@ void Engine::destroyBatch(const std::vector<Object*>& objects, const std::vector
         if (!c || !c->pendingDestroy_) continue; // only components destroyed on their own remain here
         Object& o = *c->object_;
         if (!c->routines_.empty()) scheduler_->stopAll(*c);
-        auto it = std::find_if(o.components_.begin(), o.components_.end(), [&](auto& p) { return p.get() == c; });
+        auto it =
+            std::find_if(o.components_.begin(), o.components_.end(), [&](auto& p) { return p.get() == c; });
         if (it != o.components_.end()) {
             std::unique_ptr<Component> dead = std::move(*it);
             o.components_.erase(it);
@@ -117,20 +121,29 @@ void Engine::destroyBatch(const std::vector<Object*>& objects, const std::vector
     orderDirty_ = true;
 }
 
-void destroy(Object& o) { o.engine().destroy(o); }
-void destroy(Component& c) { c.engine().destroy(c); }
-void destroyAfter(Object& o, double seconds) { o.engine().destroyAfter(o, seconds); }
+void destroy(Object& o) {
+    o.engine().destroy(o);
+}
+void destroy(Component& c) {
+    c.engine().destroy(c);
+}
+void destroyAfter(Object& o, double seconds) {
+    o.engine().destroyAfter(o, seconds);
+}
 
 void destroyAllChildren(Object& o) {
-    for (size_t i = 0; i < o.childCount(); ++i) destroy(*o.child(i));
+    for (size_t i = 0; i < o.childCount(); ++i)
+        destroy(*o.child(i));
 }
 
 void destroyChildrenExceptFirst(Object& o) {
-    for (size_t i = 1; i < o.childCount(); ++i) destroy(*o.child(i));
+    for (size_t i = 1; i < o.childCount(); ++i)
+        destroy(*o.child(i));
 }
 
 void destroyChildrenExceptLast(Object& o) {
-    for (size_t i = 0; i + 1 < o.childCount(); ++i) destroy(*o.child(i));
+    for (size_t i = 0; i + 1 < o.childCount(); ++i)
+        destroy(*o.child(i));
 }
 
 } // namespace engine

@@ -35,15 +35,23 @@ Engine::~Engine() {
     currentEngine() = previousEngine_;
 }
 
-Engine* Engine::current() { return currentEngine(); }
+Engine* Engine::current() {
+    return currentEngine();
+}
 
 // ---- time
 
-void Engine::setTargetFrameRate(int fps) { targetFps_ = std::clamp(fps, 1, 1000); }
+void Engine::setTargetFrameRate(int fps) {
+    targetFps_ = std::clamp(fps, 1, 1000);
+}
 
-double Engine::realtimeSinceStartup() const { return clock_->now() - startClock_; }
+double Engine::realtimeSinceStartup() const {
+    return clock_->now() - startClock_;
+}
 
-int64_t Engine::stopwatchMs() const { return static_cast<int64_t>(clock_->now() * 1000.0); }
+int64_t Engine::stopwatchMs() const {
+    return static_cast<int64_t>(clock_->now() * 1000.0);
+}
 
 void Engine::advanceClock() {
     double now = clock_->now();
@@ -141,12 +149,16 @@ std::shared_ptr<void> AssetRef::resolveAny() const {
     return e ? e->resolveAsset(*this) : nullptr;
 }
 
-void postCompletionTo(Engine& e, std::function<void()> fn) { e.completions_.push_back(std::move(fn)); }
+void postCompletionTo(Engine& e, std::function<void()> fn) {
+    e.completions_.push_back(std::move(fn));
+}
 
 namespace detail {
 void postCompletion(std::function<void()> fn) {
-    if (Engine* e = Engine::current()) postCompletionTo(*e, std::move(fn));
-    else fn();
+    if (Engine* e = Engine::current())
+        postCompletionTo(*e, std::move(fn));
+    else
+        fn();
 }
 } // namespace detail
 
@@ -187,7 +199,8 @@ void Engine::deliverPause(bool paused) {
     });
     ++iterating_;
     for (auto& r : live)
-        if (Component* c = r.get(); c && c->notifiedLive_) guarded(c, "onApplicationPause", [&] { c->onApplicationPause(paused); });
+        if (Component* c = r.get(); c && c->notifiedLive_)
+            guarded(c, "onApplicationPause", [&] { c->onApplicationPause(paused); });
     --iterating_;
 }
 
@@ -202,7 +215,8 @@ void Engine::doQuit() {
     });
     ++iterating_;
     for (auto& r : live)
-        if (Component* c = r.get(); c && c->notifiedLive_) guarded(c, "onApplicationQuit", [&] { c->onApplicationQuit(); });
+        if (Component* c = r.get(); c && c->notifiedLive_)
+            guarded(c, "onApplicationQuit", [&] { c->onApplicationQuit(); });
     --iterating_;
     destroyBatch(roots(), {});
     processDestroys();
@@ -331,8 +345,10 @@ void Engine::runUpdates(bool late) {
         if (!c->started_ || !c->notifiedLive_ || !c->enabled_ || !c->object_->activeInHierarchy_ ||
             c->isPendingDestroy() || c->liveGate_ >= gate_)
             continue;
-        if (late) guarded(c, "lateUpdate", [&] { c->lateUpdate(); });
-        else guarded(c, "update", [&] { c->update(); });
+        if (late)
+            guarded(c, "lateUpdate", [&] { c->lateUpdate(); });
+        else
+            guarded(c, "update", [&] { c->update(); });
     }
 }
 

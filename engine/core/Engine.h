@@ -77,7 +77,7 @@ enum class ObjectChange {
 using CallbackId = uint64_t;
 
 class Engine {
-public:
+  public:
     // Without a clock the engine runs on its own real clock. A ManualClock is attached to
     // the engine so that it can step frames.
     explicit Engine(Clock* clock = nullptr);
@@ -99,7 +99,8 @@ public:
     std::vector<Object*> roots() const;
     // Pre-order over every loaded object; `fn` returns false to skip an object's children.
     template <class F> void visitAll(F&& fn) const {
-        for (Object* r : roots()) r->visit(fn);
+        for (Object* r : roots())
+            r->visit(fn);
     }
 
     // ---- destroy (see destroy() below)
@@ -175,7 +176,7 @@ public:
     void notify(Object& o, ObjectChange change);
     void runDumpHooks(const Object& o, nlohmann::json& out) const;
 
-private:
+  private:
     friend class Object;
     friend class Component;
     friend class detail::Scheduler;
@@ -272,10 +273,11 @@ template <class F> inline void Engine::guarded(const Component* c, const char* h
     try {
         f();
     } catch (const std::exception& e) {
-        log::error(std::string("exception in ") + (c ? c->typeName() : std::string("?")) + "." + hook + " on '" +
-                   (c ? c->object().path() : std::string()) + "': " + e.what());
+        log::error(std::string("exception in ") + (c ? c->typeName() : std::string("?")) + "." + hook +
+                   " on '" + (c ? c->object().path() : std::string()) + "': " + e.what());
     } catch (...) {
-        log::error(std::string("unknown exception in ") + (c ? c->typeName() : std::string("?")) + "." + hook);
+        log::error(std::string("unknown exception in ") + (c ? c->typeName() : std::string("?")) + "." +
+                   hook);
     }
 }
 

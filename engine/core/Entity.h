@@ -11,7 +11,7 @@ namespace engine {
 class Engine;
 
 class Entity {
-public:
+  public:
     Entity() = default;
     Entity(const Entity&) = delete;
     Entity& operator=(const Entity&) = delete;
@@ -20,7 +20,7 @@ public:
     uint32_t slot() const { return slot_; }
     uint32_t generation() const { return generation_; }
 
-private:
+  private:
     friend class EntityTable;
     uint32_t slot_ = UINT32_MAX;
     uint32_t generation_ = 0;
@@ -28,7 +28,7 @@ private:
 };
 
 class EntityTable {
-public:
+  public:
     EntityTable();
     ~EntityTable();
     EntityTable(const EntityTable&) = delete;
@@ -48,7 +48,7 @@ public:
     // The table of the current engine (null when there is none).
     static EntityTable* current();
 
-private:
+  private:
     friend class Engine;
     struct Entry {
         Entity* entity = nullptr;
@@ -70,6 +70,8 @@ inline Entity* resolveEntity(uint32_t slot, uint32_t generation, uint32_t serial
 }
 } // namespace detail
 
-inline EntityTable* EntityTable::current() { return detail::currentTableSlot(); }
+inline EntityTable* EntityTable::current() {
+    return detail::currentTableSlot();
+}
 
 } // namespace engine

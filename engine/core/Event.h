@@ -29,7 +29,7 @@ void logListenerException(std::string_view what);
 } // namespace detail
 
 template <class... Args> class Event {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
     Event() = default;
@@ -64,7 +64,8 @@ public:
     }
     size_t listenerCount() const {
         size_t n = 0;
-        for (auto& l : listeners_) n += alive(*l) ? 1 : 0;
+        for (auto& l : listeners_)
+            n += alive(*l) ? 1 : 0;
         return n;
     }
 
@@ -84,7 +85,7 @@ public:
     }
     void operator()(Args... args) { invoke(args...); }
 
-private:
+  private:
     struct Listener {
         ListenerId id;
         Fn fn;

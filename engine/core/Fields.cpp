@@ -12,7 +12,8 @@ bool readFloats(const json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() != n) return false;
     for (size_t i = 0; i < n; ++i)
         if (!j[i].is_number()) return false;
-    for (size_t i = 0; i < n; ++i) out[i] = j[i].get<float>();
+    for (size_t i = 0; i < n; ++i)
+        out[i] = j[i].get<float>();
     return true;
 }
 // Floats as their shortest text, so dumps read 0.1 rather than 0.10000000149011612.
@@ -71,7 +72,9 @@ bool read(const json& j, std::string& v, FieldReadContext&) {
     v = j.get<std::string>();
     return true;
 }
-bool read(const json& j, Vec2& v, FieldReadContext&) { return readFloats(j, &v.x, 2); }
+bool read(const json& j, Vec2& v, FieldReadContext&) {
+    return readFloats(j, &v.x, 2);
+}
 bool read(const json& j, Vec3& v, FieldReadContext&) {
     float f[3];
     if (!readFloats(j, f, 3)) return false;
@@ -111,18 +114,34 @@ bool read(const json& j, PersistentCall& v, FieldReadContext& c) {
     v = std::move(out);
     return true;
 }
-bool read(const json& j, PersistentEvent& v, FieldReadContext& c) { return read(j, v.calls, c); }
+bool read(const json& j, PersistentEvent& v, FieldReadContext& c) {
+    return read(j, v.calls, c);
+}
 
-json write(bool v, FieldWriteContext&) { return v; }
-json write(float v, FieldWriteContext&) { return shortest(v); }
-json write(double v, FieldWriteContext&) { return std::isfinite(v) ? json(v) : json(nullptr); }
-json write(const std::string& v, FieldWriteContext&) { return v; }
-json write(Vec2 v, FieldWriteContext&) { return json::array({shortest(v.x), shortest(v.y)}); }
-json write(Vec3 v, FieldWriteContext&) { return json::array({shortest(v.x), shortest(v.y), shortest(v.z)}); }
+json write(bool v, FieldWriteContext&) {
+    return v;
+}
+json write(float v, FieldWriteContext&) {
+    return shortest(v);
+}
+json write(double v, FieldWriteContext&) {
+    return std::isfinite(v) ? json(v) : json(nullptr);
+}
+json write(const std::string& v, FieldWriteContext&) {
+    return v;
+}
+json write(Vec2 v, FieldWriteContext&) {
+    return json::array({shortest(v.x), shortest(v.y)});
+}
+json write(Vec3 v, FieldWriteContext&) {
+    return json::array({shortest(v.x), shortest(v.y), shortest(v.z)});
+}
 json write(Color v, FieldWriteContext&) {
     return json::array({shortest(v.r), shortest(v.g), shortest(v.b), shortest(v.a)});
 }
-json write(Rect v, FieldWriteContext&) { return json::array({shortest(v.x), shortest(v.y), shortest(v.w), shortest(v.h)}); }
+json write(Rect v, FieldWriteContext&) {
+    return json::array({shortest(v.x), shortest(v.y), shortest(v.w), shortest(v.h)});
+}
 json write(const AssetRef& v, FieldWriteContext&) {
     if (v.kind.empty() && v.path.empty()) return nullptr;
     return json{{"kind", v.kind}, {"path", v.path}};
@@ -130,9 +149,15 @@ json write(const AssetRef& v, FieldWriteContext&) {
 json write(const PersistentCall& v, FieldWriteContext& c) {
     return json{{"target", write(v.target, c)}, {"method", v.method}};
 }
-json write(const PersistentEvent& v, FieldWriteContext& c) { return write(v.calls, c); }
+json write(const PersistentEvent& v, FieldWriteContext& c) {
+    return write(v.calls, c);
+}
 
-void remap(PersistentCall& v, FieldRemap& m) { remap(v.target, m); }
-void remap(PersistentEvent& v, FieldRemap& m) { remap(v.calls, m); }
+void remap(PersistentCall& v, FieldRemap& m) {
+    remap(v.target, m);
+}
+void remap(PersistentEvent& v, FieldRemap& m) {
+    remap(v.calls, m);
+}
 
 } // namespace engine::fieldio

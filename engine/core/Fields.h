@@ -28,7 +28,7 @@
 namespace engine {
 
 class FieldReadContext {
-public:
+  public:
     virtual ~FieldReadContext() = default;
     // The object or component a reference text names, or null.
     virtual Entity* resolveRef(const std::string& text) = 0;
@@ -36,13 +36,13 @@ public:
 };
 
 class FieldWriteContext {
-public:
+  public:
     virtual ~FieldWriteContext() = default;
     virtual nlohmann::json describeRef(const Entity* target) = 0;
 };
 
 class FieldRemap {
-public:
+  public:
     virtual ~FieldRemap() = default;
     // The counterpart of `e` in the copy, or `e` itself when it lies outside the copied tree.
     virtual Entity* map(Entity* e) = 0;
@@ -55,7 +55,9 @@ struct FieldProbe {
 } // namespace detail
 
 template <class T>
-concept HasFields = requires(T& t, detail::FieldProbe& v) { t.fields(v); };
+concept HasFields = requires(T& t, detail::FieldProbe& v) {
+    t.fields(v);
+};
 
 namespace fieldio {
 using nlohmann::json;
@@ -73,15 +75,14 @@ bool read(const json& j, PersistentCall& v, FieldReadContext&);
 bool read(const json& j, PersistentEvent& v, FieldReadContext&);
 bool readInt(const json& j, int64_t lo, uint64_t hi, int64_t& out);
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-bool read(const json& j, T& v, FieldReadContext&);
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) bool read(const json& j, T& v, FieldReadContext&);
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 bool read(const json& j, T& v, FieldReadContext&);
 template <class T> bool read(const json& j, std::vector<T>& v, FieldReadContext& c);
 template <class T> bool read(const json& j, Ref<T>& v, FieldReadContext& c);
 template <class T>
-    requires HasFields<T>
+requires HasFields<T>
 bool read(const json& j, T& v, FieldReadContext& c);
 
 json write(bool v, FieldWriteContext&);
@@ -96,20 +97,19 @@ json write(const AssetRef& v, FieldWriteContext&);
 json write(const PersistentCall& v, FieldWriteContext&);
 json write(const PersistentEvent& v, FieldWriteContext&);
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-json write(T v, FieldWriteContext&) {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) json write(T v, FieldWriteContext&) {
     return json(v);
 }
 template <class T>
-    requires std::is_enum_v<T>
-json write(T v, FieldWriteContext&) {
+requires std::is_enum_v<T> json write(T v, FieldWriteContext&) {
     return json(static_cast<std::underlying_type_t<T>>(v));
 }
 template <class T> json write(const std::vector<T>& v, FieldWriteContext& c);
-template <class T> json write(const Ref<T>& v, FieldWriteContext& c) { return c.describeRef(v.get()); }
+template <class T> json write(const Ref<T>& v, FieldWriteContext& c) {
+    return c.describeRef(v.get());
+}
 template <class T>
-    requires HasFields<T>
-json write(const T& v, FieldWriteContext& c);
+requires HasFields<T> json write(const T& v, FieldWriteContext& c);
 
 template <class T> void remap(T&, FieldRemap&) {}
 void remap(PersistentCall& v, FieldRemap& m);
@@ -117,32 +117,33 @@ void remap(PersistentEvent& v, FieldRemap& m);
 template <class T> void remap(std::vector<T>& v, FieldRemap& m);
 template <class T> void remap(Ref<T>& v, FieldRemap& m);
 template <class T>
-    requires HasFields<T>
+requires HasFields<T>
 void remap(T& v, FieldRemap& m);
 } // namespace fieldio
 
 // Field visitors. Each one is handed to a fields(V&) list.
 class JsonFieldReader {
-public:
+  public:
     JsonFieldReader(const nlohmann::json& object, FieldReadContext& ctx) : object_(object), ctx_(ctx) {}
     template <class F> void operator()(const char* key, F& field) {
         if (!object_.is_object()) return;
         auto it = object_.find(key);
         if (it == object_.end()) return;
-        if (!fieldio::read(*it, field, ctx_)) ctx_.warn(std::string("field \"") + key + "\" has the wrong shape");
+        if (!fieldio::read(*it, field, ctx_))
+            ctx_.warn(std::string("field \"") + key + "\" has the wrong shape");
     }
 
-private:
+  private:
     const nlohmann::json& object_;
     FieldReadContext& ctx_;
 };
 
 class JsonFieldWriter {
-public:
+  public:
     JsonFieldWriter(nlohmann::json& out, FieldWriteContext& ctx) : out_(out), ctx_(ctx) {}
     template <class F> void operator()(const char* key, F& field) { out_[key] = fieldio::write(field, ctx_); }
 
-private:
+  private:
     nlohmann::json& out_;
     FieldWriteContext& ctx_;
 };
@@ -150,20 +151,20 @@ private:
 // Copying a component's fields: collect the source's field addresses, then assign them in
 // the same order to the destination (same type, so the same list) and remap references.
 class FieldAddressCollector {
-public:
+  public:
     template <class F> void operator()(const char*, F& field) { addresses.push_back(&field); }
     std::vector<const void*> addresses;
 };
 
 class FieldCopier {
-public:
+  public:
     FieldCopier(const std::vector<const void*>& source, FieldRemap& remap) : source_(source), remap_(remap) {}
     template <class F> void operator()(const char*, F& field) {
         field = *static_cast<const F*>(source_[next_++]);
         fieldio::remap(field, remap_);
     }
 
-private:
+  private:
     const std::vector<const void*>& source_;
     FieldRemap& remap_;
     size_t next_ = 0;
@@ -172,8 +173,8 @@ private:
 namespace fieldio {
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-bool read(const json& j, T& v, FieldReadContext&) {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) bool read(const json& j, T& v,
+                                                                      FieldReadContext&) {
     int64_t out;
     if (!readInt(j, static_cast<int64_t>(std::numeric_limits<T>::min()),
                  static_cast<uint64_t>(std::numeric_limits<T>::max()), out))
@@ -183,7 +184,7 @@ bool read(const json& j, T& v, FieldReadContext&) {
 }
 
 template <class T>
-    requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 bool read(const json& j, T& v, FieldReadContext& c) {
     std::underlying_type_t<T> raw{};
     if (!read(j, raw, c)) return false;
@@ -219,7 +220,7 @@ template <class T> bool read(const json& j, Ref<T>& v, FieldReadContext& c) {
 }
 
 template <class T>
-    requires HasFields<T>
+requires HasFields<T>
 bool read(const json& j, T& v, FieldReadContext& c) {
     if (!j.is_object()) return false;
     JsonFieldReader r(j, c);
@@ -229,13 +230,13 @@ bool read(const json& j, T& v, FieldReadContext& c) {
 
 template <class T> json write(const std::vector<T>& v, FieldWriteContext& c) {
     json out = json::array();
-    for (const T& e : v) out.push_back(write(e, c));
+    for (const T& e : v)
+        out.push_back(write(e, c));
     return out;
 }
 
 template <class T>
-    requires HasFields<T>
-json write(const T& v, FieldWriteContext& c) {
+requires HasFields<T> json write(const T& v, FieldWriteContext& c) {
     json out = json::object();
     JsonFieldWriter w(out, c);
     const_cast<T&>(v).fields(w);
@@ -243,7 +244,8 @@ json write(const T& v, FieldWriteContext& c) {
 }
 
 template <class T> void remap(std::vector<T>& v, FieldRemap& m) {
-    for (T& e : v) remap(e, m);
+    for (T& e : v)
+        remap(e, m);
 }
 
 template <class T> void remap(Ref<T>& v, FieldRemap& m) {
@@ -256,7 +258,7 @@ struct RemapVisitor {
 };
 
 template <class T>
-    requires HasFields<T>
+requires HasFields<T>
 void remap(T& v, FieldRemap& m) {
     RemapVisitor visitor{m};
     v.fields(visitor);

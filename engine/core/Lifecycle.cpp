@@ -67,7 +67,8 @@ void Engine::recomputeFlags(Object& o) {
     bool changed = now != o.activeInHierarchy_;
     o.activeInHierarchy_ = now;
     if (changed) notify(o, ObjectChange::Active);
-    for (auto& c : o.children_) recomputeFlags(*c);
+    for (auto& c : o.children_)
+        recomputeFlags(*c);
 }
 
 void Engine::refreshActivity(Object& o) {
@@ -79,8 +80,10 @@ void Engine::reconcileTree(Object& o) {
     ++iterating_;
     // Indices, not iterators: hooks may add components and children as we go. Each
     // component's own flags keep a re-entrant pass from notifying it twice.
-    for (size_t i = 0; i < o.components_.size(); ++i) reconcile(*o.components_[i]);
-    for (size_t i = 0; i < o.children_.size(); ++i) reconcileTree(*o.children_[i]);
+    for (size_t i = 0; i < o.components_.size(); ++i)
+        reconcile(*o.components_[i]);
+    for (size_t i = 0; i < o.children_.size(); ++i)
+        reconcileTree(*o.children_[i]);
     --iterating_;
 }
 
@@ -125,13 +128,15 @@ std::string Object::path() const {
 
 Object& Object::root() {
     Object* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return *o;
 }
 
 bool Object::isTemplate() const {
     const Object* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return o->template_;
 }
 
@@ -166,7 +171,8 @@ void Object::setKeepAcrossLoads(bool keep) {
 
 bool Object::keepAcrossLoads() const {
     const Object* o = this;
-    while (o->parent_) o = o->parent_;
+    while (o->parent_)
+        o = o->parent_;
     return o->keep_;
 }
 
@@ -177,7 +183,7 @@ bool Object::isChildOf(const Object& ancestor) const {
 }
 
 bool Object::setParent(Object* parent, bool keepWorld) {
-    if (parent == parent_ && parent) return true;
+    if (parent == parent_) return true;
     if (parent && parent->isChildOf(*this)) {
         log::error("cannot put '" + path() + "' under its own descendant '" + parent->path() + "'");
         return false;
@@ -281,11 +287,17 @@ Component::~Component() {
         if (auto* s = detail::Scheduler::current()) s->stopAll(*this);
 }
 
-Engine& Component::engine() const { return object_->engine(); }
+Engine& Component::engine() const {
+    return object_->engine();
+}
 
-bool Component::isLive() const { return enabled_ && object_->activeInHierarchy(); }
+bool Component::isLive() const {
+    return enabled_ && object_->activeInHierarchy();
+}
 
-bool Component::isPendingDestroy() const { return pendingDestroy_ || object_->pendingDestroy_; }
+bool Component::isPendingDestroy() const {
+    return pendingDestroy_ || object_->pendingDestroy_;
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -300,22 +312,30 @@ void Component::setEnabled(bool enabled) {
     }
 }
 
-const TypeInfo* Component::type() const { return TypeRegistry::instance().find(std::type_index(typeid(*this))); }
+const TypeInfo* Component::type() const {
+    return TypeRegistry::instance().find(std::type_index(typeid(*this)));
+}
 
 std::string Component::typeName() const {
     if (const TypeInfo* t = type()) return t->name;
     return typeid(*this).name();
 }
 
-RoutineHandle Component::startRoutine(Routine routine) { return engine().scheduler().start(*this, std::move(routine), nullptr); }
+RoutineHandle Component::startRoutine(Routine routine) {
+    return engine().scheduler().start(*this, std::move(routine), nullptr);
+}
 
 RoutineHandle Component::startRoutineKeeping(Routine routine, std::shared_ptr<void> keep) {
     return engine().scheduler().start(*this, std::move(routine), std::move(keep));
 }
 
-void Component::stopRoutine(const RoutineHandle& h) { engine().scheduler().stop(h); }
+void Component::stopRoutine(const RoutineHandle& h) {
+    engine().scheduler().stop(h);
+}
 
-void Component::stopAllRoutines() { engine().scheduler().stopAll(*this); }
+void Component::stopAllRoutines() {
+    engine().scheduler().stopAll(*this);
+}
 
 RoutineHandle Component::delay(double seconds, std::function<void()> action) {
     return startRoutine([seconds, action = std::move(action)]() -> Routine {

@@ -23,7 +23,7 @@ namespace engine {
 class Engine;
 
 class Object : public Entity {
-public:
+  public:
     ~Object() override;
 
     Engine& engine() const { return *engine_; }
@@ -99,10 +99,11 @@ public:
     // Pre-order walk of this subtree; `fn` returns false to skip an object's children.
     template <class F> void visit(F&& fn) {
         if (!fn(*this)) return;
-        for (size_t i = 0; i < children_.size(); ++i) children_[i]->visit(fn);
+        for (size_t i = 0; i < children_.size(); ++i)
+            children_[i]->visit(fn);
     }
 
-private:
+  private:
     friend class Engine;
     friend class Component;
     Object(Engine& engine, std::string name);
@@ -182,6 +183,8 @@ template <class T> T* Object::getComponentInParent(bool includeInactive) const {
     return nullptr;
 }
 
-template <class T> T* Component::getComponent() const { return object_->getComponent<T>(); }
+template <class T> T* Component::getComponent() const {
+    return object_->getComponent<T>();
+}
 
 } // namespace engine

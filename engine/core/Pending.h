@@ -32,7 +32,7 @@ void postCompletion(std::function<void()> fn);
 } // namespace detail
 
 template <class T = void> class Pending {
-public:
+  public:
     using Value = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
     using Callback = std::function<void(const Value&)>;
 
@@ -49,7 +49,8 @@ public:
         s_->done = true;
         auto callbacks = std::move(s_->callbacks);
         s_->callbacks.clear();
-        for (auto& cb : callbacks) post(std::move(cb));
+        for (auto& cb : callbacks)
+            post(std::move(cb));
         return true;
     }
 
@@ -59,7 +60,7 @@ public:
     }
 
     class Awaiter {
-    public:
+      public:
         explicit Awaiter(std::shared_ptr<detail::PendingCore> s) : s_(std::move(s)) {}
         bool await_ready() const { return s_->done; }
         void await_suspend(Routine::Handle h) {
@@ -69,16 +70,18 @@ public:
             detail::suspendRoutine(h, std::move(spec));
         }
         auto await_resume() const {
-            if constexpr (std::is_void_v<T>) return;
-            else return *static_cast<State&>(*s_).value;
+            if constexpr (std::is_void_v<T>)
+                return;
+            else
+                return *static_cast<State&>(*s_).value;
         }
 
-    private:
+      private:
         std::shared_ptr<detail::PendingCore> s_;
     };
     Awaiter operator co_await() const { return Awaiter(s_); }
 
-private:
+  private:
     struct Entry {
         Callback fn;
         Ref<Entity> owner;
@@ -90,8 +93,10 @@ private:
     };
 
     void add(Entry e) {
-        if (s_->done) post(std::move(e));
-        else s_->callbacks.push_back(std::move(e));
+        if (s_->done)
+            post(std::move(e));
+        else
+            s_->callbacks.push_back(std::move(e));
     }
     void post(Entry e) {
         detail::postCompletion([s = s_, e = std::move(e)] {

@@ -20,7 +20,7 @@ namespace engine {
 
 // Thrown by operator-> / operator* of a null Ref; the frame loop's boundaries catch it.
 class NullReference : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -29,14 +29,14 @@ void logNullRefCall(const char* typeName);
 }
 
 template <class T> class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { reset(p); }
     Ref(T& p) { reset(&p); }
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& o) : slot_(o.slot_), generation_(o.generation_), serial_(o.serial_) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& o)
+        : slot_(o.slot_), generation_(o.generation_), serial_(o.serial_) {}
 
     T* get() const {
         Entity* e = detail::resolveEntity(slot_, generation_, serial_);
@@ -73,7 +73,7 @@ public:
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
     friend bool operator==(const Ref& a, const T* p) { return a.get() == p; }
 
-private:
+  private:
     template <class U> friend class Ref;
     T* checked() const {
         T* p = get();
@@ -86,6 +86,8 @@ private:
 };
 
 // Downcast of a reference (null when the target is not a U).
-template <class U, class T> Ref<U> refCast(const Ref<T>& r) { return Ref<U>(dynamic_cast<U*>(r.get())); }
+template <class U, class T> Ref<U> refCast(const Ref<T>& r) {
+    return Ref<U>(dynamic_cast<U*>(r.get()));
+}
 
 } // namespace engine

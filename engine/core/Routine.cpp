@@ -11,7 +11,7 @@ namespace detail {
 
 namespace {
 uint32_t nextSchedulerSerial = 1;
-constexpr double kWaitTolerance = 0;
+constexpr double kWaitTolerance = 1e-6;
 WaitSpec readySpec() {
     WaitSpec s;
     s.kind = WaitKind::Ready;
@@ -88,8 +88,10 @@ void Scheduler::resume(RoutineState& s) {
     s.handle.resume();
     s.running = false;
     --engine_.iterating_;
-    if (s.handle.done()) end(s, !s.threw);
-    else if (s.stopRequested) end(s, false);
+    if (s.handle.done())
+        end(s, !s.threw);
+    else if (s.stopRequested)
+        end(s, false);
 }
 
 void Scheduler::end(RoutineState& s, bool finished) {
@@ -120,8 +122,10 @@ void Scheduler::end(RoutineState& s, bool finished) {
 void Scheduler::stop(const RoutineHandle& h) {
     RoutineState* s = resolve(h);
     if (!s) return;
-    if (s->running) s->stopRequested = true; // ended at its next suspension
-    else end(*s, false);
+    if (s->running)
+        s->stopRequested = true; // ended at its next suspension
+    else
+        end(*s, false);
 }
 
 void Scheduler::stopAll(Component& owner) {
@@ -201,8 +205,10 @@ void Scheduler::resumeWaiting() {
             end(*s, false);
             continue;
         }
-        if (go) resume(*s);
-        else keep.push_back(h);
+        if (go)
+            resume(*s);
+        else
+            keep.push_back(h);
     }
     keep.insert(keep.end(), waiting_.begin(), waiting_.end());
     waiting_ = std::move(keep);

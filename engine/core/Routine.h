@@ -46,7 +46,7 @@ class Scheduler;
 } // namespace detail
 
 class [[nodiscard]] Routine {
-public:
+  public:
     struct promise_type {
         detail::RoutineState* state = nullptr;
         Routine get_return_object() noexcept {
@@ -74,7 +74,7 @@ public:
     }
     Handle release() noexcept { return std::exchange(h_, nullptr); }
 
-private:
+  private:
     explicit Routine(Handle h) : h_(h) {}
     Handle h_;
 };
@@ -83,7 +83,7 @@ class RoutineAwaiter;
 
 // Weak handle of a running routine: empty once the routine has ended or been stopped.
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     bool running() const;
     explicit operator bool() const { return running(); }
@@ -91,7 +91,7 @@ public:
     RoutineAwaiter operator co_await() const;
     friend bool operator==(const RoutineHandle&, const RoutineHandle&) = default;
 
-private:
+  private:
     friend class detail::Scheduler;
     RoutineHandle(uint32_t slot, uint32_t gen, uint32_t serial) : slot_(slot), gen_(gen), serial_(serial) {}
     uint32_t slot_ = UINT32_MAX;
@@ -99,7 +99,17 @@ private:
     uint32_t serial_ = 0;
 };
 
-enum class WaitKind : uint8_t { Frames, ScaledSeconds, RealSeconds, Until, While, EndOfFrame, Pending, Routine, Ready };
+enum class WaitKind : uint8_t {
+    Frames,
+    ScaledSeconds,
+    RealSeconds,
+    Until,
+    While,
+    EndOfFrame,
+    Pending,
+    Routine,
+    Ready
+};
 
 struct WaitSpec {
     WaitKind kind = WaitKind::Frames;
@@ -118,7 +128,7 @@ bool routineOutcome(const RoutineHandle& h);
 } // namespace detail
 
 class WaitAwaiter {
-public:
+  public:
     explicit WaitAwaiter(WaitSpec spec) : spec_(std::move(spec)) {}
     bool await_ready() const {
         if (spec_.kind == WaitKind::Until) return spec_.predicate();
@@ -128,12 +138,12 @@ public:
     void await_suspend(Routine::Handle h) { detail::suspendRoutine(h, std::move(spec_)); }
     void await_resume() const noexcept {}
 
-private:
+  private:
     WaitSpec spec_;
 };
 
 class RoutineAwaiter {
-public:
+  public:
     explicit RoutineAwaiter(RoutineHandle target) : target_(target) {}
     bool await_ready() {
         if (target_.running()) return false;
@@ -149,13 +159,15 @@ public:
     }
     bool await_resume() const { return h_ ? detail::routineWaitResult(h_) : result_; }
 
-private:
+  private:
     RoutineHandle target_;
     Routine::Handle h_;
     bool result_ = false;
 };
 
-inline RoutineAwaiter RoutineHandle::operator co_await() const { return RoutineAwaiter(*this); }
+inline RoutineAwaiter RoutineHandle::operator co_await() const {
+    return RoutineAwaiter(*this);
+}
 
 inline WaitAwaiter waitFrames(int64_t n) {
     WaitSpec s;
@@ -163,9 +175,13 @@ inline WaitAwaiter waitFrames(int64_t n) {
     s.frames = n < 1 ? 1 : n;
     return WaitAwaiter(std::move(s));
 }
-inline WaitAwaiter nextFrame() { return waitFrames(1); }
+inline WaitAwaiter nextFrame() {
+    return waitFrames(1);
+}
 // One fixed-step tick; the loop has no separate physics step, so it is one frame.
-inline WaitAwaiter nextFixedStep() { return waitFrames(1); }
+inline WaitAwaiter nextFixedStep() {
+    return waitFrames(1);
+}
 inline WaitAwaiter waitSeconds(double seconds) {
     WaitSpec s;
     s.kind = WaitKind::ScaledSeconds;

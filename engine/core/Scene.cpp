@@ -13,9 +13,13 @@ void Engine::registerScene(std::string name, std::function<void(Engine&)> build)
     scenes_[std::move(name)] = SceneSource{nullptr, std::move(build)};
 }
 
-bool Engine::hasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+bool Engine::hasScene(std::string_view name) const {
+    return scenes_.find(name) != scenes_.end();
+}
 
-void Engine::loadScene(std::string name) { pendingLoad_ = std::move(name); }
+void Engine::loadScene(std::string name) {
+    pendingLoad_ = std::move(name);
+}
 
 Pending<bool> Engine::loadSceneAsync(std::string name) {
     pendingLoad_ = std::move(name);
@@ -33,7 +37,8 @@ void Engine::applySceneLoad() {
     auto it = scenes_.find(name);
     if (it == scenes_.end()) {
         log::error("no scene named \"" + name + "\"");
-        for (auto& w : waiters) w.complete(false);
+        for (auto& w : waiters)
+            w.complete(false);
         return;
     }
     const SceneSource& source = it->second;
@@ -55,14 +60,19 @@ void Engine::applySceneLoad() {
         const nlohmann::json* list = data.is_object() && data.contains("roots") ? &data["roots"] : &data;
         std::vector<const nlohmann::json*> nodes;
         if (list->is_array())
-            for (const auto& n : *list) nodes.push_back(&n);
-        else log::error("scene \"" + name + "\" has no list of roots");
+            for (const auto& n : *list)
+                nodes.push_back(&n);
+        else
+            log::error("scene \"" + name + "\" has no list of roots");
         std::vector<std::string> warnings;
         auto objects = detail::loadObjects(*this, nodes, false, false, warnings);
-        for (const std::string& w : warnings) log::warning("scene \"" + name + "\": " + w);
-        if (!objects) log::error("scene \"" + name + "\" failed to load: " + objects.error());
+        for (const std::string& w : warnings)
+            log::warning("scene \"" + name + "\": " + w);
+        if (!objects)
+            log::error("scene \"" + name + "\" failed to load: " + objects.error());
         else
-            for (auto& o : *objects) attach(std::move(o), nullptr);
+            for (auto& o : *objects)
+                attach(std::move(o), nullptr);
     }
     staging_ = false;
 
@@ -76,11 +86,14 @@ void Engine::applySceneLoad() {
     }
     orderDirty_ = true;
     // All flags first, so that an awake anywhere sees the whole scene active.
-    for (Object* o : added) recomputeFlags(*o);
-    for (Object* o : added) reconcileTree(*o);
+    for (Object* o : added)
+        recomputeFlags(*o);
+    for (Object* o : added)
+        reconcileTree(*o);
     activeScene_ = name;
     time_.sceneLoadTime_ = time_.time_;
-    for (auto& w : waiters) w.complete(true);
+    for (auto& w : waiters)
+        w.complete(true);
 }
 
 } // namespace engine

@@ -29,7 +29,7 @@ struct RoutineState {
 };
 
 class Scheduler {
-public:
+  public:
     explicit Scheduler(Engine& engine);
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -50,7 +50,7 @@ public:
 
     void suspend(RoutineState& s, WaitSpec spec);
 
-private:
+  private:
     struct Entry {
         RoutineState* state = nullptr;
         uint32_t generation = 1;

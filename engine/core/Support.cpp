@@ -35,7 +35,8 @@ void ManualClock::step(int frames, double dt) {
 
 void ManualClock::advance(double seconds, double dt) {
     double end = now_ + seconds - 1e-9;
-    while (now_ < end && engine_) step(1, dt);
+    while (now_ < end && engine_)
+        step(1, dt);
 }
 
 bool ManualClock::runUntil(const std::function<bool()>& done, int maxFrames, double dt) {
@@ -62,8 +63,8 @@ void PersistentEvent::invoke() const {
         try {
             (*method)(*target);
         } catch (const std::exception& e) {
-            log::error("exception in " + target->typeName() + "." + call.method + " on '" + target->object().path() +
-                       "': " + e.what());
+            log::error("exception in " + target->typeName() + "." + call.method + " on '" +
+                       target->object().path() + "': " + e.what());
         } catch (...) {
             log::error("unknown exception in " + target->typeName() + "." + call.method);
         }
@@ -81,7 +82,9 @@ void logListenerException(std::string_view what) {
     log::error("exception in an event listener: " + std::string(what));
 }
 
-void logNullRefCall(const char* typeName) { log::error(std::string("call through a null reference to ") + typeName); }
+void logNullRefCall(const char* typeName) {
+    log::error(std::string("call through a null reference to ") + typeName);
+}
 
 } // namespace detail
 } // namespace engine

@@ -14,12 +14,12 @@ using nlohmann::json;
 namespace {
 
 class Warnings : public FieldReadContext {
-public:
+  public:
     explicit Warnings(std::vector<std::string>& out) : out_(out) {}
     Entity* resolveRef(const std::string&) override { return nullptr; }
     void warn(const std::string& m) override { out_.push_back(m); }
 
-protected:
+  protected:
     std::vector<std::string>& out_;
 };
 
@@ -51,7 +51,7 @@ Entity* finish(Object* o, std::string_view component) {
 }
 
 class Loader : public Warnings {
-public:
+  public:
     Loader(Engine& engine, bool asTemplate, bool rootRelative, std::vector<std::string>& warnings)
         : Warnings(warnings), engine_(engine), asTemplate_(asTemplate), rootRelative_(rootRelative) {}
 
@@ -87,10 +87,12 @@ public:
                     continue;
                 }
                 Component& added = o->addComponent(std::move(comp));
-                if (auto e = c.find("enabled"); e != c.end() && e->is_boolean()) added.setEnabled(e->get<bool>());
+                if (auto e = c.find("enabled"); e != c.end() && e->is_boolean())
+                    added.setEnabled(e->get<bool>());
                 if (auto r = readId(c, &added); !r) return fail(r.error());
                 if (auto f = c.find("fields"); f != c.end()) {
-                    if (!f->is_object()) return fail("\"fields\" of " + type + " on '" + name + "' must be an object");
+                    if (!f->is_object())
+                        return fail("\"fields\" of " + type + " on '" + name + "' must be an object");
                     fields_.push_back({&added, &*f});
                 }
             }
@@ -108,7 +110,8 @@ public:
 
     void readFields(const std::vector<Object*>& tops) {
         tops_ = tops;
-        for (auto& [c, fields] : fields_) c->type()->read(*c, *fields, *this);
+        for (auto& [c, fields] : fields_)
+            c->type()->read(*c, *fields, *this);
     }
 
     Entity* resolveRef(const std::string& text) override {
@@ -125,7 +128,8 @@ public:
         if (outside) {
             size_t slash = path.find('/');
             std::string_view rootName = path.substr(0, slash);
-            std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+            std::string_view rest =
+                slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
             for (Object* r : engine_.roots())
                 if (r->name() == rootName) return finish(r->findPath(rest), component);
             return nullptr;
@@ -139,12 +143,13 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     Result<void> readId(const json& node, Entity* e) {
         auto it = node.find("id");
         if (it == node.end() || it->is_null()) return {};
         if (!it->is_string()) return fail("an \"id\" must be text");
-        if (!ids_.emplace(it->get<std::string>(), e).second) return fail("duplicate id \"" + it->get<std::string>() + "\"");
+        if (!ids_.emplace(it->get<std::string>(), e).second)
+            return fail("duplicate id \"" + it->get<std::string>() + "\"");
         return {};
     }
     void readRect(const json& j, RectFields& r) {
@@ -176,7 +181,7 @@ namespace {
 
 // Reference text for dumps: paths inside the dumped tree, "~" paths outside it.
 class Describer : public FieldWriteContext {
-public:
+  public:
     explicit Describer(const Object& root) : root_(root) {}
     json describeRef(const Entity* target) override {
         if (!target) return nullptr;
@@ -187,7 +192,8 @@ public:
         std::string text;
         if (o->isChildOf(root_)) {
             std::string rel;
-            for (const Object* x = o; x != &root_; x = x->parent()) rel = "/" + x->name() + rel;
+            for (const Object* x = o; x != &root_; x = x->parent())
+                rel = "/" + x->name() + rel;
             text = rel.empty() ? "/" : rel;
         } else {
             text = "~" + o->path();
@@ -203,7 +209,7 @@ public:
         return text;
     }
 
-private:
+  private:
     const Object& root_;
 };
 
@@ -236,14 +242,15 @@ json dumpObject(const Object& o, Describer& d) {
     }
     j["components"] = std::move(comps);
     json children = json::array();
-    for (size_t i = 0; i < o.childCount(); ++i) children.push_back(dumpObject(*o.child(i), d));
+    for (size_t i = 0; i < o.childCount(); ++i)
+        children.push_back(dumpObject(*o.child(i), d));
     j["children"] = std::move(children);
     o.engine().runDumpHooks(o, j);
     return j;
 }
 
 class Remap : public FieldRemap {
-public:
+  public:
     Entity* map(Entity* e) override {
         auto it = map_.find(e);
         return it == map_.end() ? e : it->second;
@@ -270,7 +277,8 @@ std::unique_ptr<Object> copyTree(Engine& engine, const Object& src, Remap& remap
         remap.map_[const_cast<Component*>(&c)] = &copy;
         remap.components_.emplace_back(&c, &copy);
     }
-    for (size_t i = 0; i < src.childCount(); ++i) engine.attach(copyTree(engine, *src.child(i), remap), o.get());
+    for (size_t i = 0; i < src.childCount(); ++i)
+        engine.attach(copyTree(engine, *src.child(i), remap), o.get());
     return o;
 }
 
@@ -287,7 +295,8 @@ Result<Template> Template::fromJson(const json& data) {
     std::vector<std::string> warnings;
     auto objects = detail::loadObjects(*engine, {&data}, true, true, warnings);
     if (!objects) return fail(objects.error());
-    for (const std::string& w : warnings) log::warning("template '" + (*objects)[0]->name() + "': " + w);
+    for (const std::string& w : warnings)
+        log::warning("template '" + (*objects)[0]->name() + "': " + w);
     return Template(std::move((*objects)[0]), std::move(warnings));
 }
 
@@ -302,7 +311,8 @@ Template Template::create(std::string rootName) {
 }
 
 namespace detail {
-Result<std::vector<std::unique_ptr<Object>>> loadObjects(Engine& engine, const std::vector<const json*>& nodes,
+Result<std::vector<std::unique_ptr<Object>>> loadObjects(Engine& engine,
+                                                         const std::vector<const json*>& nodes,
                                                          bool asTemplate, bool rootRelative,
                                                          std::vector<std::string>& warnings) {
     Loader loader(engine, asTemplate, rootRelative, warnings);
@@ -324,12 +334,15 @@ Object& instantiate(const Object& source, Object* parent) {
     Remap remap;
     std::unique_ptr<Object> copy = copyTree(engine, source, remap);
     // Every object exists before any field is copied, so references resolve into the copy.
-    for (auto& [from, to] : remap.components_) from->type()->copy(*from, *to, remap);
+    for (auto& [from, to] : remap.components_)
+        from->type()->copy(*from, *to, remap);
     copy->setName(source.name() + "(Clone)");
     return engine.attach(std::move(copy), parent);
 }
 
-Object& instantiate(const Template& source, Object* parent) { return instantiate(source.root(), parent); }
+Object& instantiate(const Template& source, Object* parent) {
+    return instantiate(source.root(), parent);
+}
 
 json dumpTree(const Object& root) {
     Describer d(root);

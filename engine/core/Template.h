@@ -36,13 +36,13 @@
 namespace engine {
 
 class Template {
-public:
+  public:
     // Data of the wrong shape is an error; unknown component types and unresolved
     // references are warnings (logged, and kept in warnings()).
     static Result<Template> fromJson(const nlohmann::json& data);
     static Result<Template> parse(std::string_view text);
-    // An empty template to build in code: objects made under root() with
-    // Engine::newDetachedObject + Object::setParent, or instantiate(x, &root()).
+    // An empty template to build in code: Engine::createObject(name, &root()) and
+    // instantiate(x, &root()) add to it without running any hook.
     static Template create(std::string rootName);
 
     Template(Template&&) noexcept = default;
@@ -52,7 +52,7 @@ public:
     Object& root() const { return *root_; }
     const std::vector<std::string>& warnings() const { return warnings_; }
 
-private:
+  private:
     Template(std::unique_ptr<Object> root, std::vector<std::string> warnings);
     std::unique_ptr<Object> root_;
     std::vector<std::string> warnings_;
@@ -76,7 +76,8 @@ nlohmann::json dumpTree(const Object& root);
 namespace detail {
 // Builds the objects of `nodes` (each an object description) as detached trees, resolving
 // references across all of them. rootRelative: "/" paths start at the single root.
-Result<std::vector<std::unique_ptr<Object>>> loadObjects(Engine& engine, const std::vector<const nlohmann::json*>& nodes,
+Result<std::vector<std::unique_ptr<Object>>> loadObjects(Engine& engine,
+                                                         const std::vector<const nlohmann::json*>& nodes,
                                                          bool asTemplate, bool rootRelative,
                                                          std::vector<std::string>& warnings);
 } // namespace detail

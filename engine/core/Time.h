@@ -8,7 +8,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     double deltaTime() const { return deltaTime_; }
     double unscaledDeltaTime() const { return unscaledDeltaTime_; }
     // Sums of the scaled / unscaled deltas of every frame so far.
@@ -24,7 +24,7 @@ public:
     double maximumDeltaTime() const { return maximumDeltaTime_; }
     void setMaximumDeltaTime(double d) { maximumDeltaTime_ = d < 0 ? 0 : d; }
 
-private:
+  private:
     friend class Engine;
     double deltaTime_ = 0;
     double unscaledDeltaTime_ = 0;

@@ -2,7 +2,9 @@
 
 namespace engine {
 
-const TypeInfo* TypeInfo::baseType() const { return base ? TypeRegistry::instance().find(*base) : nullptr; }
+const TypeInfo* TypeInfo::baseType() const {
+    return base ? TypeRegistry::instance().find(*base) : nullptr;
+}
 
 bool TypeInfo::isA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->baseType())
@@ -28,7 +30,9 @@ TypeRegistry& TypeRegistry::instance() {
 }
 
 TypeRegistry::TypeRegistry() {
-    TypeInfo root{"Component", "Component", std::type_index(typeid(Component)), std::nullopt, nullptr, nullptr, nullptr, nullptr, {}};
+    TypeInfo root{"Component",  "Component", std::type_index(typeid(Component)),
+                  std::nullopt, nullptr,     nullptr,
+                  nullptr,      nullptr,     {}};
     add(std::move(root));
 }
 
@@ -49,7 +53,8 @@ TypeInfo* TypeRegistry::findMutable(std::type_index type) {
 
 std::vector<const TypeInfo*> TypeRegistry::all() const {
     std::vector<const TypeInfo*> out;
-    for (auto& t : types_) out.push_back(t.get());
+    for (auto& t : types_)
+        out.push_back(t.get());
     return out;
 }
 

@@ -55,7 +55,7 @@ struct TypeInfo {
 };
 
 class TypeRegistry {
-public:
+  public:
     static TypeRegistry& instance();
 
     const TypeInfo* find(std::string_view name) const;
@@ -69,19 +69,27 @@ public:
     const TypeInfo& add(TypeInfo info);
     TypeInfo* findMutable(std::type_index type);
 
-private:
+  private:
     TypeRegistry();
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 
-template <class T, class Base> const TypeInfo& registerComponent(std::string name, std::string fullName = {}) {
+template <class T, class Base>
+const TypeInfo& registerComponent(std::string name, std::string fullName = {}) {
     static_assert(std::is_base_of_v<Component, T> && std::is_base_of_v<Base, T>);
     TypeRegistry& reg = TypeRegistry::instance();
     if (const TypeInfo* existing = reg.of<T>()) return *existing;
-    TypeInfo info{std::move(name), std::move(fullName), std::type_index(typeid(T)), std::type_index(typeid(Base)),
-                  nullptr, nullptr, nullptr, nullptr, {}};
+    TypeInfo info{std::move(name),
+                  std::move(fullName),
+                  std::type_index(typeid(T)),
+                  std::type_index(typeid(Base)),
+                  nullptr,
+                  nullptr,
+                  nullptr,
+                  nullptr,
+                  {}};
     if (info.fullName.empty()) info.fullName = info.name;
     info.create = []() -> std::unique_ptr<Component> { return makeComponent<T>(); };
     info.read = [](Component& c, const nlohmann::json& j, FieldReadContext& ctx) {
@@ -106,7 +114,7 @@ template <class T, class Base> const TypeInfo& registerComponent(std::string nam
             static_cast<T&>(dst).fields(to);
         }
     };
-    if constexpr (requires(detail::MethodProbe& p) { T::methods(p); }) {
+    if constexpr (requires(detail::MethodProbe & p) { T::methods(p); }) {
         struct Adder {
             TypeInfo& info;
             void operator()(const char* n, void (T::*m)()) {
@@ -134,6 +142,5 @@ bool isComponentOfType(const Component& c, std::string_view typeName);
 #define ENGINE_DETAIL_CONCAT2(a, b) a##b
 #define ENGINE_DETAIL_CONCAT(a, b) ENGINE_DETAIL_CONCAT2(a, b)
 #define ENGINE_REGISTER_COMPONENT(Type, Base, Name)                                                          \
-    [[maybe_unused]] static const ::engine::TypeInfo& ENGINE_DETAIL_CONCAT(engineTypeRegistration_,          \
-                                                                           __COUNTER__) =                   \
-        ::engine::registerComponent<Type, Base>(Name)
+    [[maybe_unused]] static const ::engine::TypeInfo& ENGINE_DETAIL_CONCAT(                                  \
+        engineTypeRegistration_, __COUNTER__) = ::engine::registerComponent<Type, Base>(Name)

@@ -19,7 +19,8 @@ TEST_F(CoreTest, PauseStopsFramesUntilResumeWhoseDeltaIsNominal) {
     step();
     EXPECT_EQ(log.take(), "k.update p.update k.late p.late");
     step();
-    EXPECT_EQ(log.take(), "k.pause(true) p.pause(true) k.update p.update k.late p.late") << "frame 3 runs in full";
+    EXPECT_EQ(log.take(), "k.pause(true) p.pause(true) k.update p.update k.late p.late")
+        << "frame 3 runs in full";
     EXPECT_TRUE(engine.isSuspended());
     double realBefore = engine.realtimeSinceStartup();
     step(10);
@@ -54,7 +55,9 @@ TEST_F(CoreTest, QuitReachesLiveComponentsThenDestroysEverything) {
     log.scripts["k.quit"] = [&] { quittingInHooks = engine.isQuitting(); };
     EXPECT_FALSE(engine.isQuitting());
     step();
-    EXPECT_EQ(log.take(), "k.update p.update k.late p.late k.quit p.quit k.disable p.disable k.destroy p.destroy off.destroy")
+    EXPECT_EQ(
+        log.take(),
+        "k.update p.update k.late p.late k.quit p.quit k.disable p.disable k.destroy p.destroy off.destroy")
         << "components that never awoke get no on-destroy";
     EXPECT_TRUE(quittingInHooks);
     EXPECT_TRUE(engine.hasQuit());

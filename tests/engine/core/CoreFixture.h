@@ -28,7 +28,8 @@ struct Journal {
     // The lines since the last take, space-separated.
     std::string take() {
         std::string out;
-        for (auto& l : lines) out += (out.empty() ? "" : " ") + l;
+        for (auto& l : lines)
+            out += (out.empty() ? "" : " ") + l;
         lines.clear();
         return out;
     }
@@ -40,7 +41,7 @@ inline Journal*& journal() {
 }
 
 class Logger : public engine::Component {
-public:
+  public:
     std::string tag = "?";
     template <class V> void fields(V& v) { v("tag", tag); }
 

@@ -69,10 +69,8 @@ const std::vector<Case>& cases() {
              };
              w.engine.loadScene("Main");
          },
-         {"",
-          "a.awake a.enable b.awake a.start a.update c.awake c.enable r.run a.late",
-          "c.start a.update r.resume a.late Y.found c.disable c.destroy",
-          "a.update a.late"}},
+         {"", "a.awake a.enable b.awake a.start a.update c.awake c.enable r.run a.late",
+          "c.start a.update r.resume a.late Y.found c.disable c.destroy", "a.update a.late"}},
 
         {"created inactive, then switched on",
          [](World& w) {
@@ -160,13 +158,13 @@ const std::vector<Case>& cases() {
 
         {"instantiate during update",
          [](World& w) {
-             static std::optional<Template> t;
-             t = Template::fromJson(nlohmann::json::parse(R"({"name": "T", "components": [
-                 {"type": "Logger", "fields": {"tag": "d"}}, {"type": "Logger", "fields": {"tag": "e"}}]})"))
-                     .value();
+             auto t = std::make_shared<Template>(
+                 Template::fromJson(nlohmann::json::parse(R"({"name": "T", "components": [
+                     {"type": "Logger", "fields": {"tag": "d"}}, {"type": "Logger", "fields": {"tag": "e"}}]})"))
+                     .value());
              Object& r = w.engine.createObject("R");
              w.logger(r, "a");
-             w.log.scripts["a.update"] = [&w] {
+             w.log.scripts["a.update"] = [&w, t] {
                  if (w.frame() != 1) return;
                  Object& copy = instantiate(*t);
                  if (copy.name() == "T(Clone)") w.log.hit("returned");
@@ -225,7 +223,8 @@ TEST_F(CoreTest, DestroyedObjectReadsNullOnlyAfterTheDestroyStep) {
     bool seenDuringFrame = false;
     log.scripts["q.update"] = [&] {
         destroy(p);
-        seenDuringFrame = rp && rq && rl && p.childCount() == 1 && p.isPendingDestroy() && q.isPendingDestroy();
+        seenDuringFrame =
+            rp && rq && rl && p.childCount() == 1 && p.isPendingDestroy() && q.isPendingDestroy();
     };
     step(2);
     EXPECT_TRUE(seenDuringFrame);
@@ -278,7 +277,9 @@ TEST_F(CoreTest, ReparentingUnderAnInactiveParentDisables) {
     EXPECT_EQ(log.take(), "a.disable");
     EXPECT_FALSE(a.activeInHierarchy());
     EXPECT_TRUE(a.activeSelf());
+    log::Capture capture;
     EXPECT_FALSE(off.setParent(&a, false)) << "a cycle is refused";
+    EXPECT_TRUE(capture.contains(log::Level::Error, "its own descendant"));
     EXPECT_TRUE(a.setParent(nullptr, false));
     EXPECT_EQ(log.take(), "a.enable");
 }
@@ -287,9 +288,11 @@ TEST_F(CoreTest, ImmediateDestroyIsRefusedDuringAPhase) {
     Object& a = engine.createObject("A");
     logger(a, "a");
     bool refused = false;
+    log::Capture capture;
     log.scripts["a.update"] = [&] { refused = !engine.destroyImmediate(a); };
     step();
     EXPECT_TRUE(refused);
+    EXPECT_TRUE(capture.contains(log::Level::Error, "refused"));
     log.scripts.clear();
     log.take();
     EXPECT_TRUE(engine.destroyImmediate(a));
@@ -314,6 +317,7 @@ TEST_F(CoreTest, ExceptionsInHooksAreLoggedAndTheFrameGoesOn) {
     log.scripts["a.update"] = [] { throw std::runtime_error("boom"); };
     log::Capture capture;
     step();
-    EXPECT_EQ(log.take(), "a.awake a.enable b.awake b.enable a.start b.start a.update b.update a.late b.late");
+    EXPECT_EQ(log.take(),
+              "a.awake a.enable b.awake b.enable a.start b.start a.update b.update a.late b.late");
     EXPECT_TRUE(capture.contains(log::Level::Error, "Logger.update on 'Panel': boom"));
 }

@@ -17,14 +17,17 @@ struct TimingCase {
     Wait kind;
     double amount;
     double timeScale;
-    int framesAtScaleZero; // frames run at time scale 0 right after the start
+    int framesAtScaleZero;   // frames run at time scale 0 right after the start
     int expectedFramesLater; // -1: still waiting after 400 frames
 };
 
 Routine waitOnce(Wait kind, double amount, int64_t* resumedAt) {
-    if (kind == Wait::Scaled) co_await waitSeconds(amount);
-    else if (kind == Wait::Real) co_await waitRealSeconds(amount);
-    else co_await waitFrames(static_cast<int64_t>(amount));
+    if (kind == Wait::Scaled)
+        co_await waitSeconds(amount);
+    else if (kind == Wait::Real)
+        co_await waitRealSeconds(amount);
+    else
+        co_await waitFrames(static_cast<int64_t>(amount));
     *resumedAt = Engine::current()->time().frameCount();
 }
 
@@ -181,7 +184,8 @@ TEST_F(CoreTest, AwaitingAnotherRoutineYieldsWhetherItFinished) {
     step(3);
     child.stop();
     step();
-    EXPECT_EQ(seen, (std::vector<std::string>{"quick finished f2", "child stopped f4", "quick again finished"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"quick finished f2", "child stopped f4", "quick again finished"}));
 }
 
 TEST_F(CoreTest, ARoutineStoppedWhileItRunsEndsAtItsNextSuspension) {
@@ -223,7 +227,9 @@ TEST_F(CoreTest, PendingResumesInTheFrameItCompletesAndDropsDeadOwners) {
     Host& goneHost = gone.addComponent<Host>();
     Pending<int> reply;
     std::vector<std::string> seen;
-    reply.then(h, [&](const int& v) { seen.push_back("callback " + std::to_string(v) + " f" + std::to_string(frame())); });
+    reply.then(h, [&](const int& v) {
+        seen.push_back("callback " + std::to_string(v) + " f" + std::to_string(frame()));
+    });
     reply.then(goneHost, [&](const int&) { seen.push_back("dead owner called"); });
     (void)h.startRoutine([&]() -> Routine {
         int v = co_await reply;

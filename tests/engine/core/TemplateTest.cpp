@@ -12,7 +12,7 @@ namespace {
 enum class Mood { Calm = 0, Angry = 2 };
 
 class Marker : public Component {
-public:
+  public:
     int value = 0;
     int pings = 0;
     template <class V> void fields(V& v) { v("value", value); }
@@ -34,7 +34,7 @@ struct Entry {
 };
 
 class Everything : public Component {
-public:
+  public:
     bool flag = false;
     int count = 0;
     int64_t big = 0;
@@ -110,7 +110,7 @@ const char* kTemplate = R"({
 } // namespace
 
 class TemplateTest : public CoreTest {
-protected:
+  protected:
     TemplateTest() : tpl(Template::parse(kTemplate).value()) {}
     Template tpl;
 };
@@ -200,8 +200,8 @@ TEST_F(TemplateTest, InstantiatesTwiceWithReferencesIntoEachCopy) {
 TEST_F(TemplateTest, CopyOfALiveObjectTakesCurrentSerializedValuesOnly) {
     Object& live = instantiate(tpl);
     Everything& e = *live.getComponent<Everything>();
-    e.count = 3;     // serialized, changed at run time
-    e.cache = 999;   // not serialized
+    e.count = 3;   // serialized, changed at run time
+    e.cache = 999; // not serialized
     Object& inactive = engine.createObject("Off");
     inactive.setActive(false);
     Object& copy = instantiate(live, &inactive);
@@ -243,7 +243,8 @@ TEST_F(CoreTest, BadTemplateDataIsAnErrorOrAWarning) {
             EXPECT_NE(t->warnings()[0].find(row.fragment), std::string::npos) << t->warnings()[0];
         }
     }
-    Template kept = Template::parse(R"({"components": [{"type": "Marker", "fields": {"value": "five"}}]})").value();
+    Template kept =
+        Template::parse(R"({"components": [{"type": "Marker", "fields": {"value": "five"}}]})").value();
     EXPECT_EQ(kept.root().getComponent<Marker>()->value, 0) << "a field of the wrong shape keeps its default";
 }
 
@@ -262,4 +263,19 @@ TEST(TypeRegistryTest, NamesBasesAndCreation) {
     ASSERT_NE(made, nullptr);
     EXPECT_NE(dynamic_cast<SpecialMarker*>(made.get()), nullptr);
     EXPECT_EQ(made->typeName(), "SpecialMarker");
+}
+
+TEST_F(CoreTest, ATemplateBuiltInCodeStaysInertUntilInstantiated) {
+    Template t = Template::create("Row");
+    Object& label = engine.createObject("Label", &t.root());
+    logger(label, "t");
+    EXPECT_TRUE(label.isTemplate());
+    EXPECT_FALSE(label.activeInHierarchy());
+    Object& live = engine.createObject("Live");
+    EXPECT_FALSE(live.setParent(&t.root(), false)) << "scenes and templates do not mix";
+    step();
+    EXPECT_EQ(log.take(), "") << "template components never awake";
+    Object& copy = instantiate(t);
+    EXPECT_EQ(log.take(), "t.awake t.enable");
+    EXPECT_EQ(copy.findChild("Label")->getComponent<Logger>()->tag, "t");
 }

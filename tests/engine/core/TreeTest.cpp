@@ -21,7 +21,8 @@ TEST_F(CoreTest, FindsChildrenByNameAndPathAndObjectsInTheScenes) {
     EXPECT_EQ(root.findPath("TopAndCharacter/Root/ContinueHandlerWrapper"), &wrapper) << "inactive included";
     EXPECT_EQ(root.findChild("Text"), &text1) << "first match in child order";
     EXPECT_EQ(root.findPath("TopAndCharacter/Missing"), nullptr);
-    EXPECT_EQ(engine.findObject("ContinueHandlerWrapper"), nullptr) << "scene lookup sees active objects only";
+    EXPECT_EQ(engine.findObject("ContinueHandlerWrapper"), nullptr)
+        << "scene lookup sees active objects only";
     EXPECT_EQ(engine.findObject("Root"), &root);
 
     wrapper.addComponent<Panel>();
@@ -39,10 +40,12 @@ TEST_F(CoreTest, FindsChildrenByNameAndPathAndObjectsInTheScenes) {
 
 TEST_F(CoreTest, SiblingOrder) {
     Object& p = engine.createObject("P");
-    for (const char* n : {"a", "b", "c", "d"}) engine.createObject(n, &p);
+    for (const char* n : {"a", "b", "c", "d"})
+        engine.createObject(n, &p);
     auto names = [&] {
         std::string s;
-        for (size_t i = 0; i < p.childCount(); ++i) s += p.child(i)->name();
+        for (size_t i = 0; i < p.childCount(); ++i)
+            s += p.child(i)->name();
         return s;
     };
     p.child(0)->setAsLastSibling();
@@ -61,16 +64,19 @@ TEST(TreeTest, BulkDestroys) {
         void (*fn)(Object&);
         const char* left;
     };
-    const Row rows[] = {{destroyAllChildren, ""}, {destroyChildrenExceptFirst, "a"}, {destroyChildrenExceptLast, "c"}};
+    const Row rows[] = {
+        {destroyAllChildren, ""}, {destroyChildrenExceptFirst, "a"}, {destroyChildrenExceptLast, "c"}};
     for (const Row& row : rows) {
         World w;
         Object& p = w.engine.createObject("P");
-        for (const char* n : {"a", "b", "c"}) w.engine.createObject(n, &p);
+        for (const char* n : {"a", "b", "c"})
+            w.engine.createObject(n, &p);
         row.fn(p);
         EXPECT_EQ(p.childCount(), 3u) << "still there until the destroy step";
         w.step();
         std::string left;
-        for (size_t i = 0; i < p.childCount(); ++i) left += p.child(i)->name();
+        for (size_t i = 0; i < p.childCount(); ++i)
+            left += p.child(i)->name();
         EXPECT_EQ(left, row.left);
     }
 }
