@@ -1,6 +1,8 @@
 #include "foundation/GlobalTime.h"
 
+#include "engine/core/Engine.h"
 #include "engine/json/Json.h"
+#include "engine/netawait/HttpAwait.h"
 #include "foundation/OwnDebug.h"
 
 #include <cctype>
@@ -31,43 +33,54 @@ int number(const std::string& text, size_t at, size_t count) {
 
 } // namespace
 
-GlobalTime& GlobalTime::Instance() {
-    static GlobalTime instance;
-    return instance;
+double GlobalTime::realNow() {
+    if (realtimeSinceStartup) return realtimeSinceStartup();
+    if (engine::Engine* engine = engine::Engine::current()) return engine->realtimeSinceStartup();
+    return processSeconds();
 }
 
-double GlobalTime::realNow() const {
-    return realtimeSinceStartup ? realtimeSinceStartup() : processSeconds();
-}
-
-void GlobalTime::ensureBase() const {
+void GlobalTime::ensureBase() {
     if (hasBase_) return;
     hasBase_ = true;
     baseUtc_ = engine::DateTime::utcNow();
     baseRealtime_ = realNow();
 }
 
-engine::DateTime GlobalTime::CurrentUtc() const {
+engine::DateTime GlobalTime::CurrentUtc() {
     ensureBase();
     return baseUtc_.addSeconds(realNow() - baseRealtime_).withKind(engine::DateTimeKind::Utc);
 }
 
 engine::DateTime GlobalTime::CurrentLocalDateTime() {
-    return Instance().CurrentUtc().toLocalTime().addSeconds(toAddSecondsToRewind);
+    return CurrentUtc().toLocalTime().addSeconds(toAddSecondsToRewind);
 }
 
-int GlobalTime::CurrentDate() const {
+int GlobalTime::CurrentUnixSeconds() {
     return static_cast<int>(CurrentUtc().toUnixSeconds());
 }
 
 void GlobalTime::Reset() {
     hasBase_ = false;
-    IsTimeLodaed = false;
 }
 
-std::string GlobalTime::BeginFetch() {
+void GlobalTime::start() {
+    startRoutine(Fetch());
+}
+
+engine::Routine GlobalTime::Fetch() {
     OwnDebug::Log("getting real datetime...");
-    return API_URL();
+    if (!http) {
+        OnTimeReply(false, "no HTTP client");
+        co_return;
+    }
+    engine::HttpRequest request;
+    request.url = API_URL();
+    engine::HttpCall call(*http, std::move(request));
+    engine::HttpResponse reply = co_await call;
+    if (reply.ok())
+        OnTimeReply(true, reply.body);
+    else
+        OnTimeReply(false, reply.error.empty() ? std::string(engine::toString(reply.outcome)) : reply.error);
 }
 
 void GlobalTime::OnTimeReply(bool success, const std::string& bodyOrError) {
@@ -82,7 +95,7 @@ void GlobalTime::OnTimeReply(bool success, const std::string& bodyOrError) {
         OwnDebug::Log("Error: the time reply could not be read");
         return;
     }
-    ensureBase();
+    hasBase_ = true;
     baseUtc_ = *parsed;
     baseRealtime_ = realNow();
     IsTimeLodaed = true;

@@ -5,56 +5,69 @@
 // (or after a failed one) it runs on the device's own clock.
 //
 // The backend's text is read with its zone designator ("Z" or "+hh:mm"; none means UTC) and
-// kept as a UTC base; local time is that plus the device's UTC offset.
+// kept as a UTC base; local time is that plus the device's UTC offset. The base is
+// process-wide; the component fetches it when it starts.
 #include "engine/base/DateTime.h"
+#include "engine/core/Routine.h"
+#include "engine/core/TypeRegistry.h"
+#include "foundation/MonoSingleton.h"
 
 #include <functional>
 #include <optional>
 #include <string>
 
-class GlobalTime {
-  public:
-    static GlobalTime& Instance();
+namespace engine {
+class HttpClient;
+}
 
+class GlobalTime : public MonoSingleton<GlobalTime> {
+  public:
     // Seconds added to CurrentLocalDateTime by the offer controller's developer actions.
     static inline int toAddSecondsToRewind = 0;
+
+    // Where the fetch goes: the app's HTTP client (polled by the frame loop) and the
+    // backend base address; API_URL() is the address followed by "TimeApi/".
+    static inline engine::HttpClient* http = nullptr;
+    static inline std::string backendBaseUrl;
+    static std::string API_URL() { return backendBaseUrl + "TimeApi/"; }
+
+    // Real seconds since the app started, unscaled. Unset: the current engine's reading
+    // (the process's own steady clock without an engine).
+    static inline std::function<double()> realtimeSinceStartup;
+
+    const engine::DateTime UnixEpoch = engine::DateTime(1970, 1, 1, 0, 0, 0, 0, engine::DateTimeKind::Utc);
+    bool IsTimeLodaed = false;
+    bool IsTimeSynchronized = false;
 
     // The current time plus the rewind offset, as a local date-time.
     static engine::DateTime CurrentLocalDateTime();
     // Whole seconds since 1970-01-01 UTC of the current time (no rewind offset).
-    int CurrentDate() const;
+    int CurrentDate() const { return CurrentUnixSeconds(); }
+    // The same without an instance (the save's time stamp).
+    static int CurrentUnixSeconds();
+    // The current UTC instant.
+    static engine::DateTime CurrentUtc();
 
-    // Real seconds since the app started, unscaled; the engine's clock in the app, a manual
-    // value in tests.
-    std::function<double()> realtimeSinceStartup;
-
-    // The backend base address; API_URL() is it followed by "TimeApi/".
-    std::string backendBaseUrl;
-    std::string API_URL() const { return backendBaseUrl + "TimeApi/"; }
-
-    bool IsTimeLodaed = false;
-
-    // The fetch: BeginFetch logs and gives the address to GET; the reply handler takes the
-    // outcome (body on success, error text otherwise). A failure or a text that does not
+    // The fetch, once per component: GET API_URL and take the reply.
+    void start() override;
+    engine::Routine Fetch();
+    // The reply: body on success, error text otherwise. A failure or a text that does not
     // parse keeps the current base.
-    std::string BeginFetch();
     void OnTimeReply(bool success, const std::string& bodyOrError);
 
     // "datetime" text to a UTC instant: the date at the start of the text, the first
     // hh:mm:ss in it, an optional fraction, then the zone designator.
     static std::optional<engine::DateTime> ParseDateTime(const std::string& text);
 
-    // The current UTC instant.
-    engine::DateTime CurrentUtc() const;
-
     // Back to device time (a new run in tests).
-    void Reset();
+    static void Reset();
 
   private:
-    double realNow() const;
-    void ensureBase() const;
+    static double realNow();
+    static void ensureBase();
 
-    mutable bool hasBase_ = false;
-    mutable engine::DateTime baseUtc_;
-    mutable double baseRealtime_ = 0.0;
+    static inline bool hasBase_ = false;
+    static inline engine::DateTime baseUtc_;
+    static inline double baseRealtime_ = 0.0;
 };
+ENGINE_REGISTER_COMPONENT(GlobalTime, engine::Component, "GlobalTime");

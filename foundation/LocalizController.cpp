@@ -1,5 +1,7 @@
 #include "foundation/LocalizController.h"
 
+#include "engine/content/Resources.h"
+#include "engine/core/Engine.h"
 #include "engine/json/Json.h"
 #include "foundation/AppPlatform.h"
 #include "foundation/Localiz.h"
@@ -149,8 +151,54 @@ engine::Result<LocalizTable> LocalizController::LoadTableFile(const std::string&
     return table;
 }
 
+LocalizController::~LocalizController() {
+    if (Instance == this) Instance = nullptr;
+}
+
+namespace {
+
+// Attached to an object of the running engine (a weak reference to it resolves).
+bool inWorld(const engine::Component& c) {
+    return engine::Ref<engine::Component>(const_cast<engine::Component*>(&c)).get() != nullptr;
+}
+
+bool alive(const LocalizController* c) {
+    return c && !(inWorld(*c) && c->isPendingDestroy());
+}
+
+} // namespace
+
+void LocalizController::registerOrLeave() {
+    if (!alive(Instance)) {
+        Instance = this;
+    } else if (Instance != this && inWorld(*this)) {
+        engine().destroy(object());
+    }
+}
+
+void LocalizController::Init() {
+    std::string path = TablePath;
+    path = path.substr(0, path.rfind('.'));
+    const engine::ResourceEntry* entry =
+        resources ? resources->findByPath(path, engine::AssetKind::Text) : nullptr;
+    if (!entry) {
+        OwnDebug::LogError("The localisation table " + path + " is missing");
+        Init(LocalizTable());
+        return;
+    }
+    LocalizTable table;
+    auto text = resources->readText(*entry);
+    if (!text) {
+        OwnDebug::LogError("The localisation table " + path + ": " + text.error());
+    } else if (auto read = engine::json::read(*text, table); !read) {
+        OwnDebug::LogError("The localisation table " + path + ": " + read.error());
+        table = LocalizTable();
+    }
+    Init(table);
+}
+
 void LocalizController::Init(const LocalizTable& table) {
-    if (!Instance) Instance = this;
+    registerOrLeave();
     CurrentLanguage = LanguageFromSystem(AppPlatform::SystemLanguage());
     generalDict_.clear();
     for (const auto& data : table.dataArray) {

@@ -1,16 +1,26 @@
 #pragma once
 // Picks the interface language once from the device's system language and builds the
-// dictionary of the current language from the localisation table. Reached through the
-// static `Instance`; `Localiz` is the facade every part reads texts through.
+// dictionary of the current language from the localisation table. A scene component
+// reached through the static `Instance`: the first controller to run Init registers, a
+// later one while that one lives destroys its own object. `Localiz` is the facade every
+// part reads texts through.
 #include "engine/base/Result.h"
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
 #include "foundation/LocalizTable.h"
 
 #include <functional>
 #include <map>
 #include <string>
 
-class LocalizController {
+namespace engine {
+class Resources;
+}
+
+class LocalizController : public engine::Component {
   public:
+    ~LocalizController() override;
+
     enum class Language : int {
         Russian = 0,
         English = 1,
@@ -27,6 +37,8 @@ class LocalizController {
 
     // Where the table lives among the resources packed with the app.
     static constexpr const char* TablePath = "localisation/LocalizTable.json";
+    // The app's resources, where Init() finds the table.
+    static inline const engine::Resources* resources = nullptr;
 
     static LocalizController* Instance;
 
@@ -49,8 +61,11 @@ class LocalizController {
     // Reads a table file; a missing or malformed file is an error.
     static engine::Result<LocalizTable> LoadTableFile(const std::string& path);
 
-    // Registers this controller (the first one wins), chooses the language from the
-    // system language and builds the dictionary; a key seen twice keeps its first row.
+    // Registers this controller (or destroys its object when another one lives), chooses
+    // the language from the system language and builds the dictionary from the table in
+    // the resources; a key seen twice keeps its first row. A missing table is logged and
+    // gives an empty dictionary.
+    void Init();
     void Init(const LocalizTable& table);
 
     static bool IsRussian();
@@ -72,5 +87,7 @@ class LocalizController {
     std::string GetShopItemName(int index) const;
 
   private:
+    void registerOrLeave();
     std::map<std::string, std::string> generalDict_;
 };
+ENGINE_REGISTER_COMPONENT(LocalizController, engine::Component, "LocalizController");

@@ -10,28 +10,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "foundation/OwnDebug.h"
+#include "foundation/SingletonResources.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <functional>
-#include <memory>
 #include <string>
-#include <typeinfo>
-
-// The resource step: given a type name, instantiates that type's template from the app's
-// resources and returns the new object, or none when there is no such template.
-struct SingletonResources {
-    static inline const std::string ResourcePrefix = "";
-    static inline std::function<engine::Object*(const std::string& path)> instantiate;
-};
-
-template <class T> std::string SingletonTypeName() {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(
-        abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
-    return status == 0 && name ? std::string(name.get()) : std::string(typeid(T).name());
-}
 
 template <class T> class MonoSingleton : public engine::Component {
   public:
@@ -39,8 +20,9 @@ template <class T> class MonoSingleton : public engine::Component {
         if (_applicationIsQuitting) return nullptr;
         engine::Engine* engine = engine::Engine::current();
         if (!engine || engine->isQuitting()) return nullptr;
-        if (T* registered = _instance.get(); registered && !registered->isPendingDestroy()) return registered;
+        if (IsExist()) return _instance.get();
 
+        // A live one is taken as it is: its own creation step initialises it.
         if (T* found = findLive(*engine)) {
             _instance = found;
             return found;
@@ -48,24 +30,24 @@ template <class T> class MonoSingleton : public engine::Component {
         const std::string name = SingletonTypeName<T>();
         OwnDebug::Log("No instance of " + name);
         T* made = nullptr;
-        if (SingletonResources::instantiate) {
-            if (engine::Object* object =
-                    SingletonResources::instantiate(SingletonResources::ResourcePrefix + name)) {
-                object->setName(name);
-                made = object->getComponent<T>();
-                if (made) OwnDebug::Log(name + " loaded from resources.");
-            }
+        if (engine::Object* object =
+                SingletonResources::Instantiate(SingletonResources::ResourcePrefix + name)) {
+            object->setName(name);
+            made = object->getComponent<T>();
+            if (made) OwnDebug::Log(name + " loaded from resources.");
         }
         if (!made) {
-            engine::Object& object = engine->createObject("Temp Instance of " + name);
+            engine::Object& object = engine->createObject("Temp Instance of " + SingletonFullTypeName<T>());
             made = &object.addComponent<T>();
             OwnDebug::Log(name + " a temporary one is created.");
         }
-        if (!_instance.get()) _instance = made;
-        if (made) made->OneTimeInit();
-        return made;
+        // A made component registered itself in its awake (unless its object is inactive).
+        if (!IsExist()) _instance = made;
+        made->OneTimeInit();
+        return _instance.get();
     }
 
+    // An instance is registered and its object still exists.
     static bool IsExist() {
         T* registered = _instance.get();
         return registered && !registered->isPendingDestroy();
@@ -86,14 +68,12 @@ template <class T> class MonoSingleton : public engine::Component {
         _applicationIsQuitting = false;
     }
 
-  protected:
     void awake() override {
-        T* registered = _instance.get();
-        if (!registered || registered->isPendingDestroy()) {
+        if (!IsExist()) {
             object().setKeepAcrossLoads(true);
             _instance = static_cast<T*>(this);
             OneTimeInit();
-        } else if (registered != this) {
+        } else if (_instance.get() != this) {
             engine().destroy(object());
         } else {
             object().setKeepAcrossLoads(true);
@@ -103,7 +83,7 @@ template <class T> class MonoSingleton : public engine::Component {
     void onApplicationQuit() override { _applicationIsQuitting = true; }
 
     void onDestroy() override {
-        OwnDebug::Log(SingletonTypeName<T>() + " is destroyed.");
+        OwnDebug::Log(SingletonFullTypeName<T>() + " is destroyed.");
         if (_instance.get() == this) _instance = nullptr;
     }
 
@@ -125,4 +105,48 @@ template <class T> class MonoSingleton : public engine::Component {
     static inline engine::Ref<T> _instance;
     static inline bool _applicationIsQuitting = false;
     bool _isInitialized = false;
+};
+
+// The simpler variant: no resource step and no one-time set-up. `GetInstance` gives the
+// registered component, else a live one in the loaded scenes, else a new object named after
+// the type carrying a new one; none while quitting.
+template <class T> class Singleton : public engine::Component {
+  public:
+    static T* GetInstance() {
+        if (m_applicationIsQuitting) return nullptr;
+        engine::Engine* engine = engine::Engine::current();
+        if (!engine || engine->isQuitting()) return nullptr;
+        if (T* registered = live(instance.get())) return registered;
+        if (T* found = engine->findComponent<T>(); live(found)) {
+            instance = found;
+            return found;
+        }
+        engine::Object& object = engine->createObject(SingletonTypeName<T>());
+        T& made = object.addComponent<T>();
+        if (!live(instance.get())) instance = &made;
+        return instance.get();
+    }
+
+    static void ResetForTests() {
+        instance = nullptr;
+        m_applicationIsQuitting = false;
+    }
+
+    void awake() override {
+        if (!live(instance.get())) {
+            instance = static_cast<T*>(this);
+            object().setKeepAcrossLoads(true);
+        } else if (instance.get() != this) {
+            engine().destroy(object());
+        } else {
+            object().setKeepAcrossLoads(true);
+        }
+    }
+
+    void onApplicationQuit() override { m_applicationIsQuitting = true; }
+
+  private:
+    static T* live(T* t) { return t && !t->isPendingDestroy() ? t : nullptr; }
+    static inline engine::Ref<T> instance;
+    static inline bool m_applicationIsQuitting = false;
 };

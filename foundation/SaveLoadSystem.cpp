@@ -39,9 +39,26 @@ std::optional<SaveLoadData> readRecord(const std::string& text, std::string* err
 
 } // namespace
 
-SaveLoadSystem::SaveLoadSystem(engine::StoredSettings& settings, SaveSystemLinks links)
-    : settings_(settings), links_(std::move(links)) {
+SaveLoadSystem::SaveLoadSystem() = default;
+
+// A component registers when it awakes in the scene, so that a copy held by a template
+// (never live) never becomes the instance.
+void SaveLoadSystem::awake() {
     if (!Instance) Instance = this;
+}
+
+SaveLoadSystem::SaveLoadSystem(engine::StoredSettings& settings, SaveSystemLinks links)
+    : settings_(&settings), links_(std::move(links)) {
+    if (!Instance) Instance = this;
+}
+
+void SaveLoadSystem::Configure(engine::StoredSettings& settings, SaveSystemLinks links) {
+    settings_ = &settings;
+    links_ = std::move(links);
+}
+
+void SaveLoadSystem::update() {
+    Update(static_cast<float>(engine().time().deltaTime()));
 }
 
 SaveLoadSystem::~SaveLoadSystem() {
@@ -69,7 +86,8 @@ void SaveLoadSystem::Init() {
 }
 
 void SaveLoadSystem::Load() {
-    AfterLoad(settings_.getString(PrefsName));
+    if (!settings_) OwnDebug::LogError("The save system has no stored settings; a new state is built");
+    AfterLoad(settings_ ? settings_->getString(PrefsName) : std::string());
 }
 
 void SaveLoadSystem::CloudSaveLoaded(const std::string& text) {
@@ -82,13 +100,14 @@ void SaveLoadSystem::CloudSaveLoaded(const std::string& text) {
 }
 
 void SaveLoadSystem::keepAsideUnreadable(const std::string& text, const std::string& reason) {
+    if (!settings_) return;
     std::string key;
     for (int n = 1;; ++n) {
         key = CorruptKeyPrefix + std::to_string(n);
-        if (!settings_.has(key)) break;
+        if (!settings_->has(key)) break;
     }
-    settings_.setString(key, text);
-    (void)settings_.save();
+    settings_->setString(key, text);
+    (void)settings_->save();
     OwnDebug::LogError("The stored save could not be read (" + reason + "); it is kept under \"" + key +
                        "\" and a new state is built");
 }
@@ -210,17 +229,17 @@ void SaveLoadSystem::SetChatDefaults(ChatStories::Data& data) {
 void SaveLoadSystem::FirstLoad(bool forced) {
     std::vector<std::pair<std::string, int>> consents;
     for (const char* key : keptConsentKeys)
-        if (settings_.has(key) || std::string(key) == GDPRAcceptedKey)
-            consents.emplace_back(key, settings_.getInt(key, 0));
+        if (settings_ && (settings_->has(key) || std::string(key) == GDPRAcceptedKey))
+            consents.emplace_back(key, settings_->getInt(key, 0));
     std::vector<std::pair<std::string, std::string>> keptAside;
-    for (int n = 1; settings_.has(CorruptKeyPrefix + std::to_string(n)); ++n)
+    for (int n = 1; settings_ && settings_->has(CorruptKeyPrefix + std::to_string(n)); ++n)
         keptAside.emplace_back(CorruptKeyPrefix + std::to_string(n),
-                               settings_.getString(CorruptKeyPrefix + std::to_string(n)));
-    settings_.deleteAll();
+                               settings_->getString(CorruptKeyPrefix + std::to_string(n)));
+    if (settings_) settings_->deleteAll();
     for (const auto& [key, value] : consents)
-        settings_.setInt(key, value);
+        settings_->setInt(key, value);
     for (const auto& [key, value] : keptAside)
-        settings_.setString(key, value);
+        settings_->setString(key, value);
 
     Data = SaveLoadData();
     Data.IsTutorialActive = "";
@@ -268,9 +287,13 @@ void SaveLoadSystem::FirstLoad(bool forced) {
 
 void SaveLoadSystem::Save(bool forceOnCloud) {
     if (!Initialized) return;
+    if (!settings_) {
+        OwnDebug::LogError("Save progress: the save system has no stored settings");
+        return;
+    }
     if (links_.socialModuleData)
         if (const Social_Data* social = links_.socialModuleData()) Data.Social_Data = *social;
-    if (cloudLoadEnded()) Data.TimeSave = GlobalTime::Instance().CurrentDate();
+    if (cloudLoadEnded()) Data.TimeSave = GlobalTime::CurrentUnixSeconds();
     if (!Data.Currencies) Data.Currencies = CurrenciesData();
     Data.Currencies->Tickets = Tickets;
     Data.Currencies->Hearts = Hearts;
@@ -280,11 +303,11 @@ void SaveLoadSystem::Save(bool forceOnCloud) {
         if (const auto* sessions = links_.GetUpdatedSessionsData())
             Data.Stats->SessionJournalList = *sessions;
 
-    settings_.setInt(DBGStateKey, Data.Settings && Data.Settings->TesterModeDBGState ? 1 : 0);
+    settings_->setInt(DBGStateKey, Data.Settings && Data.Settings->TesterModeDBGState ? 1 : 0);
     std::string text = engine::json::write(Data);
     OwnDebug::Log(forceOnCloud ? "Save progress Force save on Cloud" : "Save progress");
-    settings_.setString(PrefsName, text);
-    if (auto saved = settings_.save(); !saved) OwnDebug::LogError("Save progress failed: " + saved.error());
+    settings_->setString(PrefsName, text);
+    if (auto saved = settings_->save(); !saved) OwnDebug::LogError("Save progress failed: " + saved.error());
 
     if (!AppPlatform::IsPhone()) return;
     ICloudSaveController* cloud = links_.cloudSaveController;

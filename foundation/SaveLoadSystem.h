@@ -2,7 +2,8 @@
 // Keeps the player's save for the whole run: loads it once at start-up (local copy, cloud
 // copy or a new player's state), repairs what older versions left, holds the live
 // balances, writes the record as JSON under the stored setting "Data" when asked, and
-// mirrors it to the cloud at most once a minute unless forced.
+// mirrors it to the cloud at most once a minute unless forced. A scene component of the
+// main scene: its per-frame update counts the played time and the cloud timer.
 //
 // Decisions beyond the plain rules:
 // - A cloud copy with statistics replaces the local save only when it is not older by
@@ -16,6 +17,8 @@
 // - `UseCurrencies` refuses a change that would take a balance below 0 and clamps one that
 //   would pass the 32-bit limit.
 #include "economy/EShopSection.h"
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/storage/StoredSettings.h"
 #include "foundation/HandlerList.h"
 #include "foundation/SaveLoadData.h"
@@ -25,7 +28,7 @@
 #include <string>
 #include <vector>
 
-class SaveLoadSystem {
+class SaveLoadSystem : public engine::Component {
   public:
     static constexpr const char* PrefsName = "Data";
     static constexpr const char* DBGStateKey = "DBGState";
@@ -33,9 +36,13 @@ class SaveLoadSystem {
     static constexpr const char* CorruptKeyPrefix = "DataCorrupt-";
     static constexpr float CloudSaveInterval = 60.0f;
 
-    // The first system created registers itself as Instance; later ones do not replace it.
+    // The first system registers itself as Instance (a component when it awakes, a plain
+    // one when it is made); later ones do not replace it. A component made by the engine
+    // is given its settings and links with Configure before Init.
+    SaveLoadSystem();
     SaveLoadSystem(engine::StoredSettings& settings, SaveSystemLinks links);
-    ~SaveLoadSystem();
+    ~SaveLoadSystem() override;
+    void Configure(engine::StoredSettings& settings, SaveSystemLinks links);
     SaveLoadSystem(const SaveLoadSystem&) = delete;
     SaveLoadSystem& operator=(const SaveLoadSystem&) = delete;
 
@@ -63,6 +70,8 @@ class SaveLoadSystem {
     void ResetProgress();
     // Per frame: played time while a record is loaded, the cloud timer once initialised.
     void Update(float deltaTime);
+    void awake() override;
+    void update() override; // Update with the frame's scaled time
 
     // A copy of the stored record, or a fresh one for an unknown id (not stored).
     BookLoadData GetBookData(const std::string& id) const;
@@ -102,10 +111,12 @@ class SaveLoadSystem {
     static void SetSocialDefaults(Social_Data& data);
     static void SetChatDefaults(ChatStories::Data& data);
 
-    engine::StoredSettings& settings_;
+    engine::StoredSettings* settings_ = nullptr;
     SaveSystemLinks links_;
     bool recordLoaded_ = false;
 };
+
+ENGINE_REGISTER_COMPONENT(SaveLoadSystem, engine::Component, "SaveLoadSystem");
 
 // The static facade through which the rest of the game reaches the save.
 struct SLS {

@@ -1,8 +1,28 @@
 #include "foundation/TimeInvoker.h"
 
+#include "engine/core/Engine.h"
+
+namespace {
+engine::Ref<TimeInvoker> remembered;
+}
+
 TimeInvoker& TimeInvoker::Instance() {
-    static TimeInvoker instance;
-    return instance;
+    engine::Engine* engine = engine::Engine::current();
+    if (!engine || engine->isQuitting()) {
+        static TimeInvoker detached;
+        return detached;
+    }
+    if (TimeInvoker* ticker = remembered.get(); ticker && !ticker->isPendingDestroy()) return *ticker;
+    engine::Object& object = engine->createObject("TimeInvoker");
+    object.setKeepAcrossLoads(true);
+    TimeInvoker& ticker = object.addComponent<TimeInvoker>();
+    remembered = &ticker;
+    return ticker;
+}
+
+void TimeInvoker::update() {
+    const engine::Time& time = engine().time();
+    Update(static_cast<float>(time.deltaTime()), static_cast<float>(time.unscaledDeltaTime()));
 }
 
 void TimeInvoker::Update(float deltaTime, float unscaledDeltaTime) {

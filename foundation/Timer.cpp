@@ -4,7 +4,8 @@
 #include "foundation/TimeInvoker.h"
 
 Timer::Timer(TimerType type, TimeInvoker* ticker)
-    : timerType_(type), ticker_(ticker ? ticker : &TimeInvoker::Instance()) {}
+    : timerType_(type), ticker_(ticker ? ticker : &TimeInvoker::Instance()),
+      tickerAlive_(ticker_->lifetime()) {}
 
 Timer::Timer(TimerType type, float seconds, TimeInvoker* ticker) : Timer(type, ticker) {
     SetTime(seconds);
@@ -62,7 +63,7 @@ void Timer::StopTimer() {
 }
 
 void Timer::subscribe() {
-    if (listening_) return;
+    if (listening_ || tickerAlive_.expired()) return;
     listening_ = true;
     switch (timerType_) {
     case TimerType::UpdateTick:
@@ -83,6 +84,7 @@ void Timer::subscribe() {
 void Timer::unsubscribe() {
     if (!listening_) return;
     listening_ = false;
+    if (tickerAlive_.expired()) return;
     ticker_->OnUpdateTickEvent.removeAll(this);
     ticker_->OnUpdateUnscaledTickEvent.removeAll(this);
     ticker_->OnUpdateOneSecondEvent.removeAll(this);

@@ -5,6 +5,8 @@
 // without leaving it running.
 #include "foundation/HandlerList.h"
 
+#include <memory>
+
 class TimeInvoker;
 
 enum class TimerType : int {
@@ -16,6 +18,7 @@ enum class TimerType : int {
 
 class Timer {
   public:
+    // Without a ticker: TimeInvoker::Instance().
     explicit Timer(TimerType type, TimeInvoker* ticker = nullptr);
     Timer(TimerType type, float reminingSeconds, TimeInvoker* ticker = nullptr);
     ~Timer();
@@ -47,5 +50,6 @@ class Timer {
 
     TimerType timerType_;
     TimeInvoker* ticker_;
+    std::weak_ptr<void> tickerAlive_;
     bool listening_ = false;
 };

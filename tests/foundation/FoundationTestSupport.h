@@ -44,12 +44,12 @@ class PinnedWorld {
         AppPlatform::SetSystemLanguage(SystemLanguage::English);
         LocalizController::CurrentLanguage = LocalizController::Language::English;
         GlobalTime::toAddSecondsToRewind = 0;
-        GlobalTime::Instance().realtimeSinceStartup = [this] { return realtime; };
-        GlobalTime::Instance().Reset();
+        GlobalTime::realtimeSinceStartup = [this] { return realtime; };
+        GlobalTime::Reset();
     }
     ~PinnedWorld() {
-        GlobalTime::Instance().realtimeSinceStartup = nullptr;
-        GlobalTime::Instance().Reset();
+        GlobalTime::realtimeSinceStartup = nullptr;
+        GlobalTime::Reset();
         AppPlatform::SetCurrent(RuntimePlatform::Other);
     }
 

@@ -3,6 +3,9 @@
 #include "FoundationTestSupport.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Template.h"
 #include "engine/json/Json.h"
 #include "foundation/SaveLoadSystem.h"
 
@@ -206,43 +209,54 @@ TEST_F(SaveSystemTest, TesterBuildsKeepPerChapterSnapshots) {
     EXPECT_EQ(s.FindBookData("B")->SnapshotsByChapters.size(), 1u);
 }
 
-TEST_F(SaveSystemTest, SaveCadence) {
+TEST_F(SaveSystemTest, SaveCadenceOnTheFrameLoop) {
     AppPlatform::SetCurrent(RuntimePlatform::Android);
-    SaveLoadSystem& s = make();
+    engine::ManualClock clock;
+    engine::Engine engine(&clock);
+    auto held =
+        engine::Template::fromJson(nlohmann::json::parse(R"({"components":[{"type":"SaveLoadSystem"}]})"));
+    ASSERT_TRUE(held.ok());
+    EXPECT_EQ(SLS::Instance(), nullptr) << "a copy held by a template is never the instance";
+    SaveLoadSystem& s = engine.createObject("Main").addComponent<SaveLoadSystem>();
+    s.Configure(settings, links);
+    ASSERT_EQ(SLS::Instance(), &s);
+
+    clock.advance(90); // frames before the load: nothing counts, nothing is written
     s.Save(true);
     EXPECT_FALSE(settings.has("Data")) << "nothing is written before the first load completes";
+    EXPECT_TRUE(cloud.sent.empty());
 
     s.Init();
-    s.Data.Stats->PlayedTime = 0.0f;
     s.Save(false);
     ASSERT_TRUE(settings.has("Data"));
     EXPECT_EQ(settings.getInt("DBGState", -1), 1);
-    EXPECT_TRUE(cloud.sent.empty());
+    EXPECT_TRUE(cloud.sent.empty()) << "the cloud timer starts at 0 with the load";
 
-    s.Update(30.5f);
-    s.Update(30.5f); // 61 s since the cloud timer was reset
+    clock.advance(61); // the frames move the played time and the cloud timer
     s.Save(false);
     ASSERT_EQ(cloud.sent.size(), 1u);
     EXPECT_EQ(cloud.sent[0].text, settings.getString("Data"));
-    EXPECT_EQ(cloud.sent[0].playedTime, engine::TimeSpan::fromSeconds(61)); // 61.0 played
-    s.Update(30.0f);
+    EXPECT_EQ(cloud.sent[0].playedTime, engine::TimeSpan::fromSeconds(61));
+    clock.advance(30);
     s.Save(false);
     EXPECT_EQ(cloud.sent.size(), 1u) << "a second unforced save within 60 s sends nothing";
 
     s.Data.Settings->TesterModeDBGState = false;
-    s.Data.Stats->PlayedTime = 62.5f;
+    s.Data.Stats->PlayedTime = 92.5f;
     s.Save(true);
     ASSERT_EQ(cloud.sent.size(), 2u) << "a forced save goes at once";
-    EXPECT_EQ(cloud.sent[1].playedTime, engine::TimeSpan::fromSeconds(62)); // half to even
-    EXPECT_EQ(settings.getInt("DBGState", -1), 0);
+    EXPECT_EQ(cloud.sent[1].playedTime, engine::TimeSpan::fromSeconds(92)); // half to even
+    EXPECT_EQ(settings.getInt("DBGState", -1), 0) << "written with every save";
 
     cloud.answerAtOnce = false;
     s.Save(true);
     EXPECT_EQ(cloud.sent.size(), 3u);
+    clock.advance(61);
     s.Save(true);
+    s.Save(false);
     EXPECT_EQ(cloud.sent.size(), 3u) << "never while a cloud save is in progress";
     cloud.save = CloudSaveStatus::finished;
-    s.Save(true);
+    s.Save(false);
     EXPECT_EQ(cloud.sent.size(), 4u);
 }
 

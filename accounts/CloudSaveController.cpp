@@ -1,0 +1,116 @@
+#include "accounts/CloudSaveController.h"
+
+#include "accounts/SavePayload.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "foundation/GlobalTime.h"
+#include "foundation/OwnDebug.h"
+
+ApiSave::ApiSaveManager* CloudSaveController::manager() const {
+    return api ? api : ApiSave::ApiSaveManager::Instance;
+}
+
+int64_t CloudSaveController::nowMs() const {
+    engine::Engine* e = engine::Engine::current();
+    return e ? e->stopwatchMs() : 0;
+}
+
+void CloudSaveController::Initialize(std::function<void(const std::string&)> handler) {
+    OwnDebug::Log("cloudSaveController Initialize", 0);
+    CloudSaveLoadedHandler = std::move(handler);
+    DataToSave.clear();
+    PlayedTime = engine::TimeSpan();
+    swRunning_ = true;
+    swStartMs_ = nowMs();
+    Authenticate();
+}
+
+bool CloudSaveController::Authenticated() const {
+    ApiSave::ApiSaveManager* m = manager();
+    return m && m->CloudInited && _firsLoad;
+}
+
+bool CloudSaveController::IsInitializationTimeout() const {
+    return !swRunning_ || nowMs() - swStartMs_ > InitializationTimeoutMs;
+}
+
+bool CloudSaveController::IsLoadingProgress() const {
+    return loadingStatus_ == CloudLoadStatus::none && !IsInitializationTimeout();
+}
+
+void CloudSaveController::Authenticate() {
+    if (Authenticated() || mAuthenticating) {
+        OwnDebug::LogWarning("GPG: Ignoring repeated call to Authenticate().");
+        return;
+    }
+    if (GlobalTime::IsExist()) timeStartLoading = GlobalTime::CurrentUnixSeconds();
+    ApiSave::ApiSaveManager* m = manager();
+    if (!m) {
+        OwnDebug::LogWarning("GPG: Failed to sign in with Google Play Games.");
+        loadingStatus_ = CloudLoadStatus::canceled;
+        return;
+    }
+    mAuthenticating = true;
+    engine::Ref<CloudSaveController> self(this);
+    m->CloudInit([self](bool success) {
+        CloudSaveController* c = self.get();
+        if (!c) return;
+        c->mAuthenticating = false;
+        if (success) {
+            OwnDebug::Log("GPG: Login successful!", 0);
+            c->LoadFromCloud();
+        } else {
+            OwnDebug::LogWarning("GPG: Failed to sign in with Google Play Games.");
+            c->loadingStatus_ = CloudLoadStatus::canceled;
+        }
+    });
+}
+
+void CloudSaveController::LoadFromCloud() {
+    engine::Ref<CloudSaveController> self(this);
+    auto handler = [self](const ApiSave::Reply& reply) {
+        if (CloudSaveController* c = self.get()) c->OnLoaded(reply);
+    };
+    if (ApiSave::ApiSaveManager* m = manager()) m->LoadSave(handler, handler);
+}
+
+void CloudSaveController::OnLoaded(const ApiSave::Reply& reply) {
+    if (loadingStatus_ != CloudLoadStatus::none) return;
+    if (IsInitializationTimeout()) {
+        OwnDebug::LogWarning("Cloud save arrived after the start-up went on; dropped");
+        loadingStatus_ = CloudLoadStatus::canceled;
+        return;
+    }
+    auto saveText = reply.find("saveText");
+    if (saveText == reply.end() || !saveText->is_string()) {
+        loadingStatus_ = CloudLoadStatus::canceled;
+        OwnDebug::Log("Cloud data doesn't exist!!!", 0);
+        return;
+    }
+    std::string text = ApiSave::SavePayload::Decode(saveText->get<std::string>());
+    loadingStatus_ = CloudLoadStatus::finished;
+    if (CloudSaveLoadedHandler) CloudSaveLoadedHandler(text);
+    _firsLoad = true;
+    OwnDebug::Log("CloudSaveLoadedHandler", 0);
+    // The save holds the social sign-in token, so only its size is logged.
+    OwnDebug::Log("Cloud save text: " + std::to_string(text.size()) + " bytes", 0);
+}
+
+void CloudSaveController::SaveToCloud(const std::string& saveText, engine::TimeSpan playedTime) {
+    DataToSave = saveText;
+    PlayedTime = playedTime;
+    savingStatus = CloudSaveStatus::inProccesing;
+    if (!Authenticated()) {
+        savingStatus = CloudSaveStatus::canceled;
+        return;
+    }
+    OwnDebug::Log("GPG: Saving progress to the cloud...", 0);
+    nlohmann::json body = {{"save", ApiSave::SavePayload::Encode(saveText)}};
+    engine::Ref<CloudSaveController> self(this);
+    manager()->Save(
+        body,
+        [self](const ApiSave::Reply&) {
+            if (CloudSaveController* c = self.get()) c->savingStatus = CloudSaveStatus::finished;
+        },
+        nullptr);
+}

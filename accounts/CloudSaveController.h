@@ -1,0 +1,56 @@
+#pragma once
+// Keeps a copy of the player's save in the cloud: signs in to the cloud-save service once
+// at start-up, fetches the stored copy and hands its text to the save system, then uploads
+// each save text it is given. No upload happens before the first load delivered a text, so
+// a cloud copy is never overwritten before it was read.
+//
+// A load reply that arrives after the start-up stopped waiting (the 9999 ms bound) is
+// dropped and the load ends cancelled: that run's save did not take the cloud copy into
+// account, so it must not replace it.
+#include "accounts/ApiSaveManager.h"
+#include "engine/base/DateTime.h"
+#include "engine/core/Component.h"
+#include "foundation/SaveSystemLinks.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CloudSaveController : public engine::Component, public ICloudSaveController {
+  public:
+    static constexpr int64_t InitializationTimeoutMs = 9999;
+
+    engine::TimeSpan PlayedTime;
+    std::function<void(const std::string&)> CloudSaveLoadedHandler;
+    bool mAuthenticating = false;
+    CloudLoadStatus loadingStatus_ = CloudLoadStatus::none;
+    CloudSaveStatus savingStatus = CloudSaveStatus::none;
+    int timeStartLoading = 0;
+    std::string SavedGameFilename;
+    std::string DataToSave;
+
+    // The REST client; ApiSave::ApiSaveManager::Instance when not set.
+    ApiSave::ApiSaveManager* api = nullptr;
+
+    void Initialize(std::function<void(const std::string&)> handler);
+    bool Authenticated() const;
+    bool IsInitializationTimeout() const;
+    bool IsLoadingProgress() const;
+    void ClearCloud() {}
+
+    // ICloudSaveController
+    CloudLoadStatus loadingStatus() const override { return loadingStatus_; }
+    CloudSaveStatus saveStatus() const override { return savingStatus; }
+    void SaveToCloud(const std::string& saveText, engine::TimeSpan playedTime) override;
+
+  private:
+    void Authenticate();
+    void LoadFromCloud();
+    void OnLoaded(const ApiSave::Reply& reply);
+    ApiSave::ApiSaveManager* manager() const;
+    int64_t nowMs() const;
+
+    bool swRunning_ = false;
+    int64_t swStartMs_ = 0;
+    bool _firsLoad = false;
+};

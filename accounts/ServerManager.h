@@ -1,0 +1,63 @@
+#pragma once
+// The client of the older game server and the player id. The id is made once per device
+// and kept in stored settings under "userID" (not in the save, not in the cloud copy).
+// The bonus, statistics and login calls are safe to make at any time: their routines end
+// at once and send nothing.
+#include "engine/core/Component.h"
+#include "engine/storage/StoredSettings.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Quillon::Server {
+
+class ServerManager : public engine::Component {
+  public:
+    static constexpr const char* UserIdKey = "userID";
+    static ServerManager* Instance;
+
+    std::string protocol = "https";
+    std::string host; // a setting
+    std::string apiUrl = "api/index.php";
+    std::string avatarUrl = "images/avatar";
+    std::string actionsUrl = "images/actions";
+
+    // Where "userID" lives; set before use.
+    engine::StoredSettings* settings = nullptr;
+    // The device's network reachability; the interface probe when not set.
+    std::function<bool()> isConnection;
+    // The platform game-services player id, when the platform has one.
+    std::function<std::string()> localPlayerId;
+
+    ~ServerManager() override;
+
+    std::string GetUserID();
+    void GenerateUserID();
+    static std::string GetPlatform();
+    bool IsConnection() const;
+    // Device clock in UTC, whole seconds since 1970-01-01.
+    static int CurrentDate();
+
+    void GetBonus(const std::string& userId);
+    void SetStatistics(const std::string& bookName, int chapter, int book, int date, int card);
+    void Login();
+
+    // The id for a seed hash: "a_" on iPhone, else "g_", then the first 20 characters of
+    // the absolute hash written three times.
+    static std::string UserIdFromHash(int32_t hash, const std::string& platform);
+    // A stable 32-bit hash of a text (FNV-1a).
+    static int32_t Hash32(const std::string& text);
+
+    static void ResetForTests() { Instance = nullptr; }
+
+  protected:
+    void awake() override;
+    void start() override;
+
+  private:
+    engine::Routine StartRoutine();
+    engine::Routine EmptyRoutine();
+};
+
+} // namespace Quillon::Server

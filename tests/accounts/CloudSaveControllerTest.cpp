@@ -1,0 +1,210 @@
+// The cloud save controller: sign-in and first load at start-up, its statuses, the
+// 9999 ms bound on the manual clock, and uploads only after a save text was read.
+#include "AccountsTestSupport.h"
+
+#include "accounts/CloudSaveController.h"
+#include "accounts/SavePayload.h"
+#include "engine/base/Log.h"
+
+#include <optional>
+#include <vector>
+
+using namespace accounts_test;
+
+namespace {
+
+class CloudController : public ::testing::Test, public CloudWorld {
+  protected:
+    CloudController() {
+        auto& object = engine().createObject("CloudSave");
+        cloud = &object.addComponent<CloudSaveController>();
+        cloud->api = manager;
+    }
+    void start() {
+        cloud->Initialize([this](const std::string& text) {
+            loaded.push_back(text);
+            statusInHandler = cloud->loadingStatus();
+            authenticatedInHandler = cloud->Authenticated();
+        });
+    }
+    void storeInBackend(const std::string& saveText) {
+        backend.script(
+            "/api/v1/save/1",
+            {200, nlohmann::json{{"message", {{"save", ApiSave::SavePayload::Encode(saveText)}}}}.dump()});
+    }
+    size_t uploads() const {
+        size_t n = 0;
+        for (const auto& r : backend.requests())
+            n += r.method == "PUT";
+        return n;
+    }
+
+    CloudSaveController* cloud = nullptr;
+    std::vector<std::string> loaded;
+    CloudLoadStatus statusInHandler = CloudLoadStatus::none;
+    bool authenticatedInHandler = true;
+};
+
+} // namespace
+
+TEST_F(CloudController, LoadsTheCloudCopyThenUploadsEachSave) {
+    storeInBackend("{\"LevelUp\":4}");
+    start();
+    EXPECT_TRUE(cloud->IsLoadingProgress());
+    settle();
+    settle();
+    ASSERT_EQ(loaded, std::vector<std::string>{"{\"LevelUp\":4}"});
+    EXPECT_EQ(statusInHandler, CloudLoadStatus::finished); // set before the handler runs
+    EXPECT_FALSE(authenticatedInHandler);                  // holds only after it returned
+    EXPECT_TRUE(cloud->Authenticated());
+    EXPECT_FALSE(cloud->IsLoadingProgress());
+
+    backend.unscript("/api/v1/save/1");
+    cloud->SaveToCloud("{\"LevelUp\":5}", engine::TimeSpan::fromSeconds(30));
+    EXPECT_EQ(cloud->saveStatus(), CloudSaveStatus::inProccesing);
+    settle();
+    EXPECT_EQ(cloud->saveStatus(), CloudSaveStatus::finished);
+    ASSERT_TRUE(backend.storedSave(1));
+    EXPECT_EQ(ApiSave::SavePayload::Decode(*backend.storedSave(1)), "{\"LevelUp\":5}");
+}
+
+TEST_F(CloudController, LoadOutcomesAndWhetherUploadsFollow) {
+    struct Case {
+        const char* name;
+        int loginStatus;
+        const char* loadReply; // null: the backend's own answer with nothing stored
+        CloudLoadStatus status;
+        std::vector<std::string> handed;
+        bool uploads;
+    };
+    const Case cases[] = {
+        {"no save in the reply", 200, nullptr, CloudLoadStatus::canceled, {}, false},
+        {"a null save", 200, R"({"message":{"save":null}})", CloudLoadStatus::finished, {""}, true},
+        {"an empty save", 200, R"({"message":{"save":""}})", CloudLoadStatus::finished, {""}, true},
+        {"a plain-text copy",
+         200,
+         R"({"message":{"save":"{\"a\":1}"}})",
+         CloudLoadStatus::finished,
+         {"{\"a\":1}"},
+         true},
+        {"a failed load", 200, R"(!500)", CloudLoadStatus::canceled, {}, false},
+        {"a failed sign-in", 302, nullptr, CloudLoadStatus::canceled, {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ApiSave::ApiSaveManager::ResetForTests();
+        auto& object = engine().createObject(std::string("Cloud ") + c.name);
+        auto* m = &object.addComponent<ApiSave::ApiSaveManager>();
+        m->http = &http;
+        m->publisher = &sdk;
+        m->_apiUrl = manager->_apiUrl;
+        auto& holder = engine().createObject(std::string("Save ") + c.name);
+        auto* controller = &holder.addComponent<CloudSaveController>();
+        controller->api = m;
+        backend.clearRequests();
+        if (c.loginStatus != 200)
+            backend.script("/login", {c.loginStatus, ""});
+        else
+            backend.unscript("/login");
+        if (!c.loadReply)
+            backend.unscript("/api/v1/save/1");
+        else if (std::string(c.loadReply) == "!500")
+            backend.script("/api/v1/save/1", {500, "{}"});
+        else
+            backend.script("/api/v1/save/1", {200, c.loadReply});
+
+        std::vector<std::string> handed;
+        controller->Initialize([&](const std::string& text) { handed.push_back(text); });
+        settle();
+        settle();
+        EXPECT_EQ(controller->loadingStatus(), c.status);
+        EXPECT_EQ(handed, c.handed);
+        EXPECT_FALSE(controller->IsLoadingProgress()); // a waiting start-up goes on at once
+        EXPECT_EQ(controller->Authenticated(), c.uploads);
+
+        backend.unscript("/api/v1/save/1");
+        controller->SaveToCloud("{}", engine::TimeSpan());
+        settle();
+        EXPECT_EQ(controller->saveStatus(),
+                  c.uploads ? CloudSaveStatus::finished : CloudSaveStatus::canceled);
+        EXPECT_EQ(uploads(), c.uploads ? 1u : 0u);
+    }
+}
+
+TEST_F(CloudController, WaitIsBoundedBy9999MsOfTheStopwatch) {
+    ScriptedPublisher silent; // the sign-in never answers
+    manager->publisher = &silent;
+    EXPECT_TRUE(cloud->IsInitializationTimeout()); // no stopwatch yet
+    EXPECT_FALSE(cloud->IsLoadingProgress());
+
+    start();
+    EXPECT_FALSE(cloud->IsInitializationTimeout());
+    EXPECT_TRUE(cloud->IsLoadingProgress());
+    clock().passTime(9.9995); // 9999 ms on the stopwatch
+    EXPECT_TRUE(cloud->IsLoadingProgress());
+    EXPECT_FALSE(cloud->IsInitializationTimeout());
+    clock().passTime(0.001); // 10 000 ms
+    EXPECT_TRUE(cloud->IsInitializationTimeout());
+    EXPECT_FALSE(cloud->IsLoadingProgress());
+    EXPECT_EQ(cloud->loadingStatus(), CloudLoadStatus::none);
+    EXPECT_FALSE(cloud->Authenticated());
+}
+
+TEST_F(CloudController, AReplyAfterTheBoundIsDroppedAndNothingIsUploaded) {
+    ScriptedPublisher late;
+    manager->publisher = &late;
+    storeInBackend("{\"cloud\":true}");
+    start();
+    clock().advance(12.0);
+    late.answer(200, R"({"message":{"Authorization":"t","server_id":1}})");
+    settle();
+    settle();
+    EXPECT_TRUE(manager->CloudInited);
+    EXPECT_TRUE(loaded.empty());
+    EXPECT_EQ(cloud->loadingStatus(), CloudLoadStatus::canceled);
+    cloud->SaveToCloud("{\"local\":true}", engine::TimeSpan());
+    settle();
+    EXPECT_EQ(cloud->saveStatus(), CloudSaveStatus::canceled);
+    EXPECT_EQ(uploads(), 0u);
+}
+
+TEST_F(CloudController, SavingWhileSigningInIsCancelledAndARepeatedInitializeSignsInOnce) {
+    ScriptedPublisher pendingLogin;
+    manager->publisher = &pendingLogin;
+    storeInBackend("{\"n\":1}");
+    std::vector<std::string> first;
+    cloud->Initialize([&](const std::string& text) { first.push_back(text); });
+    clock().advance(3.0);
+
+    cloud->SaveToCloud("{}", engine::TimeSpan());
+    EXPECT_EQ(cloud->saveStatus(), CloudSaveStatus::canceled);
+
+    engine::log::Capture capture;
+    start(); // replaces the handler and restarts the stopwatch
+    EXPECT_TRUE(
+        capture.contains(engine::log::Level::Warning, "GPG: Ignoring repeated call to Authenticate()."));
+    EXPECT_EQ(pendingLogin.posts, 1);
+    clock().advance(8.0); // 11 s after the first call, 8 s after the second
+    EXPECT_TRUE(cloud->IsLoadingProgress());
+
+    pendingLogin.answer(200, R"({"message":{"Authorization":"t","server_id":1}})");
+    settle();
+    settle();
+    EXPECT_TRUE(first.empty());
+    EXPECT_EQ(loaded, std::vector<std::string>{"{\"n\":1}"});
+    EXPECT_TRUE(cloud->Authenticated());
+}
+
+TEST_F(CloudController, SaveTextWithASocialTokenIsNotLogged) {
+    const std::string secret = "soc-token-d41d8cd98f";
+    storeInBackend("{\"Social_Data\":{\"userData\":{\"token\":\"" + secret + "\"}}}");
+    engine::log::Capture capture;
+    start();
+    settle();
+    settle();
+    ASSERT_EQ(loaded.size(), 1u);
+    cloud->SaveToCloud(loaded.front(), engine::TimeSpan());
+    settle();
+    for (const auto& line : capture.lines())
+        EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+}
