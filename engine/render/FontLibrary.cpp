@@ -60,7 +60,13 @@ Result<void> FontLibrary::addFont(const std::string& name, std::vector<uint8_t> 
 Result<void> FontLibrary::addFontFile(const std::string& name, const std::string& path, FontStyle style) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return fail("can't open font file " + path);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // One read of the whole file: CJK fonts run to tens of megabytes.
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0) return fail("can't read font file " + path);
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return fail("can't read font file " + path);
     return addFont(name, std::move(bytes), style);
 }
 

@@ -41,6 +41,13 @@ class LayoutItem {
 
 struct LayoutPadding {
     float left = 0, right = 0, top = 0, bottom = 0;
+    template <class V> void fields(V& v) {
+        v("left", left);
+        v("right", right);
+        v("top", top);
+        v("bottom", bottom);
+    }
+    friend bool operator==(const LayoutPadding&, const LayoutPadding&) = default;
     float horizontal() const { return left + right; }
     float vertical() const { return top + bottom; }
 };

@@ -1,0 +1,81 @@
+#include "app/AppOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+
+bool toLong(const std::string& s, long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (errno || *end || v < 0) return false;
+    out = v;
+    return true;
+}
+
+bool toSeconds(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (*end || !std::isfinite(v) || v <= 0 || v > 10) return false;
+    out = v;
+    return true;
+}
+
+} // namespace
+
+const char* usageText() {
+    return "usage: game [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE] [--dump-tree FILE]\n"
+           "            [--tap PATH@FRAME]... [--data-dir DIR] [--resources DIR]\n";
+}
+
+engine::Result<AppOptions> parseOptions(const std::vector<std::string>& args) {
+    AppOptions o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--frames") {
+            long n = 0;
+            if (!value(v) || !toLong(v, n)) return engine::fail("--frames needs a whole number");
+            o.frames = n;
+        } else if (a == "--fixed-dt") {
+            double s = 0;
+            if (!value(v) || !toSeconds(v, s)) return engine::fail("--fixed-dt needs seconds above 0");
+            o.fixedDt = s;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return engine::fail("--screenshot needs a file");
+        } else if (a == "--dump-tree") {
+            if (!value(o.dumpTree)) return engine::fail("--dump-tree needs a file");
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return engine::fail("--data-dir needs a folder");
+        } else if (a == "--resources") {
+            if (!value(o.resourcesDir)) return engine::fail("--resources needs a folder");
+        } else if (a == "--tap") {
+            size_t at;
+            long frame = 0;
+            if (!value(v) || (at = v.rfind('@')) == std::string::npos || at == 0 ||
+                !toLong(v.substr(at + 1), frame))
+                return engine::fail("--tap needs PATH@FRAME");
+            o.taps.push_back({v.substr(0, at), frame});
+        } else {
+            return engine::fail("unknown option " + a);
+        }
+    }
+    return o;
+}
+
+} // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// The command line of the game: window or headless, how many frames, a fixed time step,
+// what to write after the last frame, scripted taps and the persistent data folder.
+#include "engine/base/Result.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct ScriptedTap {
+    std::string path; // "/"-path of an object from a root ("Demo/Panel/Button")
+    long frame = 0;
+};
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<long> frames;    // stop after this many frames
+    std::optional<double> fixedDt; // manual clock with this step
+    std::string screenshot;        // PNG of the last frame
+    std::string dumpTree;          // JSON of the tree after the last frame
+    std::vector<ScriptedTap> taps;
+    std::string dataDir;
+    std::string resourcesDir; // the packed resources (default: beside the binary)
+    bool help = false;
+};
+
+engine::Result<AppOptions> parseOptions(const std::vector<std::string>& args);
+const char* usageText();
+
+} // namespace app

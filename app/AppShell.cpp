@@ -1,0 +1,140 @@
+#include "app/AppShell.h"
+
+#include "app/DemoScene.h"
+#include "engine/base/Log.h"
+#include "engine/core/Template.h"
+#include "engine/device/Device.h"
+#include "engine/render/PackedFonts.h"
+
+#include <fstream>
+
+namespace app {
+
+using namespace engine;
+
+namespace {
+
+// "Root/Child/Leaf": a root of the loaded scenes by name, then a path below it.
+Object* findByPath(Engine& engine, const std::string& path) {
+    std::string_view p = path;
+    if (!p.empty() && p.front() == '/') p.remove_prefix(1);
+    auto slash = p.find('/');
+    std::string_view rootName = p.substr(0, slash);
+    for (Object* r : engine.roots()) {
+        if (r->name() != rootName) continue;
+        if (slash == std::string_view::npos) return r;
+        if (Object* o = r->findPath(p.substr(slash + 1))) return o;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+AppShell::AppShell(AppOptions options) : options_(std::move(options)) {}
+
+AppShell::~AppShell() {
+    // The render pass and the UI unhook from the engine before it goes.
+    pass_.reset();
+    assets_.reset();
+    ui_.reset();
+    engine_.reset();
+}
+
+Result<void> AppShell::start() {
+    if (options_.fixedDt) {
+        manualClock_ = std::make_unique<ManualClock>();
+        engine_ = std::make_unique<Engine>(manualClock_.get());
+    } else {
+        engine_ = std::make_unique<Engine>();
+    }
+    engine_->setTargetFrameRate(kTargetFps);
+
+    data_.emplace(options_.dataDir.empty() ? DataFolder::defaultRoot("stories")
+                                           : std::filesystem::path(options_.dataDir));
+    if (auto r = data_->createDirectories(); !r) return fail("data folder: " + r.error());
+
+    auto res = Resources::load(options_.resourcesDir);
+    if (!res) return fail("resources: " + res.error());
+    resources_.emplace(std::move(res.value()));
+    if (registerPackedFonts(fonts_, *resources_) == 0) log::warning("no fonts in the packed resources");
+
+    Device::instance().setScreenSize(int(kScreen.x), int(kScreen.y));
+    ui_ = std::make_unique<UiSystem>(*engine_);
+    ui_->setScreenSize(kScreen);
+    ui_->setSafeArea(Device::instance().safeArea());
+    ui_->setTextMeasurer(&fonts_);
+    assets_ = std::make_unique<UiAssets>(&*resources_);
+    assets_->install(*engine_);
+
+    auto r = SdlRenderer::createOffscreen(int(kScreen.x), int(kScreen.y), &fonts_);
+    if (!r) return fail("renderer: " + r.error());
+    renderer_ = std::move(r.value());
+    pass_ = std::make_unique<UiRenderPass>(*engine_, *renderer_);
+    // Headless with a frame limit, only the last frame's pixels are ever read.
+    if (options_.headless && options_.frames) pass_->setEnabled(false);
+
+    if (!options_.headless) {
+        auto w = DesktopWindow::open(kScreen);
+        if (!w) return fail(w.error());
+        window_ = std::move(w.value());
+    }
+
+    if (auto d = registerDemoScene(*engine_, *resources_); !d) return d;
+    engine_->loadScene(kDemoSceneName);
+    return {};
+}
+
+void AppShell::applyTaps(long frame) {
+    for (const ScriptedTap& t : options_.taps) {
+        if (t.frame != frame) continue;
+        Object* o = findByPath(*engine_, t.path);
+        if (!o || !ui_->tap(*o)) {
+            log::error("--tap: no object at \"" + t.path + "\" in frame " + std::to_string(frame));
+            failed_ = true;
+        }
+    }
+}
+
+int AppShell::run() {
+    double nextFrame = engine_->clock().now();
+    while (!engine_->hasQuit()) {
+        long frame = static_cast<long>(engine_->time().frameCount()) + 1;
+        if (options_.frames && frame > *options_.frames) break;
+        if (window_ && !window_->pollEvents(*engine_, *ui_)) engine_->requestQuit();
+        if (Device::instance().quitRequested()) engine_->requestQuit();
+        applyTaps(frame);
+        if (options_.headless && options_.frames && frame == *options_.frames) pass_->setEnabled(true);
+        if (manualClock_) {
+            manualClock_->step(1, *options_.fixedDt);
+        } else {
+            engine_->runFrame();
+            // Frame-rate limit: wait for the target frame time (no catching up after a stall).
+            nextFrame = std::max(nextFrame + engine_->nominalFrameTime(), engine_->clock().now());
+            engine_->clock().sleepUntil(nextFrame);
+        }
+        if (window_ && !engine_->isSuspended())
+            if (auto px = renderer_->readPixels()) window_->present(px.value());
+    }
+    if (auto w = writeOutputs(); !w) {
+        log::error(w.error());
+        return 1;
+    }
+    return failed_ ? 1 : 0;
+}
+
+Result<void> AppShell::writeOutputs() {
+    if (!options_.screenshot.empty())
+        if (auto r = renderer_->saveScreenshot(options_.screenshot); !r)
+            return fail("screenshot: " + r.error());
+    if (!options_.dumpTree.empty()) {
+        nlohmann::json roots = nlohmann::json::array();
+        for (Object* r : engine_->roots())
+            roots.push_back(dumpTree(*r));
+        std::ofstream out(options_.dumpTree, std::ios::binary);
+        out << nlohmann::json{{"frames", engine_->time().frameCount()}, {"roots", roots}}.dump(1);
+        if (!out) return fail("can't write the tree dump to " + options_.dumpTree);
+    }
+    return {};
+}
+
+} // namespace app

@@ -1,0 +1,55 @@
+#pragma once
+// The running game: engine, UI, fonts, pictures and renderer wired together, a window or
+// headless, and the frame loop with its frame limit, fixed step, scripted taps and the
+// files written after the last frame.
+#include "app/AppOptions.h"
+#include "app/DesktopWindow.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/UiAssets.h"
+#include "engine/render/UiRenderPass.h"
+#include "engine/storage/DataFolder.h"
+#include "engine/ui/UiSystem.h"
+
+#include <memory>
+#include <optional>
+
+namespace app {
+
+class AppShell {
+  public:
+    static constexpr engine::Vec2 kScreen{1080, 1920};
+    static constexpr int kTargetFps = 30;
+
+    explicit AppShell(AppOptions options);
+    ~AppShell();
+    // Sets everything up; an error stops the program before the first frame.
+    engine::Result<void> start();
+    // Runs frames until the frame limit, the window closing or a quit; 0 on a clean run.
+    int run();
+
+    engine::Engine& engine() { return *engine_; }
+    engine::UiSystem& ui() { return *ui_; }
+    const engine::DataFolder& dataFolder() const { return *data_; }
+
+  private:
+    void applyTaps(long frame);
+    engine::Result<void> writeOutputs();
+
+    AppOptions options_;
+    std::unique_ptr<engine::ManualClock> manualClock_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::optional<engine::Resources> resources_;
+    std::optional<engine::DataFolder> data_;
+    engine::FontLibrary fonts_;
+    std::unique_ptr<engine::UiSystem> ui_;
+    std::unique_ptr<engine::UiAssets> assets_;
+    std::unique_ptr<engine::SdlRenderer> renderer_;
+    std::unique_ptr<engine::UiRenderPass> pass_;
+    std::unique_ptr<DesktopWindow> window_;
+    bool failed_ = false;
+};
+
+} // namespace app

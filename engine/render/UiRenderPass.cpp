@@ -1,0 +1,93 @@
+#include "engine/render/UiRenderPass.h"
+
+#include "engine/render/SpriteGeometry.h"
+#include "engine/ui/DrawList.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextElement.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<LocalQuad> imageQuads(const Image& img, const Rect& rect) {
+    const Sprite* s = img.sprite().get();
+    switch (img.type()) {
+    case ImageType::Sliced:
+        if (s && s->border.any()) return slicedQuads(rect, *s, img.fillCenter());
+        return simpleQuads(rect, s, false);
+    case ImageType::Filled:
+        return filledQuads(rect, s,
+                           img.fillMethod() == ImageFillMethod::Vertical ? FillMethod::Vertical
+                                                                         : FillMethod::Horizontal,
+                           img.fillOrigin(), img.fillAmount());
+    default:
+        return simpleQuads(rect, s, img.preserveAspect());
+    }
+}
+
+} // namespace
+
+UiRenderPass::UiRenderPass(Engine& engine, Renderer& renderer) : engine_(engine), renderer_(renderer) {
+    phase_ = engine.addPhaseCallback(Phase::Render, "ui.render", [this] {
+        if (enabled_) drawFrame();
+    });
+}
+
+UiRenderPass::~UiRenderPass() {
+    engine_.removePhaseCallback(phase_);
+}
+
+void UiRenderPass::drawFrame() {
+    renderer_.beginFrame(clear_);
+    UiSystem* ui = UiSystem::of(engine_);
+    Vec2 screen = ui ? ui->screenSize() : UiSystem::kDefaultScreen;
+    Vec2 out = renderer_.outputSize();
+    Transform2D toOutput = Transform2D::scaling(out.x / screen.x, out.y / screen.y);
+    auto toOutputRect = [&](const Rect& r) {
+        return Rect{r.x * toOutput.a, r.y * toOutput.d, r.w * toOutput.a, r.h * toOutput.d};
+    };
+    drawn_ = 0;
+    for (const DrawItem& item : buildDrawList(engine_)) {
+        if (item.groupAlpha <= 0) continue;
+        std::optional<Rect> clip;
+        if (item.clip) {
+            if (item.clip->w <= 0 || item.clip->h <= 0) continue;
+            clip = toOutputRect(*item.clip);
+        }
+        Transform2D world = toOutput * item.world;
+        Object& o = item.graphic->object();
+        Rect rect = ownRectOf(o);
+        Color color = item.graphic->drawColor();
+        color.a *= item.groupAlpha;
+        if (auto* img = dynamic_cast<Image*>(item.graphic)) {
+            if (color.a <= 0) continue;
+            for (const LocalQuad& q : imageQuads(*img, rect))
+                renderer_.drawQuad(toDrawQuad(q, world, img->sprite().get(), color, clip));
+        } else if (auto* raw = dynamic_cast<RawImage*>(item.graphic)) {
+            if (color.a <= 0) continue;
+            DrawQuad q;
+            q.corners = rectmath::worldCorners(rect, world);
+            Rect uv = raw->uvRect();
+            q.uv = {Vec2{uv.x, 1 - uv.y}, Vec2{uv.x, 1 - uv.yMax()}, Vec2{uv.xMax(), 1 - uv.yMax()},
+                    Vec2{uv.xMax(), 1 - uv.y}};
+            q.texture = raw->texture();
+            q.color = color;
+            q.clip = clip;
+            renderer_.drawQuad(q);
+        } else if (auto* text = dynamic_cast<TextElement*>(item.graphic)) {
+            const TextLayoutResult& laid = text->layout();
+            float alpha = item.groupAlpha * (color.a / std::max(1e-6f, item.graphic->color().a));
+            if (item.graphic->color().a <= 0) alpha = item.groupAlpha;
+            if (alpha <= 0 || laid.glyphs.empty()) continue;
+            renderer_.drawText(laid, text->font(), world, alpha, clip);
+        } else {
+            continue;
+        }
+        ++drawn_;
+    }
+    renderer_.endFrame();
+}
+
+} // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// A canvas. A root canvas (no live canvas above it) is sized from the screen at the start
+// of every frame and when it is switched on: scale factor from its scale mode, rect
+// screen/scale in canvas units, bottom-left corner on screen pixel (0, 0). Root canvases
+// draw in ascending sorting order, at equal order in tree order. A nested canvas is only a
+// drawing group; with override-sorting on it draws in its own sorting order among them.
+#include "engine/core/Component.h"
+#include "engine/ui/CanvasScale.h"
+
+namespace engine {
+
+class Canvas : public Component {
+  public:
+    CanvasScaleSettings& scaler() { return scaler_; }
+    const CanvasScaleSettings& scaler() const { return scaler_; }
+    // Screen pixels per canvas unit (1 for a nested canvas until its root sets it).
+    float scaleFactor() const { return scaleFactor_; }
+    bool isRoot() const;
+    bool overrideSorting() const { return overrideSorting_; }
+    void setOverrideSorting(bool on) { overrideSorting_ = on; }
+    int sortingOrder() const { return sortingOrder_; }
+    void setSortingOrder(int order) { sortingOrder_ = order; }
+
+    // Recomputes the scale and the root rect (root canvases only).
+    void refresh();
+
+    template <class V> void fields(V& v) {
+        v("scaleMode", scaler_.mode);
+        v("scaleFactor", scaler_.scaleFactor);
+        v("referenceResolution", scaler_.referenceResolution);
+        v("screenMatchMode", scaler_.screenMatchMode);
+        v("matchWidthOrHeight", scaler_.matchWidthOrHeight);
+        v("physicalUnit", scaler_.physicalUnit);
+        v("overrideSorting", overrideSorting_);
+        v("sortingOrder", sortingOrder_);
+    }
+
+    void onEnable() override { refresh(); }
+
+  private:
+    CanvasScaleSettings scaler_;
+    float scaleFactor_ = 1;
+    bool overrideSorting_ = false;
+    int sortingOrder_ = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,95 @@
+#include "engine/ui/DrawList.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/OpacityGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+struct Group {
+    int order = 0;
+    std::vector<DrawItem> items;
+};
+
+struct Walker {
+    std::vector<Group> groups;
+
+    static bool live(const Object& o) { return o.activeInHierarchy() && !o.isPendingDestroy(); }
+
+    void walk(Object& o, const Transform2D& parentWorld, std::optional<Rect> clip, float alpha, size_t group,
+              bool isRoot) {
+        Transform2D world =
+            isRoot ? RectTransform(o).worldMatrix() : parentWorld * RectTransform(o).localMatrix();
+        if (!isRoot)
+            if (Canvas* c = o.getComponent<Canvas>(); c && c->isLive() && c->overrideSorting()) {
+                groups.push_back({c->sortingOrder(), {}});
+                group = groups.size() - 1;
+            }
+        if (const OpacityGroup* g = activeOpacityGroup(o))
+            alpha = g->ignoreParent() ? g->alpha() : alpha * g->alpha();
+        Rect own = ownRectOf(o);
+        for (size_t i = 0; i < o.componentCount(); ++i) {
+            auto* gr = dynamic_cast<Graphic*>(o.component(i));
+            if (gr && gr->isLive() && !gr->isPendingDestroy())
+                groups[group].items.push_back({gr, world, clip, alpha});
+        }
+        for (RectMask* m : o.getComponents<RectMask>())
+            if (m->isLive() && !m->isPendingDestroy()) {
+                clip = intersectClip(clip, boundsOf(rectmath::worldCorners(own, world)));
+                break;
+            }
+        for (size_t i = 0; i < o.childCount(); ++i) {
+            Object* c = o.child(i);
+            if (live(*c)) walk(*c, world, clip, alpha, group, false);
+        }
+    }
+};
+
+} // namespace
+
+std::optional<Rect> intersectClip(const std::optional<Rect>& a, const Rect& b) {
+    if (!a) return b;
+    float x0 = std::max(a->x, b.x), y0 = std::max(a->y, b.y);
+    float x1 = std::min(a->xMax(), b.xMax()), y1 = std::min(a->yMax(), b.yMax());
+    return Rect{x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
+}
+
+std::vector<DrawItem> buildDrawList(Engine& engine) {
+    Walker w;
+    engine.visitAll([&](Object& o) {
+        if (!Walker::live(o)) return false;
+        if (!isRootCanvas(o)) return true;
+        w.groups.push_back({o.getComponent<Canvas>()->sortingOrder(), {}});
+        w.walk(o, {}, std::nullopt, 1, w.groups.size() - 1, true);
+        return false;
+    });
+    std::stable_sort(w.groups.begin(), w.groups.end(),
+                     [](const Group& a, const Group& b) { return a.order < b.order; });
+    std::vector<DrawItem> out;
+    for (Group& g : w.groups)
+        out.insert(out.end(), g.items.begin(), g.items.end());
+    return out;
+}
+
+Object* hitTest(const std::vector<DrawItem>& list, Vec2 screen) {
+    for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        Graphic* g = it->graphic;
+        if (!g->pointerTarget()) continue;
+        if (it->clip && !it->clip->contains(screen)) continue;
+        auto inv = it->world.inverse();
+        if (!inv) continue;
+        Object& o = g->object();
+        if (!ownRectOf(o).contains(inv->apply(screen))) continue;
+        auto groups = opacityGroupsUpward(o);
+        if (!groupsBlockPointer(std::span<const OpacityGroupState* const>(groups))) continue;
+        return &o;
+    }
+    return nullptr;
+}
+
+} // namespace engine

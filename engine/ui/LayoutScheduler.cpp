@@ -1,0 +1,119 @@
+#include "engine/ui/LayoutScheduler.h"
+
+#include "engine/ui/ObjectLayoutItem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+int depthOf(const Object& o) {
+    int d = 0;
+    for (const Object* p = o.parent(); p; p = p->parent())
+        ++d;
+    return d;
+}
+bool sameVec(Vec2 a, Vec2 b) {
+    return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f;
+}
+} // namespace
+
+void LayoutScheduler::mark(Object& o) {
+    if (writing_ || o.isTemplate()) return;
+    Object* root = &o;
+    while (root->parent() && hasLiveLayoutGroup(*root->parent()))
+        root = root->parent();
+    if (root == &o && liveControllers(o).empty()) return;
+    for (const Ref<Object>& r : queue_)
+        if (r.get() == root) return;
+    queue_.emplace_back(root);
+}
+
+void LayoutScheduler::markSizeChanges(Engine& engine) {
+    engine.visitAll([&](Object& o) {
+        if (!o.activeInHierarchy() || o.isPendingDestroy()) return false;
+        for (LayoutController* c : liveControllers(o)) {
+            Vec2 size = RectTransform(o).size();
+            Vec2 parentSize = parentRectOf(o).size();
+            if (!sameVec(size, c->lastSize) ||
+                (c->isSelfController() && !sameVec(parentSize, c->lastParentSize))) {
+                mark(o);
+                break;
+            }
+        }
+        return true;
+    });
+}
+
+void LayoutScheduler::recordSizes(Engine& engine) {
+    engine.visitAll([&](Object& o) {
+        if (!o.activeInHierarchy() || o.isPendingDestroy()) return false;
+        auto controllers = liveControllers(o);
+        if (!controllers.empty()) {
+            Vec2 size = RectTransform(o).size();
+            Vec2 parentSize = parentRectOf(o).size();
+            for (LayoutController* c : controllers) {
+                c->lastSize = size;
+                c->lastParentSize = parentSize;
+            }
+        }
+        return true;
+    });
+}
+
+void LayoutScheduler::runPhase(Engine& engine) {
+    markSizeChanges(engine);
+    std::vector<Ref<Object>> roots;
+    roots.swap(queue_);
+    std::vector<Object*> live;
+    for (const Ref<Object>& r : roots) {
+        Object* o = r.get();
+        if (!o || !o->activeInHierarchy() || o->isPendingDestroy()) continue;
+        if (std::find(live.begin(), live.end(), o) == live.end()) live.push_back(o);
+    }
+    std::stable_sort(live.begin(), live.end(),
+                     [](Object* a, Object* b) { return depthOf(*a) < depthOf(*b); });
+    writing_ = true;
+    for (Object* o : live) {
+        ObjectLayoutNode node(*o);
+        rebuildLayout(node);
+    }
+    writing_ = false;
+    recordSizes(engine);
+}
+
+void LayoutScheduler::rebuildNow(Object& root) {
+    bool was = writing_;
+    writing_ = true;
+    ObjectLayoutNode node(root);
+    rebuildLayout(node);
+    writing_ = was;
+}
+
+void LayoutScheduler::calculateLayoutInput(Object& o) {
+    bool was = writing_;
+    writing_ = true;
+    ObjectLayoutNode node(o);
+    calculateLayoutInputOnly(node);
+    writing_ = was;
+}
+
+void markLayoutDirty(Object& o) {
+    if (UiSystem* ui = UiSystem::of(o.engine())) ui->layout().mark(o);
+}
+
+void rebuildLayoutNow(Object& root) {
+    if (UiSystem* ui = UiSystem::of(root.engine())) return ui->layout().rebuildNow(root);
+    ObjectLayoutNode node(root);
+    rebuildLayout(node);
+}
+
+void calculateLayoutInput(Object& o) {
+    if (UiSystem* ui = UiSystem::of(o.engine())) return ui->layout().calculateLayoutInput(o);
+    ObjectLayoutNode node(o);
+    calculateLayoutInputOnly(node);
+}
+
+} // namespace engine

@@ -1,0 +1,115 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+namespace engine {
+
+bool isRootCanvas(const Object& o) {
+    Canvas* c = o.getComponent<Canvas>();
+    if (!c || !c->isLive()) return false;
+    for (Object* p = o.parent(); p; p = p->parent())
+        if (Canvas* pc = p->getComponent<Canvas>(); pc && pc->isLive()) return false;
+    return true;
+}
+
+Rect parentRectOf(const Object& o) {
+    if (isRootCanvas(o)) {
+        UiSystem* ui = UiSystem::of(o.engine());
+        return screenParentRect(ui ? ui->screenSize() : UiSystem::kDefaultScreen);
+    }
+    if (!o.parent()) return {};
+    return ownRectOf(*o.parent());
+}
+
+Rect ownRectOf(const Object& o) {
+    return rectmath::ownRect(o.rect(), parentRectOf(o));
+}
+
+Transform2D worldMatrixOf(const Object& o) {
+    Transform2D local = rectmath::localMatrix(o.rect(), parentRectOf(o));
+    // A root canvas maps straight onto the screen, whatever holds it.
+    if (isRootCanvas(o) || !o.parent()) return local;
+    return worldMatrixOf(*o.parent()) * local;
+}
+
+Rect boundsOf(const std::array<Vec2, 4>& c) {
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec2& p : c) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect RectTransform::rect() const {
+    return ownRectOf(*o_);
+}
+Vec2 RectTransform::size() const {
+    return rectmath::size(fields(), parentRect());
+}
+Rect RectTransform::parentRect() const {
+    return parentRectOf(*o_);
+}
+
+void RectTransform::setOffsetMin(Vec2 v) {
+    edit([&](RectFields& r) { rectmath::setOffsetMin(r, v); });
+}
+void RectTransform::setOffsetMax(Vec2 v) {
+    edit([&](RectFields& r) { rectmath::setOffsetMax(r, v); });
+}
+void RectTransform::setLeft(float inset) {
+    edit([&](RectFields& r) { rectmath::setLeft(r, inset); });
+}
+void RectTransform::setRight(float inset) {
+    edit([&](RectFields& r) { rectmath::setRight(r, inset); });
+}
+void RectTransform::setTop(float inset) {
+    edit([&](RectFields& r) { rectmath::setTop(r, inset); });
+}
+void RectTransform::setBottom(float inset) {
+    edit([&](RectFields& r) { rectmath::setBottom(r, inset); });
+}
+void RectTransform::setSizeWithCurrentAnchors(int axis, float size) {
+    Rect parent = parentRect();
+    edit([&](RectFields& r) { rectmath::setSizeWithCurrentAnchors(r, axis, size, parent); });
+}
+void RectTransform::setInsetAndSizeFromEdge(RectEdge edge, float inset, float size) {
+    edit([&](RectFields& r) { rectmath::setInsetAndSizeFromEdge(r, edge, inset, size); });
+}
+
+Vec3 RectTransform::localPosition() const {
+    return rectmath::localPosition(fields(), parentRect());
+}
+void RectTransform::setLocalPosition(Vec2 pos) {
+    Rect parent = parentRect();
+    edit([&](RectFields& r) { rectmath::setLocalPosition(r, pos, parent); });
+}
+
+Transform2D RectTransform::localMatrix() const {
+    return rectmath::localMatrix(fields(), parentRect());
+}
+Transform2D RectTransform::worldMatrix() const {
+    return worldMatrixOf(*o_);
+}
+std::array<Vec2, 4> RectTransform::worldCorners() const {
+    return rectmath::worldCorners(rect(), worldMatrix());
+}
+Rect RectTransform::worldBounds() const {
+    return boundsOf(worldCorners());
+}
+
+std::optional<Vec2> RectTransform::screenToLocal(Vec2 screen) const {
+    auto inv = worldMatrix().inverse();
+    if (!inv) return std::nullopt;
+    return inv->apply(screen);
+}
+
+bool RectTransform::containsScreenPoint(Vec2 screen) const {
+    auto p = screenToLocal(screen);
+    return p && rect().contains(*p);
+}
+
+} // namespace engine

@@ -1,0 +1,130 @@
+#include "engine/ui/TextElement.h"
+
+#include "engine/core/Object.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+namespace {
+bool sameSettings(const TextSettings& a, const TextSettings& b) {
+    return a.font == b.font && a.size == b.size && a.color == b.color && a.face == b.face &&
+           a.alignment == b.alignment && a.wrap == b.wrap && a.overflow == b.overflow &&
+           a.lineSpacing == b.lineSpacing && a.richText == b.richText &&
+           a.maxVisibleCharacters == b.maxVisibleCharacters;
+}
+} // namespace
+
+bool TextElement::same(const Key& a, const Key& b) {
+    return a.m == b.m && a.size == b.size && a.text == b.text && sameSettings(a.s, b.s);
+}
+
+void TextElement::changed() {
+    markLayout();
+}
+
+namespace {
+template <class T> bool assign(T& member, T value) {
+    if (member == value) return false;
+    member = value;
+    return true;
+}
+} // namespace
+
+void TextElement::setText(std::string text) {
+    if (assign(text_, std::move(text))) changed();
+}
+void TextElement::setFont(std::string font) {
+    if (assign(font_, std::move(font))) changed();
+}
+void TextElement::setFontSize(float size) {
+    if (assign(size_, size)) changed();
+}
+void TextElement::setFontStyle(int style) {
+    if (assign(fontStyle_, style)) changed();
+}
+void TextElement::setAlignment(int a) {
+    if (assign(alignment_, a)) changed();
+}
+void TextElement::setWrap(bool on) {
+    if (assign(wrap_, on)) changed();
+}
+void TextElement::setOverflow(TextOverflow o) {
+    if (assign(overflow_, o)) changed();
+}
+void TextElement::setLineSpacing(float s) {
+    if (assign(lineSpacing_, s)) changed();
+}
+void TextElement::setRichText(bool on) {
+    if (assign(richText_, on)) changed();
+}
+// The visible count changes no size, so it marks nothing.
+void TextElement::setMaxVisibleCharacters(int n) {
+    maxVisible_ = n;
+}
+
+TextSettings TextElement::settings() const {
+    TextSettings s;
+    s.font = font_;
+    s.size = size_;
+    s.color = color_;
+    s.face = FontStyle{(fontStyle_ & 1) != 0, (fontStyle_ & 2) != 0};
+    s.alignment = alignment_;
+    s.wrap = wrap_;
+    s.overflow = overflow_;
+    s.lineSpacing = lineSpacing_;
+    s.richText = richText_;
+    s.maxVisibleCharacters = maxVisible_;
+    return s;
+}
+
+TextMeasurer& TextElement::measurer() const {
+    if (UiSystem* ui = UiSystem::of(object().engine())) return ui->measurer();
+    static FixedAdvanceMeasurer fallback;
+    return fallback;
+}
+
+const TextLayoutResult& TextElement::layout() {
+    Rect r = ownRectOf(object());
+    Key k{text_, settings(), r.size(), &measurer()};
+    if (!layoutValid_ || !same(k, layoutKey_)) {
+        layout_ = layoutText(text_, k.s, r, measurer());
+        layoutKey_ = std::move(k);
+        layoutValid_ = true;
+    }
+    return layout_;
+}
+
+float TextElement::preferredWidth() {
+    Key k{text_, settings(), {}, &measurer()};
+    k.s.maxVisibleCharacters = -1;
+    k.s.color = {};
+    if (!widthValid_ || !same(k, widthKey_)) {
+        prefWidth_ = textPreferredWidth(text_, k.s, measurer());
+        widthKey_ = std::move(k);
+        widthValid_ = true;
+    }
+    return prefWidth_;
+}
+
+float TextElement::preferredHeight() {
+    float w = RectTransform(object()).width();
+    Key k{text_, settings(), {w, 0}, &measurer()};
+    k.s.maxVisibleCharacters = -1;
+    k.s.color = {};
+    if (!heightValid_ || !same(k, heightKey_)) {
+        prefHeight_ = textPreferredHeight(text_, k.s, w, measurer());
+        heightKey_ = std::move(k);
+        heightValid_ = true;
+    }
+    return prefHeight_;
+}
+
+void TextElement::reportLayout(LayoutReport& r) {
+    r.priority = 0;
+    r.min[0] = r.min[1] = 0;
+    r.preferred[0] = preferredWidth();
+    r.preferred[1] = preferredHeight();
+}
+
+} // namespace engine
