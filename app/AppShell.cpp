@@ -1,6 +1,8 @@
 #include "app/AppShell.h"
 
 #include "app/DemoScene.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/MixerAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/core/Template.h"
 #include "engine/device/Device.h"
@@ -48,6 +50,11 @@ Result<void> AppShell::start() {
         engine_ = std::make_unique<Engine>();
     }
     engine_->setTargetFrameRate(kTargetFps);
+
+    // Headless runs keep the silent backend, which still keeps time for clips.
+    registerAudioComponents();
+    if (!options_.headless) installAudioBackend(openAudioBackend());
+    attachAudio(*engine_);
 
     data_.emplace(options_.dataDir.empty() ? DataFolder::defaultRoot("stories")
                                            : std::filesystem::path(options_.dataDir));
@@ -101,6 +108,7 @@ int AppShell::run() {
         long frame = static_cast<long>(engine_->time().frameCount()) + 1;
         if (options_.frames && frame > *options_.frames) break;
         if (window_ && !window_->pollEvents(*engine_, *ui_)) engine_->requestQuit();
+        Device::instance().poll();
         if (Device::instance().quitRequested()) engine_->requestQuit();
         applyTaps(frame);
         if (options_.headless && options_.frames && frame == *options_.frames) pass_->setEnabled(true);
