@@ -12,43 +12,6 @@ namespace engine {
 
 namespace {
 
-uint32_t bigEndian32(const uint8_t* p) {
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
-
-uint16_t bigEndian16(const uint8_t* p) {
-    return static_cast<uint16_t>((p[0] << 8) | p[1]);
-}
-
-ImageHeader readJpegHeader(std::span<const uint8_t> b) {
-    ImageHeader h;
-    size_t i = 2;
-    while (i + 4 <= b.size()) {
-        if (b[i] != 0xFF) return h;
-        uint8_t marker = b[i + 1];
-        if (marker == 0xFF) { // fill byte
-            ++i;
-            continue;
-        }
-        if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) {
-            i += 2;
-            continue;
-        }
-        uint16_t len = bigEndian16(&b[i + 2]);
-        if (len < 2) return h;
-        bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (sof) {
-            if (i + 9 > b.size()) return h;
-            h.format = ImageFormat::Jpeg;
-            h.height = bigEndian16(&b[i + 5]);
-            h.width = bigEndian16(&b[i + 7]);
-            return h;
-        }
-        i += 2 + len;
-    }
-    return h;
-}
-
 // An SDL stream that appends to a byte vector.
 struct VectorStream {
     std::vector<uint8_t>* out;
@@ -123,28 +86,11 @@ Error refuse(std::string reason) {
 
 } // namespace
 
-ImageHeader readImageHeader(std::span<const uint8_t> b) {
-    static const uint8_t pngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    ImageHeader h;
-    if (b.size() >= 24 && std::memcmp(b.data(), pngSignature, 8) == 0 &&
-        std::memcmp(&b[12], "IHDR", 4) == 0) {
-        uint32_t w = bigEndian32(&b[16]), hh = bigEndian32(&b[20]);
-        if (w > 0 && hh > 0 && w <= 0x7FFFFFFF && hh <= 0x7FFFFFFF) {
-            h.format = ImageFormat::Png;
-            h.width = static_cast<int>(w);
-            h.height = static_cast<int>(hh);
-        }
-        return h;
-    }
-    if (b.size() >= 4 && b[0] == 0xFF && b[1] == 0xD8) return readJpegHeader(b);
-    return h;
-}
-
 Result<PixelBuffer> decodeImage(std::span<const uint8_t> bytes, const DecodeLimits& limits) {
     if (bytes.size() > limits.maxBytes) return refuse("image file too large");
-    ImageHeader header = readImageHeader(bytes);
-    if (header.format == ImageFormat::Unknown || header.width <= 0 || header.height <= 0)
-        return refuse("not a PNG or JPG image");
+    auto parsed = readImageHeader(bytes);
+    if (!parsed || parsed->width <= 0 || parsed->height <= 0) return refuse("not a PNG or JPG image");
+    const ImageHeader header = *parsed;
     if (int64_t(header.width) * header.height > limits.maxPixels) return refuse("image has too many pixels");
 
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -3,6 +3,7 @@
 // the file header first and refuses an image over the byte or pixel cap before any pixel
 // memory is allocated; every refusal logs "Can't load texture".
 #include "engine/base/Result.h"
+#include "engine/content/ImageHeader.h"
 #include "engine/ui/Texture.h"
 
 #include <cstdint>
@@ -15,16 +16,6 @@ struct DecodeLimits {
     size_t maxBytes = 32u << 20;
     int64_t maxPixels = 4096 * 4096;
 };
-
-enum class ImageFormat { Unknown, Png, Jpeg };
-
-struct ImageHeader {
-    ImageFormat format = ImageFormat::Unknown;
-    int width = 0, height = 0;
-};
-
-// Reads the format and size from the first bytes; Unknown when neither PNG nor JPG.
-ImageHeader readImageHeader(std::span<const uint8_t> bytes);
 
 Result<PixelBuffer> decodeImage(std::span<const uint8_t> bytes, const DecodeLimits& limits = {});
 Result<std::vector<uint8_t>> encodePng(const PixelBuffer& image);

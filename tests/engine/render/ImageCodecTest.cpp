@@ -30,7 +30,9 @@ TEST(ImageCodec, PngRoundTripKeepsEveryPixel) {
     img.at(3, 2)[3] = 0; // alpha survives
     auto png = encodePng(img);
     ASSERT_TRUE(png) << png.error();
-    ImageHeader h = readImageHeader(*png);
+    auto header = readImageHeader(std::span<const uint8_t>(*png));
+    ASSERT_TRUE(header);
+    ImageHeader h = *header;
     EXPECT_EQ(h.format, ImageFormat::Png);
     EXPECT_EQ(h.width, 13);
     EXPECT_EQ(h.height, 7);
@@ -45,7 +47,9 @@ TEST(ImageCodec, JpgRoundTripIsCloseAndHeaderIsRead) {
     img.fill(200, 40, 90, 255);
     auto jpg = encodeJpg(img, 95);
     ASSERT_TRUE(jpg) << jpg.error();
-    ImageHeader h = readImageHeader(*jpg);
+    auto header = readImageHeader(std::span<const uint8_t>(*jpg));
+    ASSERT_TRUE(header);
+    ImageHeader h = *header;
     EXPECT_EQ(h.format, ImageFormat::Jpeg);
     EXPECT_EQ(h.width, 32);
     EXPECT_EQ(h.height, 16);
