@@ -1,0 +1,121 @@
+#include "story/AIReader.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "story/BookController.h"
+
+#include <algorithm>
+
+void AIReader::ChoicePoint::PlayNextChoice(BookController& bc) const {
+    bc.AIReaderLoadSnapshot(Snapshot);
+}
+
+void AIReader::awake() {
+    instance = this;
+    AIDsWhichHaveBeenRead.clear();
+}
+
+AIReader::~AIReader() {
+    if (instance == this) instance = nullptr;
+}
+
+void AIReader::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+BookController* AIReader::BC() const {
+    if (BookController* bc = bookController.get()) return bc;
+    return engine().findComponent<BookController>();
+}
+
+void AIReader::StartReading() {
+    if (!Working) return;
+    engine::log::info("!AIR StartReading");
+    Stack.clear();
+    PassedChoices.clear();
+    AIDsWhichHaveBeenRead.clear();
+    CurrentChoicePoint.reset();
+    Timer = 1;
+}
+
+bool AIReader::HasDFBeenShown(const std::string& fragmentId) {
+    if (!Working) return true;
+    engine::log::info("!AIR DFCheckHandler");
+    FragmentsReached.insert(fragmentId);
+    if (std::find(AIDsWhichHaveBeenRead.begin(), AIDsWhichHaveBeenRead.end(), fragmentId) !=
+        AIDsWhichHaveBeenRead.end()) {
+        Timer = 0;
+        return true;
+    }
+    AIDsWhichHaveBeenRead.push_back(fragmentId);
+    return false;
+}
+
+void AIReader::DFHasBeenShownHandler() {
+    if (!Working) return;
+    engine::log::info("!AIR DFHasBeenShownHandler");
+    Timer = ViewerMode ? 0.5f : 0.03f;
+}
+
+void AIReader::takeNextChoice(const ChoicePoint& point) {
+    BookController* bc = BC();
+    if (!bc) return;
+    BranchesTaken.push_back(point.RootAID + "#" + std::to_string(point.NextChoice));
+    if (point.Simple)
+        bc->ChooseChoiceEntryHandler(point.NextChoice, false);
+    else
+        bc->FlowPlayer.Play(point.NextChoice);
+}
+
+void AIReader::ChoiceHasBeenShownHandler(bool simple, const std::string& rootId,
+                                         const StorySnapshot& snapshot, int count) {
+    if (!Working) return;
+    Timer = 0;
+    engine::log::info("!AIR ChoiceHasBeenShownHandler");
+    if (std::find(PassedChoices.begin(), PassedChoices.end(), rootId) != PassedChoices.end()) {
+        EndChapterOrFinishJumpHandler();
+        return;
+    }
+    ChoicePoint arrived{rootId, snapshot, 0, count, simple};
+    delay(ViewerMode ? 1.0 : 0.03, [this, arrived] {
+        if (CurrentChoicePoint && CurrentChoicePoint->RootAID == arrived.RootAID) {
+            takeNextChoice(*CurrentChoicePoint);
+            return;
+        }
+        CurrentChoicePoint = arrived;
+        Stack.push_back(arrived);
+        if (BookController* bc = BC()) arrived.PlayNextChoice(*bc);
+    });
+}
+
+void AIReader::EndChapterOrFinishJumpHandler() {
+    if (!Working) return;
+    Timer = 0;
+    while (!Stack.empty() && Stack.back().ChoicesCount <= Stack.back().NextChoice + 1) {
+        PassedChoices.push_back(Stack.back().RootAID);
+        Stack.pop_back();
+    }
+    if (!Stack.empty()) {
+        Stack.back().NextChoice += 1;
+        CurrentChoicePoint = Stack.back();
+        if (BookController* bc = BC()) CurrentChoicePoint->PlayNextChoice(*bc);
+        return;
+    }
+    engine::log::info("!AIR Chapter is finished");
+    CurrentChoicePoint.reset();
+    if (BookController* bc = BC()) {
+        bc->IncCurrentChapter();
+        bc->CloseBook(true);
+    }
+}
+
+void AIReader::update() {
+    if (!Working || Timer <= 0) return;
+    Timer -= static_cast<float>(engine().time().deltaTime());
+    if (Timer > 0) return;
+    Timer = 0;
+    if (BookController* bc = BC()) {
+        engine::log::info("!AIR CONTINUE");
+        bc->Continue();
+    }
+}

@@ -1,0 +1,138 @@
+#include "story/AutoRead.h"
+
+#include "engine/base/Log.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/storage/StoredSettings.h"
+#include "foundation/SaveLoadSystem.h"
+#include "story/AIReader.h"
+#include "story/BookController.h"
+#include "story/BookFilesContent.h"
+#include "story/HeadlessBookScreen.h"
+
+#include <ostream>
+
+namespace {
+
+// Balances go straight to the save kept for the run.
+class AutoReadServices : public IReadingServices {
+  public:
+    explicit AutoReadServices(SaveLoadSystem& sls) : sls_(sls) {}
+    void UseCurrencies(EShopSection section, int amount) override { sls_.UseCurrencies({{section, amount}}); }
+
+  private:
+    SaveLoadSystem& sls_;
+};
+
+std::vector<std::string> failuresIn(const engine::log::Capture& capture) {
+    std::vector<std::string> failures;
+    for (const auto& line : capture.lines())
+        if (line.level == engine::log::Level::Error && line.text.find("exception") != std::string::npos)
+            failures.push_back(line.text);
+    return failures;
+}
+
+} // namespace
+
+std::vector<AutoReadChapter> AutoReadBook(BookFilesContent& content, int maxFramesPerChapter) {
+    engine::log::Capture capture;
+    engine::ManualClock clock;
+    engine::Engine engine(&clock);
+    auto settings = engine::StoredSettings::open(":memory:");
+    if (!settings) return {};
+    SaveSystemLinks links;
+    links.catalogue = [] {
+        SaveCatalogueValues values;
+        values.startAmountHearts = 100000;
+        values.startAmounTickets = 1000;
+        return values;
+    };
+    BookController* session = nullptr;
+    links.SyncCurrenciesValues = [&session] {
+        if (session) session->SyncCurrenciesValues();
+    };
+    SaveLoadSystem sls(*settings, links);
+    sls.Init();
+    AutoReadServices services(sls);
+
+    engine::Object& holder = engine.createObject("BookControllers");
+    BookController& bc = holder.addComponent<BookController>();
+    AIReader& reader = holder.addComponent<AIReader>();
+    reader.Working = true;
+    reader.bookController = &bc;
+    session = &bc;
+    bc.Configure({&sls, &content, &services, nullptr});
+    bc.Init();
+    bc.UIC.screenFactory = [](const std::string&) { return std::make_unique<HeadlessBookScreen>(); };
+
+    const std::string bookId = content.Meta.UniqueID;
+    std::vector<AutoReadChapter> chapters;
+    for (int n = 1; n <= content.ChapterCount(); ++n) {
+        AutoReadChapter report;
+        report.chapterN = n;
+        capture.clear();
+        reader.FragmentsReached.clear();
+        reader.BranchesTaken.clear();
+        content.SetCurrentChapter(n);
+        if (n > 1) {
+            // What the launch entry does when the next chapter is due.
+            BookLoadData record = sls.GetBookData(bookId);
+            record.WasCurrentChapterPaid = true;
+            record.NeedToInitializeNewChapter = true;
+            sls.SetBookData(bookId, record);
+        }
+        try {
+            bc.OpenBook(bookId, false);
+            if (!bc.isIntroModeFinished) {
+                bc.SaveCustomizationChoicee(0, 0, 0, 0);
+                bc.SavePlayerName("Hero");
+                bc.FinishIntroMode();
+            }
+            report.finished = clock.runUntil([&] { return !bc.IsOpeningRightNow; }, maxFramesPerChapter);
+        } catch (const std::exception& e) {
+            report.errors.push_back(e.what());
+        }
+        for (std::string& failure : failuresIn(capture))
+            report.errors.push_back(std::move(failure));
+        if (!report.finished && report.errors.empty()) report.errors.push_back("the chapter did not end");
+        report.fragments = reader.FragmentsReached;
+        report.branches = reader.BranchesTaken;
+        chapters.push_back(std::move(report));
+        if (bc.IsOpeningRightNow) bc.CloseBook(true);
+        // The reader keeps its progress out of the save; the next opening starts the next
+        // chapter at its entry point.
+        bc.WriteBackLoadData();
+        BookLoadData record = sls.GetBookData(bookId);
+        if (auto* snapshot = record.GetSnapshot(ESnapshotType::LastDialogPhrase))
+            snapshot->CurrentChapterIndex = n;
+        sls.SetBookData(bookId, record);
+    }
+    return chapters;
+}
+
+int RunAutoRead(const AutoReadOptions& options, std::ostream& output) {
+    auto content =
+        ReadBookFromBundleFolder(options.contentFolder, options.bookId, options.version, options.language);
+    if (!content) {
+        output << options.bookId << ": cannot read the book: " << content.error() << "\n";
+        return 1;
+    }
+    bool ok = true;
+    for (const AutoReadChapter& chapter : AutoReadBook(**content, options.maxFramesPerChapter)) {
+        output << options.bookId << " chapter " << chapter.chapterN << ": " << chapter.fragments.size()
+               << " fragments, branches";
+        for (const std::string& branch : chapter.branches)
+            output << " " << branch;
+        if (chapter.branches.empty()) output << " none";
+        if (chapter.ok()) {
+            output << "; ok\n";
+            continue;
+        }
+        ok = false;
+        output << "; FAILED:";
+        for (const std::string& error : chapter.errors)
+            output << " " << error << ";";
+        output << "\n";
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The headless shell's automatic reading of one book (`--auto-read BOOK_ID`): every chapter
+// is opened in turn and read by the automatic reader on a manual clock, through a reading
+// screen that draws nothing, over a save kept in memory. One line per chapter tells the
+// fragments reached and the branches taken.
+#include <iosfwd>
+#include <set>
+#include <string>
+#include <vector>
+
+class BookFilesContent;
+
+struct AutoReadOptions {
+    std::string bookId;
+    std::string contentFolder; // bundles laid out by key (the bundle server's folder)
+    std::string version = "1";
+    std::string language = "English"; // the strings' language, by its English name
+    int maxFramesPerChapter = 200000;
+};
+
+struct AutoReadChapter {
+    int chapterN = 0;
+    std::set<std::string> fragments;   // dialogue fragment ids reached
+    std::vector<std::string> branches; // "<branch point>#<output>" in the order taken
+    bool finished = false;             // the reader closed the chapter by itself
+    std::vector<std::string> errors;   // failures met while reading it
+    bool ok() const { return finished && errors.empty(); }
+};
+
+// Reads every chapter of the content, 1 to its last.
+std::vector<AutoReadChapter> AutoReadBook(BookFilesContent& content, int maxFramesPerChapter = 200000);
+
+// Reads the book from the folder and prints one line per chapter; 0 when every chapter was
+// read to its end without a failure, 1 otherwise.
+int RunAutoRead(const AutoReadOptions& options, std::ostream& output);

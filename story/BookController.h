@@ -1,0 +1,223 @@
+#pragma once
+// The reading session of the open book: opens a book at its saved position or at its start,
+// reacts to every flow object the flow player stops on, keeps the story snapshots and the
+// paid premium choices in the book's saved progress, resolves choices with their prices,
+// ends chapters and books, and plays the book's music and ambience. Everything it shows goes
+// through the reading screen facade `UIC`.
+//
+// Main thread only: engine callbacks, flow player callbacks (synchronous inside Play and
+// Load) and routines stepped once a frame on this component.
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "foundation/BookLoadData.h"
+#include "reading/UIController.h"
+#include "story/AJFlowPlayer.h"
+#include "story/DialogChoice.h"
+#include "story/ReadingContent.h"
+#include "story/ReadingServices.h"
+#include "story/StoryScript.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+class SaveLoadSystem;
+
+// The neighbours a session is given before Init; the save system defaults to its instance.
+struct BookControllerLinks {
+    SaveLoadSystem* SaveLoad = nullptr;
+    IReadingContent* BundlesC = nullptr;
+    IReadingServices* Services = nullptr;
+    IBookLoadSolver* LoadSolver = nullptr;
+};
+
+class BookController : public engine::Component, public IFlowPlayerHost, public IStoryScriptEffects {
+  public:
+    // Process-wide values shared with the story script and the choice view.
+    static inline bool InvisibleBookMode = false;
+    static inline int chosenEntry = 0;
+    static inline std::shared_ptr<const ChoiceEntryWithPrice> currentChoiceEntryWithPrice;
+
+    std::string BookID;
+    int CurrentChapterIndex = 0;
+    AJFlowPlayer FlowPlayer;
+    UIController UIC;
+    std::optional<std::vector<WardrobeEntry>> BuildedWardrobe;
+    bool CurrentChapterHasBeenFinished = false;
+    IReadingContent* BundlesC = nullptr;
+    bool WasOpenedInThisSession = false;
+    bool IsOpeningRightNow = false;
+    bool WasClosedInTheChapterMiddleLastTime = false;
+    int DFCountFromChapterStart = 0;
+    engine::Ref<engine::Object> restartButton;
+    bool isIntroModeFinished = false;
+    bool FirstSubchapterInChapter = false;
+    bool FirstDFInChapter = false;
+    std::optional<WardrobeEntry> AcceptedWardrobe;
+    bool AfterJumpToChapterStart = false;
+    bool AfterJumpToCheckpoint = false;
+    engine::RoutineHandle musicSwitch;
+    std::optional<std::vector<std::string>> CurrencyVariables;
+    std::shared_ptr<DialogChoice> CurrentChoice;
+    std::optional<std::vector<AJObjRef>> CurrentFragmentBranchesInfo;
+    std::string CurrentLocationAID;
+    EMusicType CurrentMusic = EMusicType::Silence;
+    std::string CurrentOverridedMainID;
+    std::string CurrentSubchapterID;
+    float HideMusicVolumeMultiplier = 0;
+    float HideSoundVolumeMultiplier = 0;
+    std::vector<AJObjRef> LastFragmentBranchesInfoForRegeneratingChoice;
+    BookLoadData LoadData;
+    engine::Ref<engine::AudioSource> LocationIdleAudioS;
+    engine::Ref<engine::AudioSource> MusicAudioS;
+    bool multyClick = false;
+    bool NextJumpIsReloadChapter = false;
+    std::string PlayerName;
+    float RandomChoiceTimer = 0;
+    SaveLoadSystem* SaveLoad = nullptr;
+    bool SkipNextPremiumInstruction = false;
+    bool SkipNextTicketsInstruction = false;
+    bool NextChoiceIsWardrobe = false;
+
+    // --- start-up and the open book
+    void Configure(BookControllerLinks links);
+    void Init();
+    void OpenBook(const std::string& bookId, bool _continue);
+    void CloseBook(bool _forced);
+    void ClearLastBook() { BookID.clear(); }
+
+    // --- small queries
+    int GetActualChapterN(const std::string& bookId);
+    int GetCurrentChapterN() const override { return CurrentChapterIndex + 1; }
+    std::string CurrentBookNameAndChapter() const;
+    BookLoadData& GetBookLoadData() { return LoadData; }
+    IBookScreen* GetBookUIC() const { return UIC.BookUI; }
+    std::optional<StorySnapshot> GetLastPointSnapshot() const;
+    std::string GetMainPersonID() const;
+    const std::string& GetPlayerName() const { return PlayerName; }
+    void UpdatePlayerName() { PlayerName = LoadData.PlayerName; }
+    void SavePlayerName(const std::string& name);
+    void SaveCustomizationChoicee(int hair, int clothes, int race, int gender);
+    bool IsDifferentGenderActive() const;
+    bool IsChooseRacesActive() const;
+    std::vector<std::string> GetRacesList() const;
+    std::string GetIntroLocation();
+    std::string GetEntryPoint() const;
+    bool GetLockEscapeHandlerState() const;
+    void UpdateCurrenciesValues();
+    void SyncCurrenciesValues();
+    std::map<std::string, int> GetCurrenciesSnapshot() const;
+    int GetPremCurrencyValue(bool _diamond) const;
+    void SetInvisibleModeState(bool state) { InvisibleBookMode = state; }
+    bool IsInvisibleModeActive() const { return InvisibleBookMode; }
+    // Copies LoadData into the save's record of the book (the two are one record), unsaved.
+    void WriteBackLoadData();
+
+    // --- snapshots
+    StorySnapshot PrepareStorySnapshot(ESnapshotType type) const;
+    void SaveSnapshot(ESnapshotType type);
+    void SaveChapterSnapshot();
+    void LoadSnapshot(const StorySnapshot& snapshot);
+    void AIReaderLoadSnapshot(const StorySnapshot& snapshot);
+
+    // --- reacting to flow objects
+    void OnBranchesUpdated(const std::vector<AJObjRef>& aBranches);
+    void OnFlowPlayerPaused(const AJObjRef& aObject);
+    void Continue();
+    void ChangeSubchapter(const AJObjRef& _subc_obj, bool _forced);
+    bool CheckArticyCondition(const std::string& _var_name, int _value, EChoiceEntryCompareType _ctype) const;
+
+    // --- choices
+    void GenerateChoice(bool _regenerate);
+    void ChooseChoiceEntryHandler(int id, bool fromPremiumPurchase, int countRepeat = 0);
+    void WardrobeAcceptHandler(int choiseNumber);
+    void CloseWardrobe(int choiseNumber);
+    bool IsWardrobeActive() const { return BuildedWardrobe.has_value(); }
+    void NullCurrentChoice() { CurrentChoice.reset(); }
+    void ReloadChoiceIfItsActive();
+    void ResaveSnapshotAfterPurchase();
+    void AddPremiumChoiceToSaved(const std::string& rootID, int choiceNumber);
+    bool CheckPremiumChoiceIsSaved(const std::string& rootID, int choiceNumber) const;
+    bool CheckChoiceCondition(const std::string& _var_name, int _value, EChoiceEntryCompareType _ctype) const;
+    static float GetPremiumChoiceMuplitplier(bool isCard, bool isWardrobe);
+    static int MupltiplyPremiumChoice(int _count, bool isCard, bool isWardrobe);
+    // The catalogue's price multipliers.
+    static PremiumPriceRule CataloguePricing();
+
+    // --- chapter and book end
+    void EndCurrentChapter() override;
+    void IncCurrentChapter();
+    void FinishCurrentChapter();
+    void FinishBook();
+
+    // --- music, ambience, intro and tutorial
+    void UpdateSoundStatesFromSettings(bool _sounds_enabled, bool _music_enabled);
+    void PauseSoundsAndMusic();
+    void ContinueSoundsAndMusic();
+    void StopSoundsAndMusic();
+    void SwitchSoundsStateBecauseOfAd(bool _audio_state);
+    void ChangeMusic(EMusicType _music);
+    void ChangeLocationSprite(const std::string& locationAid);
+    void ChangeLocationIdle(const std::string& locationAid);
+    void FinishIntroMode();
+    void RunAfterFinishIntroMode();
+
+    // The timed choice's random pick; tests seed it.
+    void SeedRandom(uint32_t seed) { random_.seed(seed); }
+    IReadingServices& Services() { return *services_; }
+
+    // --- flow player host
+    std::string GetBookID() const override { return BookID; }
+    std::string GetCurrentChapterVersion() const override;
+    std::optional<KarmaIndicator> GetKarmaIndicator() const override;
+    bool IsRewardButtonMarked() const override { return services_->IsRewardButtonMarked(); }
+    float GetCostRewardButtonChoise() const override;
+    void ClearRewardButtonMark() override { services_->ClearRewardButtonMark(); }
+
+    // --- story script effects (instruction objects)
+    void OnCheckpoint() override;
+    void OnRestart() override { NextJumpIsReloadChapter = true; }
+    void OnEndOfBook() override;
+    void OnOpenWardrobe() override;
+    InstructionPricing GetInstructionPricing() const override;
+    bool SkipInstruction(const AInstruction& instruction) override;
+    void OnCurrencyChanged(const std::string& variable, int delta) override;
+    void OnRemember() override { UIC.ShowConsequencesBlock(); }
+    void OnCard(const std::string& variable) override;
+    void OnLocation(int locationId) override;
+    void OnMusic(EMusicType music) override { ChangeMusic(music); }
+
+    void update() override;
+
+  private:
+    static bool aiWorking();
+    IBookScreen* screen() const { return UIC.BookUI; }
+    const AJLinkerMeta* meta() const { return BundlesC ? &BundlesC->GetMeta() : nullptr; }
+    void moveOn();
+    void rememberLastPosition(const AJObj& fragment);
+    void reactToDialogueFragment(const AJObjRef& fragment);
+    void reactToInstruction(const AJObj& instruction);
+    void reactToCondition(const AJObj& condition);
+    void reactToJump(const AJObj& jump);
+    void ensureChapterAnalytics(const AJObj& object);
+    void restoreSnapshot(ESnapshotType type);
+    std::vector<AJObjRef> dropDuplicateWardrobeBranches(std::vector<AJObjRef> branches);
+    void buildWardrobe(const std::vector<AJObjRef>& branches);
+    void pickTimedChoiceEntry();
+    bool isFreeToTake(size_t entry) const;
+    std::string currentTechId() const;
+    float frameTime() const;
+    engine::Routine musicSwitchRoutine(EMusicType music);
+    engine::Routine ambienceSwitchRoutine(std::string locationAid);
+    engine::Routine checkIntroModeRoutine();
+    engine::Routine tutorialRoutine();
+
+    IReadingServices defaultServices_;
+    IReadingServices* services_ = &defaultServices_;
+    IBookLoadSolver* loadSolver_ = nullptr;
+    std::mt19937 random_{std::random_device{}()};
+};

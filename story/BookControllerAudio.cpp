@@ -1,0 +1,163 @@
+// Music and ambience of the reading session with their fades, the location change, and
+// the routines that frame a book's start (the currency panel during the intro, the
+// tutorial hint before the first chapter).
+#include "engine/base/Log.h"
+#include "foundation/SaveLoadSystem.h"
+#include "story/AIReader.h"
+#include "story/BookController.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+const char* moodClipName(EMusicType music) {
+    switch (music) {
+    case EMusicType::Adventure:
+        return "adventure";
+    case EMusicType::Romantic:
+        return "romantic";
+    case EMusicType::Drama:
+        return "drama";
+    case EMusicType::Battle:
+        return "battle";
+    case EMusicType::Fear:
+        return "fear";
+    case EMusicType::Silence:
+        break;
+    }
+    return "";
+}
+
+} // namespace
+
+void BookController::UpdateSoundStatesFromSettings(bool _sounds_enabled, bool _music_enabled) {
+    HideSoundVolumeMultiplier = _sounds_enabled ? 1.0f : 0.0f;
+    HideMusicVolumeMultiplier = _music_enabled ? 1.0f : 0.0f;
+    if (auto* music = MusicAudioS.get()) music->setVolume(HideMusicVolumeMultiplier);
+    if (auto* ambience = LocationIdleAudioS.get()) ambience->setVolume(HideSoundVolumeMultiplier);
+}
+
+void BookController::PauseSoundsAndMusic() {
+    if (auto* music = MusicAudioS.get()) music->pause();
+    if (auto* ambience = LocationIdleAudioS.get()) ambience->pause();
+}
+
+void BookController::ContinueSoundsAndMusic() {
+    if (auto* music = MusicAudioS.get()) music->resume();
+    if (auto* ambience = LocationIdleAudioS.get()) ambience->resume();
+}
+
+void BookController::StopSoundsAndMusic() {
+    if (auto* music = MusicAudioS.get()) music->stop();
+    if (auto* ambience = LocationIdleAudioS.get()) ambience->stop();
+}
+
+void BookController::SwitchSoundsStateBecauseOfAd(bool _audio_state) {
+    auto* music = MusicAudioS.get();
+    auto* ambience = LocationIdleAudioS.get();
+    if (!music || !ambience) return;
+    if (_audio_state) {
+        const SettingsData settings = SaveLoad->Data.Settings.value_or(SettingsData{});
+        HideMusicVolumeMultiplier = settings.MusicIsEnable ? 1.0f : 0.0f;
+        HideSoundVolumeMultiplier = settings.SoundIsEnable ? 1.0f : 0.0f;
+    } else {
+        HideMusicVolumeMultiplier = 0;
+        HideSoundVolumeMultiplier = 0;
+    }
+    music->setVolume(HideMusicVolumeMultiplier);
+    ambience->setVolume(HideSoundVolumeMultiplier);
+}
+
+void BookController::ChangeMusic(EMusicType _music) {
+    CurrentMusic = _music;
+    if (musicSwitch) musicSwitch.stop();
+    if (object().activeInHierarchy()) musicSwitch = startRoutine(musicSwitchRoutine(_music));
+}
+
+engine::Routine BookController::musicSwitchRoutine(EMusicType music) {
+    engine::AudioSource* source = MusicAudioS.get();
+    if (!source) co_return;
+    float level = source->volume();
+    // Towards silence the music dies away over a second; a new mood takes a quarter.
+    const float fadeOut = music == EMusicType::Silence ? 1.0f : 4.0f;
+    while (level > 0) {
+        level = std::max(0.0f, level - frameTime() * fadeOut);
+        source->setVolume(HideMusicVolumeMultiplier * level);
+        co_await engine::nextFrame();
+    }
+    if (music == EMusicType::Silence) {
+        source->stop();
+        co_await engine::nextFrame();
+        co_return;
+    }
+    source->setClip(BundlesC->GetMusicClip(moodClipName(music)));
+    source->play();
+    while (level < 1) {
+        level = std::min(1.0f, level + frameTime() * 4.0f);
+        source->setVolume(HideMusicVolumeMultiplier * level);
+        co_await engine::nextFrame();
+    }
+    co_await engine::nextFrame();
+}
+
+void BookController::ChangeLocationSprite(const std::string& locationAid) {
+    CurrentLocationAID = locationAid;
+    UIC.ChangleLocation(locationAid);
+}
+
+void BookController::ChangeLocationIdle(const std::string& locationAid) {
+    if (object().activeInHierarchy()) startRoutine(ambienceSwitchRoutine(locationAid));
+}
+
+engine::Routine BookController::ambienceSwitchRoutine(std::string locationAid) {
+    engine::AudioSource* source = LocationIdleAudioS.get();
+    if (!source) co_return;
+    float level = 1;
+    while (level > 0) {
+        level = std::max(0.0f, level - frameTime() * 4.0f);
+        source->setVolume(HideSoundVolumeMultiplier * level);
+        co_await engine::nextFrame();
+    }
+    try {
+        if (engine::AudioClipPtr clip = BundlesC->GetLocationIdle(locationAid)) {
+            source->setClip(std::move(clip));
+            source->play();
+        }
+    } catch (const std::exception& e) {
+        engine::log::info("no ambience for location " + locationAid + ": " + e.what());
+    }
+    while (level < 1) {
+        level = std::min(1.0f, level + frameTime() * 4.0f);
+        source->setVolume(HideSoundVolumeMultiplier * level);
+        co_await engine::nextFrame();
+    }
+    co_await engine::nextFrame();
+}
+
+engine::Routine BookController::checkIntroModeRoutine() {
+    IBookScreen* watched = screen();
+    if (!watched || !watched->HasResourcePanel()) co_return;
+    watched->SetResourcePanelActive(false);
+    co_await engine::waitUntil([this] { return isIntroModeFinished; });
+    if (screen() == watched && watched->HasResourcePanel()) watched->SetResourcePanelActive(true);
+}
+
+void BookController::FinishIntroMode() {
+    if (object().activeInHierarchy()) startRoutine(tutorialRoutine());
+}
+
+engine::Routine BookController::tutorialRoutine() {
+    if (screen()) screen()->SetUnsensoredHideNextPanelActive(true);
+    services_->ShowTutorialHint();
+    co_await engine::waitWhile([this] { return services_->IsTutorialDisplay(); });
+    co_await engine::nextFixedStep();
+    RunAfterFinishIntroMode();
+}
+
+void BookController::RunAfterFinishIntroMode() {
+    FlowPlayer.Load(GetEntryPoint());
+    SaveSnapshot(ESnapshotType::LastChapterStart);
+    if (AIReader::instance) AIReader::instance->StartReading();
+    isIntroModeFinished = true;
+}

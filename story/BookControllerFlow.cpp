@@ -1,0 +1,336 @@
+// The reading session's reaction to each flow object the flow player stops on, the player's
+// tap, subchapter changes, and the effects of instruction statements.
+#include "engine/base/Log.h"
+#include "engine/base/NumberText.h"
+#include "foundation/Localiz.h"
+#include "foundation/SaveLoadSystem.h"
+#include "story/AIReader.h"
+#include "story/BookController.h"
+#include "story/DialogueEmotion.h"
+#include "story/ScriptText.h"
+
+using storytext::contains;
+
+void BookController::OnBranchesUpdated(const std::vector<AJObjRef>& aBranches) {
+    if (InvisibleBookMode) return;
+    CurrentFragmentBranchesInfo = aBranches;
+    LastFragmentBranchesInfoForRegeneratingChoice = aBranches;
+    if (services_->IsUnsensored() && screen()) screen()->SetUnsensoredNextButtonActive(true);
+}
+
+void BookController::ensureChapterAnalytics(const AJObj& object) {
+    SaveLoadData& data = SaveLoad->Data;
+    if (data.ChapterAnalytics && !data.ChapterAnalytics->UniqueID.empty()) return;
+    data.ChapterAnalytics =
+        ChapterAnalyticsData(meta() ? meta()->UniqueID : BookID, "v1", GetCurrentChapterN(),
+                             CurrencyVariables.value_or(std::vector<std::string>{}));
+    if (object.EType == AJType::FlowFragment && !AfterJumpToChapterStart && !data.IsActiveChapter)
+        if (auto copy = data.ChapterAnalytics->Copy()) services_->StartChapterPassing(*copy);
+    data.IsActiveChapter = true;
+}
+
+void BookController::OnFlowPlayerPaused(const AJObjRef& aObject) {
+    if (InvisibleBookMode || !aObject) return;
+    if (CurrentChoice) {
+        UIC.ClearDialogEntries();
+        CurrentChoice.reset();
+    }
+    ensureChapterAnalytics(*aObject);
+
+    switch (aObject->EType) {
+    case AJType::FlowFragment:
+        FirstSubchapterInChapter = true;
+        FirstDFInChapter = true;
+        if (AfterJumpToChapterStart) {
+            AfterJumpToChapterStart = false;
+            restoreSnapshot(ESnapshotType::LastChapterStart);
+            if (screen()) screen()->SkipChangeLocationWaitingWithDelay();
+            UIC.ShowAdditionalInfo(Localiz::G("InBookNotifyChapterReloaded"));
+            if (SaveLoad->Data.ChapterAnalytics) SaveLoad->Data.RestartChapter();
+        } else {
+            SaveSnapshot(ESnapshotType::LastChapterStart);
+        }
+        moveOn();
+        return;
+    case AJType::Dialogue:
+        ChangeSubchapter(aObject, false);
+        UpdateCurrenciesValues();
+        return;
+    case AJType::DialogueFragment:
+        reactToDialogueFragment(aObject);
+        return;
+    case AJType::Instruction:
+        reactToInstruction(*aObject);
+        return;
+    case AJType::Condition:
+        reactToCondition(*aObject);
+        return;
+    case AJType::Jump:
+        reactToJump(*aObject);
+        return;
+    case AJType::Entity:
+    case AJType::Location:
+    case AJType::Other:
+        moveOn();
+        return;
+    }
+}
+
+void BookController::moveOn() {
+    FlowPlayer.Play(0);
+    UpdateCurrenciesValues();
+}
+
+void BookController::restoreSnapshot(ESnapshotType type) {
+    if (const StorySnapshot* snapshot = LoadData.GetSnapshot(type)) {
+        const StorySnapshot copy = *snapshot;
+        LoadSnapshot(copy);
+    }
+}
+
+void BookController::rememberLastPosition(const AJObj& fragment) {
+    if (SaveLoad->Data.Stats) {
+        UserStats& stats = *SaveLoad->Data.Stats;
+        stats.LastOpenedStoryID = meta() ? meta()->UniqueID : BookID;
+        stats.LastOpenedChapterN = GetCurrentChapterN();
+        stats.LastPhraseTechId = fragment.Properties.TechnicalName;
+    }
+    SaveSnapshot(ESnapshotType::LastDialogPhrase);
+}
+
+void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
+    const AJObjProps& props = fragment->Properties;
+    DFCountFromChapterStart += 1;
+    if (CurrentSubchapterID.empty()) CurrentSubchapterID = props.Parent;
+    if (CurrentSubchapterID != props.Parent) {
+        ChangeSubchapter(FlowPlayer.GetObjectByID(props.Parent), true);
+        return;
+    }
+    rememberLastPosition(*fragment);
+    if (FirstDFInChapter) {
+        SaveChapterSnapshot();
+        engine::log::info("!!! saved chapter snapshot");
+        FirstDFInChapter = false;
+    }
+
+    if (!aiWorking()) {
+        const std::string stage = BundlesC->GetBookLocalizString(props.StageDirections);
+        const std::string& tutorial = SaveLoad->Data.IsTutorialActive;
+        if (!tutorial.empty() && contains(stage, "t"))
+            if (auto step = engine::number::parseInt(storytext::removeChars(stage, "t;")))
+                services_->SendTutorialStep(*step);
+    } else if (AIReader::instance->HasDFBeenShown(props.Id)) {
+        engine::log::info("skip " + props.Id);
+        Continue();
+        return;
+    }
+
+    std::string name = BundlesC->GetBookLocalizString(FlowPlayer.GetSpeakerDisplayName(props.Speaker));
+    const std::string atlas = BundlesC->GetChAtlasNameByAID(props.Speaker);
+    const AJMetaCharacterData* character = BundlesC->GetCHMetaDataByAID(props.Speaker);
+    if (atlas == "Main") name = PlayerName;
+
+    std::string text = BundlesC->GetBookLocalizString(props.Text);
+    for (const char* placeholder : {"%pname%", "% pname%", "pname", "Pname"})
+        text = storytext::replaceAll(text, placeholder, PlayerName);
+
+    UIC.ShowDialogueFragment(name, character ? *character : AJMetaCharacterData{},
+                             EmotionFromColor(props.Color), text, false);
+    UpdateCurrenciesValues();
+}
+
+void BookController::reactToInstruction(const AJObj& instruction) {
+    switch (RunInstruction(FlowPlayer, instruction.Properties.Expression, *this)) {
+    case EInstructionOutcome::EndOfBook:
+    case EInstructionOutcome::OpenedWardrobe:
+        return;
+    case EInstructionOutcome::Finished:
+        break;
+    }
+    SaveSnapshot(ESnapshotType::LastDialogPhrase);
+    moveOn();
+}
+
+void BookController::reactToCondition(const AJObj& condition) {
+    if (aiWorking()) {
+        rememberLastPosition(condition);
+        AIReader::instance->ChoiceHasBeenShownHandler(false, condition.Properties.Id,
+                                                      GetLastPointSnapshot().value_or(StorySnapshot{}), 2);
+    } else {
+        const std::string& expression = condition.Properties.Expression;
+        const bool result = CheckConditionExpression(expression, FlowPlayer.GetBookVariables());
+        const std::string karma = meta() ? meta()->KarmaCurrency : std::string();
+        if (karma.size() > 4 &&
+            contains(storytext::toLowerAscii(expression), storytext::toLowerAscii(karma)) && screen())
+            screen()->SetNextDFragKarmaNotice();
+        FlowPlayer.Play(result ? 0 : 1);
+    }
+    UpdateCurrenciesValues();
+}
+
+void BookController::reactToJump(const AJObj& jump) {
+    const AJObjRef& target = FlowPlayer.GetObjectByID(jump.Properties.Target);
+    if (NextJumpIsReloadChapter) {
+        // Cleared in both cases: the restart is spent on this jump.
+        NextJumpIsReloadChapter = false;
+        if (aiWorking()) {
+            AIReader::instance->EndChapterOrFinishJumpHandler();
+            return;
+        }
+        AfterJumpToChapterStart = true;
+    } else if (target->EType == AJType::Instruction) {
+        if (aiWorking()) {
+            AIReader::instance->EndChapterOrFinishJumpHandler();
+            return;
+        }
+        if (contains(target->Properties.Expression, "Checkpoint;")) AfterJumpToCheckpoint = true;
+    }
+    moveOn();
+}
+
+void BookController::Continue() {
+    if (CurrentChoice || !WasOpenedInThisSession) return;
+    if (services_->IsUnsensored() && !aiWorking()) {
+        services_->PlaySound(ReadingSound::B_PhraseClick);
+        const bool finalized = screen() && screen()->CheckFinalizationBuildingDialogFrag();
+        if (finalized || multyClick) {
+            multyClick = false;
+            services_->PlaySound(ReadingSound::B_PhraseClick);
+            return;
+        }
+    }
+    multyClick = true;
+    services_->PlaySound(ReadingSound::B_PhraseClick);
+    if (CurrentFragmentBranchesInfo && CurrentFragmentBranchesInfo->size() > 1) {
+        engine::log::info("!!! build _choice");
+        GenerateChoice(false);
+        CurrentFragmentBranchesInfo.reset();
+    } else {
+        FlowPlayer.Play(0);
+    }
+}
+
+void BookController::ChangeSubchapter(const AJObjRef& _subc_obj, bool _forced) {
+    CurrentOverridedMainID.clear();
+    CurrentSubchapterID = _subc_obj->Properties.Id;
+    auto action = [this, subchapter = _subc_obj, _forced] {
+        for (const std::string& attachment : subchapter->Properties.Attachments) {
+            const AJType kind = FlowPlayer.GetETypeByID(attachment);
+            if (kind == AJType::Entity) {
+                CurrentOverridedMainID = BundlesC->GetChAtlasNameByAID(attachment);
+                engine::log::info("!!!FIND CurrentOverridedMainID " + CurrentOverridedMainID);
+            } else if (kind == AJType::Location) {
+                ChangeLocationSprite(attachment);
+                ChangeLocationIdle(attachment);
+            }
+        }
+        if (_forced)
+            FlowPlayer.ReplayCurrentObj();
+        else
+            FlowPlayer.Play(0);
+    };
+    if (!aiWorking() && !FirstSubchapterInChapter && screen()) {
+        screen()->ShowSubchapterDivider(action);
+        return;
+    }
+    FirstSubchapterInChapter = false;
+    action();
+}
+
+bool BookController::CheckArticyCondition(const std::string& _var_name, int _value,
+                                          EChoiceEntryCompareType _ctype) const {
+    return ::CheckArticyCondition(FlowPlayer.GetBookVariables(), _var_name, _value, _ctype);
+}
+
+// --- effects of instruction statements
+
+void BookController::OnCheckpoint() {
+    if (AfterJumpToCheckpoint) {
+        AfterJumpToCheckpoint = false;
+        restoreSnapshot(ESnapshotType::LastCheckpoint);
+        if (screen()) screen()->SkipChangeLocationWaitingWithDelay();
+        UIC.ShowAdditionalInfo(Localiz::G("InBookNotifyCheckpointLoaded"));
+    } else {
+        SaveSnapshot(ESnapshotType::LastCheckpoint);
+        UIC.ShowAdditionalInfo(Localiz::G("InBookNotifyCheckpointSaved"));
+    }
+}
+
+void BookController::OnEndOfBook() {
+    if (screen()) screen()->ShowEndChapterWindow(true, false);
+}
+
+void BookController::OnOpenWardrobe() {
+    NextChoiceIsWardrobe = true;
+    GenerateChoice(false);
+    CurrentFragmentBranchesInfo.reset();
+}
+
+InstructionPricing BookController::GetInstructionPricing() const {
+    InstructionPricing pricing;
+    pricing.Rule = CataloguePricing();
+    pricing.isUniqueCard = currentChoiceEntryWithPrice && currentChoiceEntryWithPrice->isUniqueCard;
+    pricing.isWardrobe = AcceptedWardrobe && AcceptedWardrobe->PriceInPremium != -1;
+    return pricing;
+}
+
+bool BookController::SkipInstruction(const AInstruction& instruction) {
+    const std::string& name = instruction.Variable;
+    if (SkipNextPremiumInstruction && contains(name, "Currency.Premium")) {
+        SkipNextPremiumInstruction = false;
+        return true;
+    }
+    if (SkipNextTicketsInstruction && contains(name, "Currency.Keys")) {
+        SkipNextTicketsInstruction = false;
+        return true;
+    }
+    // Tickets and rubies are player balances: a story change of them goes into the balances
+    // at once, so that a later balance sync (a hearts spend in the same instruction, a
+    // snapshot restore) does not undo it.
+    if (name == "Currency.Keys" || name == "Currency.Ruby") {
+        const int before = FlowPlayer.GetVariableValueByName(name);
+        AInstruction applied = instruction;
+        if (!FlowPlayer.ApplyInstruction(applied)) return false;
+        const int after = FlowPlayer.GetVariableValueByName(name);
+        if (name == "Currency.Keys") {
+            if (after != before) services_->UseCurrencies(EShopSection::Tickets, after - before);
+        } else {
+            SaveLoad->Ruby = after;
+            SaveLoad->Save(false);
+        }
+        return true;
+    }
+    return false;
+}
+
+void BookController::OnCurrencyChanged(const std::string& variable, int delta) {
+    int position = -1;
+    if (CurrencyVariables) {
+        auto it = std::find(CurrencyVariables->begin(), CurrencyVariables->end(), variable);
+        if (it != CurrencyVariables->end()) position = static_cast<int>(it - CurrencyVariables->begin());
+    }
+    UIC.ShowIncreaseResourcesBlock(position - 2, delta);
+}
+
+void BookController::OnCard(const std::string& variable) {
+    const int chapterN = GetCurrentChapterN();
+    const std::string folder =
+        "Assets/Bundles/" + BookID + "/Chapter" + std::to_string(chapterN) + "/Resources/";
+    SpritePtr picture = BundlesC->GetChapterPicture(chapterN, folder + variable + ".png");
+    SpritePtr preview = BundlesC->GetChapterPicture(chapterN, folder + variable + "_preview.png");
+    services_->SetStateCard(variable, true);
+    services_->ShowCardPopUp(variable, picture, preview);
+    services_->OpenCard(BookID, chapterN);
+    services_->SetStatistics(BookID, 0, 0, 0, 1);
+}
+
+void BookController::OnLocation(int locationId) {
+    const AJMetaLocationData* location = BundlesC->GetLocationMetaDataByID(locationId);
+    if (!location) {
+        engine::log::error("no location with number " + std::to_string(locationId));
+        return;
+    }
+    const std::string aid = location->AID;
+    ChangeLocationSprite(aid);
+    ChangeLocationIdle(aid);
+}

@@ -1,0 +1,54 @@
+#include "story/BundlesController.h"
+#include "story/ReadingContent.h"
+
+const AJLinkerOutputBase& BundlesReadingContent::GetBaseJSONFile() const {
+    return bundles_.GetBaseJSONFile();
+}
+
+const AJLinkerOutputChapterFlow& BundlesReadingContent::GetChapterFlowJSONFile() const {
+    return bundles_.GetChapterFlowJSONFile();
+}
+
+std::string BundlesReadingContent::GetBookLocalizString(const std::string& key) const {
+    return bundles_.GetBookLocalizString(key);
+}
+
+const AJLinkerMeta& BundlesReadingContent::GetMeta() const {
+    return bundles_.Meta;
+}
+
+std::vector<std::string> BundlesReadingContent::GetBookCurrenciesVars() const {
+    return bundles_.GetBookCurrenciesVars();
+}
+
+std::string BundlesReadingContent::GetChapterEntryPoint(int chapterIndex) const {
+    return bundles_.GetChapterEntryPoint(chapterIndex);
+}
+
+std::string BundlesReadingContent::GetIntroLocation() {
+    return bundles_.GetIntroLocation();
+}
+
+const AJMetaCharacterData* BundlesReadingContent::GetCHMetaDataByAID(const std::string& aid) const {
+    return bundles_.GetCHMetaDataByAID(aid);
+}
+
+std::string BundlesReadingContent::GetChAtlasNameByAID(const std::string& aid) const {
+    return bundles_.GetChAtlasNameByAID(aid);
+}
+
+const AJMetaLocationData* BundlesReadingContent::GetLocationMetaDataByID(int id) const {
+    return bundles_.GetLocationMetaDataByID(id);
+}
+
+engine::AudioClipPtr BundlesReadingContent::GetMusicClip(const std::string& lowerKindName) const {
+    return bundles_.GetMusicClip(lowerKindName);
+}
+
+engine::AudioClipPtr BundlesReadingContent::GetLocationIdle(const std::string& locationAid) {
+    return bundles_.GetLocationIdle(locationAid);
+}
+
+SpritePtr BundlesReadingContent::GetChapterPicture(int chapterN, const std::string& path) {
+    return LoadBundleSprite(bundles_.GetAssetBundleByChapterN(chapterN).get(), path);
+}

@@ -1,0 +1,35 @@
+#include "story/DialogueEmotion.h"
+
+#include "engine/base/NumberText.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+int channel(float value) {
+    return engine::number::roundToInt(std::clamp(value, 0.0f, 1.0f) * 255.0f);
+}
+
+struct EmotionColor {
+    EChEmotion emotion;
+    int r, g, b;
+};
+
+constexpr std::array<EmotionColor, 4> kTable = {{
+    {EChEmotion::Angry, 255, 0, 0},
+    {EChEmotion::Happy, 0, 110, 20},
+    {EChEmotion::Sad, 41, 6, 88},
+    {EChEmotion::Surprised, 255, 134, 0},
+}};
+
+} // namespace
+
+EChEmotion EmotionFromColor(const AJColor& color) {
+    const int r = channel(color.r), g = channel(color.g), b = channel(color.b);
+    for (const EmotionColor& entry : kTable)
+        if (std::abs(entry.r - r) < 20 && std::abs(entry.g - g) < 20 && std::abs(entry.b - b) < 20)
+            return entry.emotion;
+    return EChEmotion::Standart;
+}

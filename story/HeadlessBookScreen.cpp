@@ -1,0 +1,173 @@
+#include "story/HeadlessBookScreen.h"
+
+#include "foundation/SaveLoadSystem.h"
+#include "story/AIReader.h"
+#include "story/BookController.h"
+#include "story/FullBookInfo.h"
+
+void HeadlessBookScreen::Init(const std::string& bookId, BookController* dc) {
+    bookId_ = bookId;
+    DC = dc;
+    shown = true;
+    calls.push_back("Init:" + bookId);
+}
+
+void HeadlessBookScreen::Show() {
+    shown = true;
+    calls.push_back("Show");
+}
+
+void HeadlessBookScreen::Hide() {
+    shown = false;
+    calls.push_back("Hide");
+}
+
+void HeadlessBookScreen::ClearDialogEntries() {
+    calls.push_back("ClearDialogEntries");
+}
+
+void HeadlessBookScreen::SetCurrenciesValue(const std::vector<std::string>& currencyList) {
+    currencyValues = currencyList;
+}
+
+void HeadlessBookScreen::ShowDialogueFragment(const std::string& name, const AJMetaCharacterData& character,
+                                              EChEmotion emotion, const std::string& text, bool choice) {
+    calls.push_back("ShowDialogueFragment:" + text);
+    fragments.push_back({name, character.AID, emotion, text});
+    if (!choice && AIReader::instance) AIReader::instance->DFHasBeenShownHandler();
+}
+
+void HeadlessBookScreen::ShowNotification(const std::string& text) {
+    calls.push_back("ShowNotification:" + text);
+    notifications.push_back(text);
+}
+
+void HeadlessBookScreen::UpdateTimer(int seconds) {
+    timers.push_back(seconds);
+}
+
+void HeadlessBookScreen::BuildDialogEntries(const DialogChoice& choice) {
+    calls.push_back("BuildDialogEntries:" + choice.RootTechID);
+    choices.push_back(choice);
+    if (AIReader::instance && DC)
+        AIReader::instance->ChoiceHasBeenShownHandler(true, choice.RootTechID,
+                                                      DC->GetLastPointSnapshot().value_or(StorySnapshot{}),
+                                                      static_cast<int>(choice.Entries.size()));
+}
+
+void HeadlessBookScreen::ChangleLocation(const std::string& locationAid, bool /*intro*/) {
+    calls.push_back("ChangleLocation:" + locationAid);
+    locations.push_back(locationAid);
+}
+
+void HeadlessBookScreen::ShowConsequencesBlock() {
+    calls.push_back("ShowConsequencesBlock");
+    consequencesShown = true;
+}
+
+void HeadlessBookScreen::HideConsequencesBlock() {
+    calls.push_back("HideConsequencesBlock");
+    consequencesShown = false;
+}
+
+void HeadlessBookScreen::ShowIncreaseResourcesBlock(int resourceIndex, int value) {
+    calls.push_back("ShowIncreaseResourcesBlock:" + std::to_string(resourceIndex) + "," +
+                    std::to_string(value));
+    plates.push_back({resourceIndex, value});
+}
+
+void HeadlessBookScreen::ShowEndChapterWindow(bool isEndBook, bool /*reopen*/) {
+    calls.push_back(isEndBook ? "ShowEndChapterWindow:book" : "ShowEndChapterWindow:chapter");
+    endWindows.push_back(isEndBook);
+    if (DC) DC->StopSoundsAndMusic();
+    fillEndPage(isEndBook);
+}
+
+void HeadlessBookScreen::fillEndPage(bool isEndBook) {
+    if (!DC || !DC->SaveLoad) return;
+    SaveLoadSystem& sls = *DC->SaveLoad;
+    BookLoadData& record = DC->GetBookLoadData();
+    if (record.StartedAndFinishedChapters.size() < 2) record.StartedAndFinishedChapters.resize(2, 0);
+    record.StartedAndFinishedChapters[1] = record.StartedAndFinishedChapters[0];
+    if (isEndBook) {
+        DC->FinishBook();
+    } else {
+        const int available =
+            availableChapters ? availableChapters(bookId_) : FullBookInfo::GetAvailableChapters(bookId_);
+        record.readingProgress = record.StartedAndFinishedChapters[1] < available
+                                     ? ReadingProgress::Pause
+                                     : ReadingProgress::LastAvailableChapter;
+    }
+    DC->WriteBackLoadData();
+    sls.Save(false);
+    if (AIReader::instance) AIReader::instance->EndChapterOrFinishJumpHandler();
+    DC->FinishCurrentChapter();
+    if (isEndBook && sls.Data.Stats) sls.Data.Stats->TotalStoriesCount += 1;
+}
+
+void HeadlessBookScreen::SkipChangeLocationWaitingWithDelay() {
+    calls.push_back("SkipChangeLocationWaitingWithDelay");
+}
+
+void HeadlessBookScreen::ShowSubchapterDivider(std::function<void()> action) {
+    calls.push_back("ShowSubchapterDivider");
+    if (dividersRunAtOnce) {
+        action();
+        return;
+    }
+    pendingDivider = std::move(action);
+}
+
+void HeadlessBookScreen::UpdateKarmaState() {}
+
+void HeadlessBookScreen::SetNextDFragKarmaNotice() {
+    calls.push_back("SetNextDFragKarmaNotice");
+}
+
+bool HeadlessBookScreen::CheckFinalizationBuildingDialogFrag() {
+    const bool finalized = finalizeNextTap;
+    finalizeNextTap = false;
+    return finalized;
+}
+
+void HeadlessBookScreen::BuildWardrobe(const std::vector<WardrobeEntry>& wardrobe) {
+    calls.push_back("BuildWardrobe");
+    wardrobes.push_back(wardrobe);
+}
+
+void HeadlessBookScreen::WardrobeClose() {
+    calls.push_back("WardrobeClose");
+}
+
+void HeadlessBookScreen::InitIntroMode() {
+    calls.push_back("InitIntroMode");
+}
+
+void HeadlessBookScreen::ShowChooseYourLook(ChooseLookModeE mode) {
+    calls.push_back("ShowChooseYourLook:" + std::to_string(static_cast<int>(mode)));
+}
+
+void HeadlessBookScreen::SetCustmizationChoices(int hair, int clothes, int race, int gender) {
+    calls.push_back("SetCustmizationChoices:" + std::to_string(hair) + "," + std::to_string(clothes) + "," +
+                    std::to_string(race) + "," + std::to_string(gender));
+}
+
+void HeadlessBookScreen::SetUnsensoredNextButtonActive(bool active) {
+    nextButtonActive = active;
+}
+
+void HeadlessBookScreen::SetUnsensoredHideNextPanelActive(bool active) {
+    hideNextPanelActive = active;
+}
+
+void HeadlessBookScreen::SetResourcePanelActive(bool active) {
+    resourcePanelActive = active;
+    calls.push_back(active ? "ResourcePanel:on" : "ResourcePanel:off");
+}
+
+int HeadlessBookScreen::count(const std::string& name) const {
+    int n = 0;
+    for (const std::string& call : calls)
+        n += call == name || call.rfind(name + ":", 0) == 0;
+    return n;
+}

@@ -1,0 +1,110 @@
+// Music and ambience of the reading session: the fades with their durations, a muted
+// music switching at once, and the ambience fade restarted by a snapshot restore.
+#include "ReadingSessionFixture.h"
+
+#include "engine/base/Log.h"
+
+#include <gtest/gtest.h>
+
+using namespace sessiontest;
+
+namespace {
+
+const char* kBook = R"(
+character Teller
+  name: Narrator
+location Glade
+  sprite: t_glade
+  ambience: t_birds
+  name: Glade
+chapter 1
+  subchapter at Glade
+    Teller: Listen.
+)";
+
+struct Audio {
+    std::unique_ptr<BookFilesContent> content = compileBook(kBook);
+    engine::log::Capture quiet;
+    Session s{*content};
+    Audio() { s.open(); }
+    engine::AudioSource& music() { return *s.bc->MusicAudioS.get(); }
+    engine::AudioSource& ambience() { return *s.bc->LocationIdleAudioS.get(); }
+    std::string musicClip() { return music().clip() ? music().clip()->name() : ""; }
+    // Frames until the music switch has ended.
+    int framesUntilSwitchEnds() {
+        int frames = 0;
+        while (s.bc->musicSwitch.running() && frames < 1000) {
+            s.step();
+            ++frames;
+        }
+        return frames;
+    }
+};
+
+TEST(ReadingAudio, MusicFadesOutOverASecondToSilenceAndAQuarterEachWayBetweenMoods) {
+    Audio a;
+    a.s.bc->ChangeMusic(EMusicType::Adventure);
+    a.framesUntilSwitchEnds();
+    ASSERT_EQ(a.musicClip(), "adventure");
+    EXPECT_FLOAT_EQ(a.music().volume(), 1.0f);
+
+    a.s.bc->ChangeMusic(EMusicType::Drama);
+    int framesToClip = 0;
+    while (a.musicClip() == "adventure" && framesToClip < 100) {
+        a.s.step();
+        ++framesToClip;
+    }
+    EXPECT_NEAR(framesToClip, 8, 1); // a quarter of a second at 30 frames a second
+    const int framesIn = a.framesUntilSwitchEnds();
+    EXPECT_NEAR(framesIn, 9, 2);
+    EXPECT_EQ(a.musicClip(), "drama");
+    EXPECT_FLOAT_EQ(a.music().volume(), 1.0f);
+
+    a.s.bc->ChangeMusic(EMusicType::Silence);
+    a.s.step(15);
+    EXPECT_GT(a.music().volume(), 0.3f); // half-way through a one-second fade
+    EXPECT_TRUE(a.music().isPlaying());
+    a.framesUntilSwitchEnds();
+    EXPECT_FALSE(a.music().isPlaying());
+    EXPECT_EQ(a.s.bc->CurrentMusic, EMusicType::Silence);
+}
+
+TEST(ReadingAudio, MutedMusicSwitchesTheClipAtOnceAndStaysSilent) {
+    Audio a;
+    a.s.bc->UpdateSoundStatesFromSettings(true, false);
+    a.s.bc->ChangeMusic(EMusicType::Fear);
+    EXPECT_EQ(a.musicClip(), "fear"); // the start level is 0: no fade out to wait for
+    a.framesUntilSwitchEnds();
+    EXPECT_FLOAT_EQ(a.music().volume(), 0.0f);
+    EXPECT_TRUE(a.music().isPlaying());
+}
+
+TEST(ReadingAudio, RestoringASnapshotRestartsTheAmbienceFadeAtTheSameLocation) {
+    Audio a;
+    a.s.step(30);
+    ASSERT_TRUE(a.ambience().isPlaying());
+    EXPECT_EQ(a.ambience().clip()->name(), "t_birds");
+    EXPECT_FLOAT_EQ(a.ambience().volume(), 1.0f);
+    a.s.bc->LoadSnapshot(*a.s.bc->GetLastPointSnapshot());
+    a.s.step(4);
+    EXPECT_LT(a.ambience().volume(), 0.7f); // fading out again
+    a.s.step(20);
+    EXPECT_FLOAT_EQ(a.ambience().volume(), 1.0f);
+    EXPECT_EQ(a.ambience().clip()->name(), "t_birds");
+}
+
+TEST(ReadingAudio, ClosingPausesAndTheEndPageStops) {
+    Audio a;
+    a.s.bc->ChangeMusic(EMusicType::Battle);
+    a.framesUntilSwitchEnds();
+    a.s.bc->CloseBook(true);
+    EXPECT_TRUE(a.music().isPaused());
+    EXPECT_TRUE(a.ambience().isPaused());
+    a.s.bc->OpenBook("Tiny", true);
+    EXPECT_TRUE(a.music().isPlaying());
+    a.s.bc->EndCurrentChapter();
+    EXPECT_FALSE(a.music().isPlaying());
+    EXPECT_FALSE(a.ambience().isPlaying());
+}
+
+} // namespace
