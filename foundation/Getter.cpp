@@ -1,0 +1,193 @@
+#include "foundation/Getter.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/ImageCodec.h"
+#include "foundation/BaseUnit.h"
+#include "foundation/OwnDebug.h"
+
+#include <stdexcept>
+
+namespace {
+
+bool under(const std::string& path, const std::string& folder) {
+    // A path matches from the root or from below the top-level folder.
+    if (path.rfind(folder, 0) == 0) return true;
+    const size_t slash = path.find('/');
+    return slash != std::string::npos && path.compare(slash + 1, folder.size(), folder) == 0;
+}
+
+std::shared_ptr<engine::Texture> decode(const engine::ResourceEntry& entry) {
+    auto bytes = UIResourceFolders::resources->readBytes(entry);
+    if (!bytes) {
+        OwnDebug::LogError("Can't read image " + entry.info.path + ": " + bytes.error());
+        return nullptr;
+    }
+    auto pixels = engine::decodeImage(*bytes);
+    if (!pixels) return nullptr;
+    return std::make_shared<engine::Texture>(std::move(*pixels), entry.info.name);
+}
+
+void appendSprites(const engine::ResourceEntry& entry, std::vector<UISpritePtr>& out) {
+    auto texture = decode(entry);
+    if (!texture) return;
+    if (entry.info.kind != engine::AssetKind::Atlas) {
+        out.push_back(engine::Sprite::fromTexture(texture, entry.info.name));
+        return;
+    }
+    for (const engine::SpriteRegion& r : entry.info.sprites) {
+        auto s = std::make_shared<engine::Sprite>();
+        s->texture = texture;
+        // Regions count from the picture's top; sprites from its bottom.
+        s->rect = {float(r.x), float(texture->height() - r.y - r.h), float(r.w), float(r.h)};
+        s->name = r.name;
+        out.push_back(std::move(s));
+    }
+}
+
+} // namespace
+
+std::vector<UIPrefabPtr> UIResourceFolders::LoadTemplates(const std::string& folder) {
+    std::vector<UIPrefabPtr> out;
+    if (!resources) {
+        OwnDebug::LogError("No resources to load templates from");
+        return out;
+    }
+    for (const engine::ResourceEntry* entry : resources->all(engine::AssetKind::Template)) {
+        if (!under(entry->info.path, folder)) continue;
+        auto data = resources->readJson(*entry);
+        if (!data) {
+            OwnDebug::LogError("Template " + entry->info.path + ": " + data.error());
+            continue;
+        }
+        auto t = engine::Template::fromJson(*data);
+        if (!t) {
+            OwnDebug::LogError("Template " + entry->info.path + ": " + t.error());
+            continue;
+        }
+        out.push_back(std::make_shared<engine::Template>(std::move(*t)));
+    }
+    return out;
+}
+
+std::vector<UISpritePtr> UIResourceFolders::LoadSprites(const std::string& folder) {
+    std::vector<UISpritePtr> out;
+    if (!resources) return out;
+    for (const engine::ResourceEntry& entry : resources->entries()) {
+        if (entry.info.kind != engine::AssetKind::Sprite && entry.info.kind != engine::AssetKind::Atlas)
+            continue;
+        if (under(entry.info.path, folder)) appendSprites(entry, out);
+    }
+    return out;
+}
+
+UISpritePtr UIResourceFolders::LoadSprite(const std::string& path) {
+    if (!resources) return nullptr;
+    const engine::ResourceEntry* entry = resources->findByPath(path, engine::AssetKind::Sprite);
+    if (!entry) return nullptr;
+    auto texture = decode(*entry);
+    return texture ? engine::Sprite::fromTexture(texture, entry->info.name) : nullptr;
+}
+
+bool UIResourceFolders::EngineChanged(uint32_t& loadedFor) {
+    // The table serial, unlike the engine's address, is never reused by a later engine.
+    engine::Engine* e = engine::Engine::current();
+    const uint32_t now = e ? e->table().serial() : 0;
+    if (loadedFor == now) return false;
+    loadedFor = now;
+    return true;
+}
+
+// ---- Getter
+
+void Getter::CheckEngine() {
+    if (UIResourceFolders::EngineChanged(loadedFor_)) {
+        allPrefabs.reset();
+        allSprites.reset();
+    }
+}
+
+void Getter::Clear() {
+    allPrefabs.reset();
+    allSprites.reset();
+    girlsAndBG.reset();
+    storeSprites.reset();
+    loadedFor_ = 0;
+}
+
+const std::vector<UIPrefabPtr>& Getter::AllPrefabs() {
+    CheckEngine();
+    if (!allPrefabs) allPrefabs = UIResourceFolders::LoadTemplates(prefabPath);
+    return *allPrefabs;
+}
+
+const std::vector<UISpritePtr>& Getter::AllSprites() {
+    CheckEngine();
+    if (!allSprites) allSprites = UIResourceFolders::LoadSprites(spritesPath);
+    return *allSprites;
+}
+
+std::vector<UIPrefabPtr> Getter::AllPopUps() {
+    std::vector<UIPrefabPtr> out;
+    for (const UIPrefabPtr& p : AllPrefabs())
+        if (p->root().getComponent<BaseUnit>()) out.push_back(p);
+    return out;
+}
+
+const engine::Template& Getter::GetPrefab(UIUnitsNames unit) {
+    for (const UIPrefabPtr& p : AllPrefabs())
+        if (Page* page = p->root().getComponent<Page>(); page && page->unitName == unit) return *p;
+    throw std::runtime_error("UIMenuUnits " + ToString(unit) + " not found!");
+}
+
+const engine::Template& Getter::GetPrefab(const std::string& prefabName) {
+    for (const UIPrefabPtr& p : AllPrefabs())
+        if (p->root().name() == prefabName) return *p;
+    throw std::runtime_error("Prefab " + prefabName + " not found!");
+}
+
+const engine::Template* Getter::GetPopUpMenuPrefab(UIUnitsNames menu) {
+    for (const UIPrefabPtr& p : AllPopUps())
+        if (p->root().getComponent<Page>()->unitName == menu) return p.get();
+    return nullptr;
+}
+
+UISpritePtr Getter::GetSprite(const std::string& spriteName) {
+    for (const UISpritePtr& s : AllSprites())
+        if (s->name == spriteName) return s;
+    return nullptr;
+}
+
+UISpritePtr Getter::GetSpriteByPath(const std::string& path) {
+    return UIResourceFolders::LoadSprite(spritesPath + path);
+}
+
+// ---- GetResources
+
+void GetResources::Check() {
+    if (UIResourceFolders::EngineChanged(loadedFor_)) {
+        allSpritesArray.reset();
+        allprefabsGO.reset();
+    }
+    if (!allSpritesArray) allSpritesArray = UIResourceFolders::LoadSprites(Getter::spritesPath);
+    if (!allprefabsGO) allprefabsGO = UIResourceFolders::LoadTemplates(Getter::prefabPath);
+}
+
+void GetResources::Clear() {
+    allSpritesArray.reset();
+    allprefabsGO.reset();
+    loadedFor_ = 0;
+}
+
+UISpritePtr GetResources::GetSprite(const std::string& name) {
+    Check();
+    for (const UISpritePtr& s : *allSpritesArray)
+        if (s->name == name) return s;
+    return nullptr;
+}
+
+const engine::Template* GetResources::GetPrefabGO(const std::string& name) {
+    Check();
+    for (const UIPrefabPtr& p : *allprefabsGO)
+        if (p->root().name() == name) return p.get();
+    return nullptr;
+}

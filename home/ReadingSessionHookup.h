@@ -1,0 +1,51 @@
+#pragma once
+// The reading session's neighbours in the running game: analytics through the analytics
+// facade, balances through the store facade, cards through the card states, relaunches
+// through the home screen's launch entry. Neighbours that do not exist yet in this build
+// (the interface sounds, the card pop-up, the social module, the tutorial hint) are hooks.
+#include "story/ReadingServices.h"
+
+#include <functional>
+
+class ReadingSessionHookup : public IReadingServices {
+  public:
+    std::function<void(ReadingSound)> playSound;
+    std::function<void(const std::string& key, SpritePtr picture, SpritePtr preview)> showCardPopUp;
+    std::function<void()> onPassStory;
+    std::function<void()> showTutorialHint;
+    std::function<bool()> isTutorialDisplay;
+    bool buildForTesters = false;
+    bool rewardButtonMark = false; // the game controller's `clickRewardButtonInChoise`
+
+    void UseCurrencies(EShopSection section, int amount) override;
+    void CreateStorePopUp(EShopSection section, ReadingPurchaseSource source) override;
+    void SetStateCard(const std::string& key, bool open) override;
+    void ShowCardPopUp(const std::string& key, SpritePtr picture, SpritePtr preview) override;
+
+    bool HasAnalytics() const override;
+    void SendNegativeVariableEvent(const std::string& bookId, const std::string& bookVersion,
+                                   const std::string& variableName, int value,
+                                   const std::string& lastPhraseTechId) override;
+    void SendPlayerChangedStoryInTheMOC(const UserStats& stats, const std::string& newBook) override;
+    void BreakTutorial() override;
+    void StartChapterPassing(const ChapterAnalyticsData& data) override;
+    void FinishChapterPassing(const ChapterAnalyticsData& data, bool completed) override;
+    bool MCS_WaitForPlayerEnterChapter() const override;
+    void SendMCSPlayerEnterChapter(const std::string& bookId, int chapterN) override;
+    void SendTutorialStep(int step) override;
+    void OpenCard(const std::string& bookId, int chapterN) override;
+    bool IsWaitingForFinishPremiumChoice() const override;
+    void FinishPremiumChoice(int result) override;
+    void UpdateAnalyticsSegmentation() override;
+    void TesterFinishedChapter(const std::string& bookId, int chapterN, int seconds, int count) override;
+    void SendBookLoadSolverEvent(const LoadBookException& exception) override;
+
+    void OnPassStory() override;
+    void PlaySound(ReadingSound sound) override;
+    void LoadBook(const std::string& bookId, bool toRestart) override;
+    void ShowTutorialHint() override;
+    bool IsTutorialDisplay() const override;
+    bool BuildForTesters() const override { return buildForTesters; }
+    bool IsRewardButtonMarked() const override { return rewardButtonMark; }
+    void ClearRewardButtonMark() override { rewardButtonMark = false; }
+};
