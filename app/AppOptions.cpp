@@ -31,7 +31,12 @@ bool toSeconds(const std::string& s, double& out) {
 
 const char* usageText() {
     return "usage: game [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE] [--dump-tree FILE]\n"
-           "            [--tap PATH@FRAME]... [--data-dir DIR] [--resources DIR]\n";
+           "            [--tap PATH@FRAME]... [--data-dir DIR] [--resources DIR]\n"
+           "            [--settings FILE] [--set KEY=VALUE]... [--backend URL] [--packaged DIR] [--demo] [--accept-terms]\n"
+           "            [--auto-read BOOK_ID [--bundles DIR]]\n"
+           "Settings keys: backendUrl, connectionProbeUrl, cloudSaveUrl, applicationIdentifier,\n"
+           "applicationVersion, proEditionIdentifier, separateEditionPrefix, systemLanguage, platform,\n"
+           "termsOfUseUrl, privacyPolicyUrl, storePageUrl, communityInviteUrl.\n";
 }
 
 engine::Result<AppOptions> parseOptions(const std::vector<std::string>& args) {
@@ -62,6 +67,26 @@ engine::Result<AppOptions> parseOptions(const std::vector<std::string>& args) {
             if (!value(o.dumpTree)) return engine::fail("--dump-tree needs a file");
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return engine::fail("--data-dir needs a folder");
+        } else if (a == "--accept-terms") {
+            o.acceptTerms = true;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--settings") {
+            if (!value(o.settingsFile)) return engine::fail("--settings needs a file");
+        } else if (a == "--set") {
+            std::string kv;
+            if (!value(kv) || kv.find('=') == std::string::npos) return engine::fail("--set needs KEY=VALUE");
+            o.overrides.push_back(kv);
+        } else if (a == "--backend") {
+            std::string url;
+            if (!value(url)) return engine::fail("--backend needs an address");
+            o.overrides.push_back("backendUrl=" + url);
+        } else if (a == "--auto-read") {
+            if (!value(o.autoReadBook)) return engine::fail("--auto-read needs a book id");
+        } else if (a == "--bundles") {
+            if (!value(o.bundlesDir)) return engine::fail("--bundles needs a folder");
+        } else if (a == "--packaged") {
+            if (!value(o.packagedDir)) return engine::fail("--packaged needs a folder");
         } else if (a == "--resources") {
             if (!value(o.resourcesDir)) return engine::fail("--resources needs a folder");
         } else if (a == "--tap") {

@@ -24,6 +24,13 @@ struct AppOptions {
     std::string dataDir;
     std::string resourcesDir; // the packed resources (default: beside the binary)
     bool help = false;
+    bool demo = false;                  // the demo scene instead of the game
+    bool acceptTerms = false;           // start as a player who has given both consents
+    std::string settingsFile;           // the game's settings (default: resources/settings.json)
+    std::vector<std::string> overrides; // "key=value" over the settings file
+    std::string packagedDir;            // packaged bundle copies (default: the build's)
+    std::string autoReadBook;           // read this book automatically and exit
+    std::string bundlesDir;             // the bundle server's folder (default: the build's)
 };
 
 engine::Result<AppOptions> parseOptions(const std::vector<std::string>& args);

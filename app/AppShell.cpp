@@ -8,7 +8,9 @@
 #include "engine/device/Device.h"
 #include "engine/render/PackedFonts.h"
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 namespace app {
 
@@ -40,6 +42,7 @@ AppShell::~AppShell() {
     assets_.reset();
     ui_.reset();
     engine_.reset();
+    game_.reset();
 }
 
 Result<void> AppShell::start() {
@@ -86,9 +89,15 @@ Result<void> AppShell::start() {
         window_ = std::move(w.value());
     }
 
-    if (auto d = registerDemoScene(*engine_, *resources_); !d) return d;
-    engine_->loadScene(kDemoSceneName);
-    return {};
+    if (options_.demo) {
+        if (auto d = registerDemoScene(*engine_, *resources_); !d) return d;
+        engine_->loadScene(kDemoSceneName);
+        return {};
+    }
+    // Headless runs open no browser and start no program outside the process.
+    if (options_.headless) Device::instance().setTestMode(true);
+    game_ = std::make_unique<GameLaunch>();
+    return game_->start(*engine_, options_, *resources_, *assets_, *data_);
 }
 
 void AppShell::applyTaps(long frame) {
@@ -114,6 +123,10 @@ int AppShell::run() {
         if (options_.headless && options_.frames && frame == *options_.frames) pass_->setEnabled(true);
         if (manualClock_) {
             manualClock_->step(1, *options_.fixedDt);
+            // Fixed steps run far faster than real time; while replies are awaited each step
+            // also lets a millisecond of real time pass, so the network keeps up with the
+            // game clock as it does at the real frame rate.
+            if (game_ && game_->pendingRequests() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         } else {
             engine_->runFrame();
             // Frame-rate limit: wait for the target frame time (no catching up after a stall).

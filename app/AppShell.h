@@ -4,6 +4,7 @@
 // files written after the last frame.
 #include "app/AppOptions.h"
 #include "app/DesktopWindow.h"
+#include "app/GameLaunch.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/render/FontLibrary.h"
@@ -49,6 +50,9 @@ class AppShell {
     std::unique_ptr<engine::SdlRenderer> renderer_;
     std::unique_ptr<engine::UiRenderPass> pass_;
     std::unique_ptr<DesktopWindow> window_;
+    // The game's HTTP client and stored settings; reset after the engine in the destructor,
+    // so they outlive every request and save the engine's objects hold.
+    std::unique_ptr<GameLaunch> game_;
     bool failed_ = false;
 };
 

@@ -3,7 +3,7 @@
 file(REMOVE_RECURSE ${OUT})
 file(MAKE_DIRECTORY ${OUT})
 execute_process(
-  COMMAND ${GAME} --headless --frames 300 --fixed-dt 0.0333333333 --data-dir ${OUT}/data
+  COMMAND ${GAME} --demo --headless --frames 300 --fixed-dt 0.0333333333 --data-dir ${OUT}/data
           --tap Demo/Panel/Button@100 --tap Demo/Panel/Button@200
           --dump-tree ${OUT}/tree.json --screenshot ${OUT}/last.png
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)

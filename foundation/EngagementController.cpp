@@ -22,9 +22,13 @@ void EngagementController::Count(float deltaTime) {
     }
 }
 
-void EngagementController::update() { Count(static_cast<float>(engine().time().deltaTime())); }
+void EngagementController::update() {
+    Count(static_cast<float>(engine().time().deltaTime()));
+}
 
-void EngagementController::onDisable() { SLS::Save(); }
+void EngagementController::onDisable() {
+    SLS::Save();
+}
 
 void EngagementController::ResetForTests() {
     sessionsData.reset();

@@ -9,6 +9,17 @@
 
 namespace {
 
+engine::HttpRequest GetRequest(const std::string& url) {
+    engine::HttpRequest request;
+    request.url = url;
+    return request;
+}
+
+} // namespace
+
+
+namespace {
+
 bool IsConnectionError(const engine::HttpResponse& reply) {
     return reply.outcome == engine::HttpOutcome::ConnectionError;
 }
@@ -49,7 +60,7 @@ engine::Routine ExternalController::CheckInternetConnection(std::function<void(b
     }
     bool reached = false;
     if (http) {
-        engine::HttpCall call(*http, engine::HttpRequest{.url = probeUrl});
+        engine::HttpCall call(*http, GetRequest(probeUrl));
         const engine::HttpResponse reply = co_await call;
         reached = !IsConnectionError(reply);
         if (!reached) OwnDebug::Log("CheckInternetConnection: " + reply.error);
@@ -61,7 +72,8 @@ engine::Routine ExternalController::CheckInternetConnection(std::function<void(b
     if (action) action(reached);
 }
 
-engine::Routine ExternalController::CheckInternetConnection(engine::Event<>& succsess, engine::Event<>& error) {
+engine::Routine ExternalController::CheckInternetConnection(engine::Event<>& succsess,
+                                                            engine::Event<>& error) {
     Page* waiting = nullptr;
     try {
         waiting = PrefabFactory::CreateUnitPage(UIUnitsNames::Waiting, PrefabFactory::parentPopUp());
@@ -71,7 +83,7 @@ engine::Routine ExternalController::CheckInternetConnection(engine::Event<>& suc
     engine::Ref<Page> waitingRef(waiting);
     bool reached = false;
     if (http) {
-        engine::HttpCall call(*http, engine::HttpRequest{.url = probeUrl});
+        engine::HttpCall call(*http, GetRequest(probeUrl));
         const engine::HttpResponse reply = co_await call;
         reached = !IsConnectionError(reply);
     }

@@ -75,13 +75,3 @@ void UIManager::loadBundles(const std::string& bookId, bool continueChapter) {
         },
         progress(0, 60));
 }
-
-void UIManager::ToSwitchMenuOnState(bool reading) {
-    IsReadingState = reading;
-    BookController* session = BookC.get();
-    if (!session) return;
-    if (reading)
-        session->ContinueSoundsAndMusic();
-    else
-        session->PauseSoundsAndMusic();
-}

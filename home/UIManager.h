@@ -1,22 +1,34 @@
 #pragma once
-// The home screen manager. So far it holds the single launch entry of a book, `LoadBook`,
-// and the switch between the home and the reading state; the rest of the home screen joins
-// it with the start-up. Pieces that belong to other screens (the book loading screen, the
-// connection check with its message, the launch click) are hooks the app fills.
+// The home screen manager: the home's frame (layers, counters, buttons), its state (home or
+// reading), the list of open pages behind the back button, the parents under which every
+// feature creates its pop-ups and pages, and the single launch entry of a book, `LoadBook`.
+// Pieces that belong to screens built elsewhere (the book loading screen, the connection
+// check with its message, the launch click, the shelves, the store and collection pages)
+// are hooks the game controller fills; an empty hook does nothing.
+#include "economy/OfferType.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "foundation/InfoConfig.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/TextElement.h"
 #include "foundation/MonoSingleton.h"
+#include "foundation/OnClickButtonAnimation.h"
 #include "foundation/Page.h"
+#include "home/MenuStates.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace engine {
+class StoredSettings;
+}
 
 class BookController;
 class BundlesController;
 class InfoPopUpHandler;
-class OnClickButtonAnimation;
 class WaitingPopUpHandler;
 
 class UIManager : public MonoSingleton<UIManager> {
@@ -42,7 +54,7 @@ class UIManager : public MonoSingleton<UIManager> {
     // chapter is marked, the book's bundles and its chapters up to the current one are
     // loaded, then the book is opened. A failed load leaves the loading screen as it is.
     void LoadBook(const std::string& bookId, bool toRestart);
-    // Home state pauses the session's music and ambience, reading state resumes them.
+    // The reading state (true) or the home state (false); see the other form.
     void ToSwitchMenuOnState(bool reading);
 
     // ---- pages and pop-ups (UIManagerPages.cpp)
@@ -68,8 +80,98 @@ class UIManager : public MonoSingleton<UIManager> {
     void UpdateBackButton();
     // Connects the unit framework to this manager (done when the manager starts).
     static void LinkUnits();
-    void Init() override { LinkUnits(); }
+    // When created: the unit framework linked, a waiting pop-up shown at once (the first
+    // connection check hides it), the safe area transparent until the home is built.
+    void Init() override;
+
+    // ---- the home screen (UIManagerHome.cpp)
+    static constexpr const char* ShowPolicyNewKey = "ShowPolicyNew";
+    // Where "ShowPolicyNew" = 1 is stored whenever the manager is switched off.
+    static inline engine::StoredSettings* storedSettings = nullptr;
+
+    MenuStates currentMenuState = MenuStates::OnStart;
+    engine::Ref<engine::Object> createdPageParent;
+    engine::Ref<engine::Object> homeBookModulesParent;
+    engine::Ref<engine::ScrollView> offerBannersParent;
+    engine::Ref<Page> safeArea, mainWindowsParent, bottomMenuParent, BG;
+    engine::Ref<OnClickButtonAnimation> settingsButton, slotsButton, backToReading, discordButton;
+    engine::Ref<engine::TextElement> ticketsAmount, heartAmount;
+    engine::Ref<engine::Image> coverImageOnBottomPanel;
+    // Built on first use: mainWindowsParent, bottomMenuParent, BG.
+    std::vector<engine::Ref<Page>> pagesToSwitchOnReading;
+    // The book loading screen of the launch under way (set by whoever shows it).
+    engine::Ref<Page> bookLoadingScreen;
+    // The store page once it exists.
+    engine::Ref<Page> storePage;
+    static const std::vector<OfferType> startOffers;
+    static const std::vector<OfferType> exitReadingOffers;
+    std::string communityInviteUrl;
+
+    // Hooks of the screens and services built elsewhere.
+    std::function<void()> continueReading;                         // the continue-reading action
+    std::function<void(engine::Object* parent)> installGenreModules; // the shelves
+    std::function<void()> showCardCollection;
+    std::function<void(Page* preview)> refreshBookPreview;
+    std::function<void()> updateReadingProgressToDisplay;          // the last book's covers
+    std::function<void()> checkTicketRecovery;                     // ticket regeneration
+    std::function<Page*(engine::Object* parent)> createStorePage;  // creates and shows it
+    std::function<void(Page* store)> rebuildStore;
+    std::function<bool()> isCountryExclusionSlot;
+    std::function<void(const std::string& url)> openUrl;
+    std::function<void()> quitApp;
+
+    // Builds the home once, when start-up loading ends; with a book id that book opens at
+    // once.
+    void InitMenu(const std::optional<std::string>& bookId);
+    // Switches the home layers between the home and the reading state; when reading
+    // begins, the given loading screen and an open first-story chooser are hidden once the
+    // background has faded out.
+    void ToSwitchMenuOnState(MenuStates state, Page* loadingScreen);
+    void UpdateCurrencyInfo();
+    void UpdateToContinueReadingButton();
+    void OnBackButtonClicked();
+    // Closes the open book and goes back to the home.
+    void ExitRedingState();
+    // The width of one cell of a grid as wide as the home canvas.
+    static float GetGridCellX(int columns, int spacing);
+    // Moves a scroll view's vertical position towards `end` (see the source).
+    static engine::Routine Scrolling(engine::Ref<engine::ScrollView> view, engine::RoutineHandle previous, float end);
+    void ToShowStore();
+    void UpdateStore();
+    void OnClickSlotButton();
+    void ClearCache();
+    void ResetProgress();
+    std::optional<std::string> LastOpenedBook() const;
+
+    void onDisable() override;
+    void onDestroy() override;
+
+    template <class V> void fields(V& v) {
+        v("popUpParent", popUpParent);
+        v("CanvasRect", CanvasRect);
+        v("createdPageParent", createdPageParent);
+        v("homeBookModulesParent", homeBookModulesParent);
+        v("offerBannersParent", offerBannersParent);
+        v("safeArea", safeArea);
+        v("mainWindowsParent", mainWindowsParent);
+        v("bottomMenuParent", bottomMenuParent);
+        v("BG", BG);
+        v("backButton", backButton);
+        v("storeButton", storeButton);
+        v("settingsButton", settingsButton);
+        v("cardCollectionButton", cardCollectionButton);
+        v("slotsButton", slotsButton);
+        v("backToReading", backToReading);
+        v("discordButton", discordButton);
+        v("ticketsAmount", ticketsAmount);
+        v("heartAmount", heartAmount);
+        v("coverImageOnBottomPanel", coverImageOnBottomPanel);
+    }
 
   private:
     void loadBundles(const std::string& bookId, bool continueChapter);
+    void SetState(MenuStates state);
+    void SetSafeAreaAlpha(float alpha);
+    void RefreshBookPreview();
+    void PrepareUIForClearOrReset();
 };

@@ -14,6 +14,12 @@
 
 namespace {
 
+backend::Options TempContent() {
+    backend::Options options;
+    options.contentDir = std::filesystem::temp_directory_path().string();
+    return options;
+}
+
 class SessionJournal : public ::testing::Test {
   protected:
     void SetUp() override { EngagementController::ResetForTests(); }
@@ -44,7 +50,8 @@ TEST_F(SessionJournal, CountsAtMostOneSecondPerFrame) {
     } steps[] = {{2.5f, 1}, {0.0f, 2}, {0.0f, 2}, {0.4f, 2}, {0.1f, 3}, {0.999f, 3}};
     for (const Step& s : steps) {
         EngagementController::Count(s.dt);
-        EXPECT_EQ(EngagementController::GetUpdatedSessionsData()->back().DurationInSeconds, s.seconds) << s.dt;
+        EXPECT_EQ(EngagementController::GetUpdatedSessionsData()->back().DurationInSeconds, s.seconds)
+            << s.dt;
     }
 }
 
@@ -99,7 +106,7 @@ class ConnectionCheck : public ::testing::Test {
 };
 
 TEST_F(ConnectionCheck, AnyReplyMeansConnectedAndOnlyAConnectionErrorDoesNot) {
-    backend::Server server(backend::Options{.contentDir = std::filesystem::temp_directory_path().string()});
+    backend::Server server(TempContent());
     ASSERT_TRUE(server.start().ok());
     struct Case {
         int status;
@@ -121,7 +128,7 @@ TEST_F(ConnectionCheck, AnyReplyMeansConnectedAndOnlyAConnectionErrorDoesNot) {
 }
 
 TEST_F(ConnectionCheck, UnreachableNetworkAnswersAtOnceWithoutARequest) {
-    backend::Server server(backend::Options{.contentDir = std::filesystem::temp_directory_path().string()});
+    backend::Server server(TempContent());
     ASSERT_TRUE(server.start().ok());
     ExternalController::probeUrl = server.baseUrl() + "probe";
     ExternalController::isReachable = [] { return false; };

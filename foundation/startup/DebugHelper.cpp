@@ -1,0 +1,37 @@
+#include "foundation/startup/DebugHelper.h"
+
+#include "economy/StoreHandler.h"
+#include "engine/core/Engine.h"
+#include "foundation/SaveLoadSystem.h"
+#include "foundation/startup/GameController.h"
+
+void DebugHelper::start() {
+    if (engine::Object* panel = debugPanel.get()) engine().destroy(*panel);
+    engine().destroy(object());
+}
+
+void DebugHelper::SpendAllTickets() {
+    if (SaveLoadSystem* save = SaveLoadSystem::Instance)
+        StoreHandler::UseCurrencies(EShopSection::Tickets, -save->Tickets);
+}
+
+void DebugHelper::SpendAllHearts() {
+    if (SaveLoadSystem* save = SaveLoadSystem::Instance)
+        StoreHandler::UseCurrencies(EShopSection::Hearts, -save->Hearts);
+}
+
+void DebugHelper::AddTickets() {
+    StoreHandler::UseCurrencies(EShopSection::Tickets, 999);
+}
+void DebugHelper::AddHearts() {
+    StoreHandler::UseCurrencies(EShopSection::Hearts, 999);
+}
+
+void DebugHelper::EndChapter() {
+    if (GameController* controller = GameController::instance)
+        if (BookController* book = controller->BookC.get()) book->EndCurrentChapter();
+}
+
+void DebugHelper::EndBook() {
+    if (showEndBookPage) showEndBookPage();
+}

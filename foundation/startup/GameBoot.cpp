@@ -1,0 +1,164 @@
+#include "foundation/startup/GameBoot.h"
+
+#include "accounts/AnalyticsC.h"
+#include "accounts/ApiSaveManager.h"
+#include "accounts/CloudSaveController.h"
+#include "accounts/ServerManager.h"
+#include "accounts/Social_Module.h"
+#include "economy/AdController.h"
+#include "economy/Purchaser.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/content/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+#include "engine/device/Device.h"
+#include "engine/netawait/HttpAwait.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/DeviceWiring.h"
+#include "foundation/EngagementController.h"
+#include "foundation/ExternalController.h"
+#include "foundation/GlobalTime.h"
+#include "foundation/LocalizController.h"
+#include "foundation/SaveLoadSystem.h"
+#include "foundation/SingletonResources.h"
+#include "foundation/SoundController.h"
+#include "foundation/TimeInvoker.h"
+#include "foundation/UnitComponents.h"
+#include "foundation/UnitLinks.h"
+#include "foundation/WaitingPopUpHandler.h"
+#include "foundation/startup/BookLoadingScreenController.h"
+#include "foundation/startup/DebugHelper.h"
+#include "foundation/startup/GlobalSettingsController.h"
+#include "foundation/startup/TimersController.h"
+#include "foundation/startup/ExitGameIfNeedUpdate.h"
+#include "foundation/startup/GameController.h"
+#include "foundation/startup/GameloadingScreenHandler.h"
+#include "foundation/startup/InitStart.h"
+#include "foundation/startup/PackedSprites.h"
+#include "foundation/startup/PluginsStarter.h"
+#include "foundation/startup/PolicyData.h"
+#include "home/FirstStoryHandler.h"
+#include "home/UIManager.h"
+#include "story/BookController.h"
+#include "story/BundlesController.h"
+#include "story/BundlesManager.h"
+#include "story/ServerManager.h"
+
+void GameBoot::RegisterComponents() {
+    engine::registerUiComponents();
+    engine::registerAudioComponents();
+    RegisterUnitComponents();
+    using engine::Component;
+    engine::registerComponent<ExternalController, Component>("ExternalController");
+    engine::registerComponent<EngagementController, Component>("EngagementController");
+    engine::registerComponent<LocalizController, Component>("LocalizController");
+    engine::registerComponent<SaveLoadSystem, Component>("SaveLoadSystem");
+    engine::registerComponent<GlobalTime, Component>("GlobalTime");
+    engine::registerComponent<TimeInvoker, Component>("TimeInvoker");
+    engine::registerComponent<InitStart, Component>("InitStart");
+    engine::registerComponent<PluginsStarter, Component>("PluginsStarter");
+    engine::registerComponent<ExitGameIfNeedUpdate, Component>("ExitGameIfNeedUpdate");
+    engine::registerComponent<PolicyData, Component>("PolicyData");
+    engine::registerComponent<GameController, Component>("GameController");
+    engine::registerComponent<DebugHelper, Component>("DebugHelper");
+    engine::registerComponent<GlobalSettingsController, Component>("GlobalSettingsController");
+    engine::registerComponent<TimersController, Component>("TimersController");
+    engine::registerComponent<GameloadingScreenHandler, Page>("GameloadingScreenHandler");
+    engine::registerComponent<BookLoadingScreenController, Page>("BookLoadingScreenController");
+    engine::registerComponent<FirstStoryHandler, Page>("FirstStoryHandler");
+    engine::registerComponent<UIManager, Component>("UIManager");
+    engine::registerComponent<AdController, Component>("AdController");
+    engine::registerComponent<Purchaser, Component>("Purchaser");
+    engine::registerComponent<ServerManager, Component>("ServerManager");
+    engine::registerComponent<BundlesManager, Component>("BundlesManager");
+    engine::registerComponent<BundlesController, Component>("BundlesController");
+    engine::registerComponent<BookController, Component>("BookController");
+    engine::registerComponent<AnalyticsC, Component>("AnalyticsC");
+    engine::registerComponent<CloudSaveController, Component>("CloudSaveController");
+    engine::registerComponent<ApiSave::ApiSaveManager, Component>("ApiSaveManager", "ApiSave.ApiSaveManager");
+    engine::registerComponent<Quillon::Server::ServerManager, Component>("Quillon.Server.ServerManager");
+    engine::registerComponent<Social_Module, Component>("Social_Module");
+}
+
+namespace {
+
+engine::Result<void> RegisterSceneFrom(engine::Engine& engine, const engine::Resources& resources,
+                                       const std::string& name, const std::string& path) {
+    const engine::ResourceEntry* entry = resources.find(path, engine::AssetKind::Text);
+    if (!entry) return engine::fail("scene template " + path + " not found");
+    auto data = resources.readJson(*entry);
+    if (!data) return engine::fail("scene template " + path + ": " + data.error());
+    engine.registerScene(name, *data);
+    return {};
+}
+
+} // namespace
+
+void GameBoot::ResetProcessState() {
+    PluginsStarter::ResetForTests();
+    ExternalController::ResetForTests();
+    EngagementController::ResetForTests();
+    GameController::instance = nullptr;
+    GameloadingScreenHandler::LoadingScreen = nullptr;
+    WaitingPopUpHandler::waitingPopUp = nullptr;
+    MonoSingleton<UIManager>::ResetForTests();
+    MonoSingleton<GlobalTime>::ResetForTests();
+    UIManager::pages.clear();
+    UnitLinks::Reset();
+    ServerManager::ResetCatalogue();
+    AnalyticsC::ResetForTests();
+    Social_Module::ResetForTests();
+    ApiSave::ApiSaveManager::ResetForTests();
+    Quillon::Server::ServerManager::ResetForTests();
+    Purchaser::ResetForTests();
+    SaveLoadSystem::Instance = nullptr;
+    LocalizController::Instance = nullptr;
+    BundlesController::instance = nullptr;
+    SoundController::Instance = nullptr;
+    GlobalTime::Reset();
+    ClearPackedCaches();
+}
+
+engine::Result<void> GameBoot::Prepare(engine::Engine& engine, const GameServices& services) {
+    RegisterComponents();
+    GameServices& current = GameServices::Current();
+    current = services;
+    if (!current.device) current.device = &engine::Device::instance();
+    engine::Device& device = *current.device;
+    current.config.ApplyTo(device);
+    DeviceWiring::ApplyDevice(device, engine::desktopLocale());
+    if (!current.packagedDataPath.empty()) DeviceWiring::UsePackagedData(current.packagedDataPath);
+
+    UsePackedResources(current.resources);
+    LocalizController::resources = current.resources;
+    SingletonResources::Use(current.resources);
+    GlobalTime::http = current.http;
+    GlobalTime::backendBaseUrl = current.config.backendUrl;
+    ExternalController::http = current.http;
+    ExternalController::probeUrl = current.config.ProbeUrl();
+    engine::Device* devicePtr = &device;
+    ExternalController::isReachable = [devicePtr] {
+        return devicePtr->reachability() != engine::NetworkReachability::None;
+    };
+    BookLoadingScreenController::screenAspect = [devicePtr] { return devicePtr->screenAspect(); };
+
+    if (current.http) engine::pollEachFrame(engine, *current.http);
+    engine.addPhaseCallback(engine::Phase::Platform, "device", [devicePtr, &engine] {
+        devicePtr->poll();
+        if (devicePtr->quitRequested() && !engine.isQuitting()) engine.requestQuit();
+    });
+
+    if (!current.resources) return engine::fail("no packed resources");
+    if (auto r = RegisterSceneFrom(engine, *current.resources, StartupSceneName, StartupSceneTemplate); !r)
+        return r;
+    if (auto r = RegisterSceneFrom(engine, *current.resources, InitStart::MainSceneName, MainSceneTemplate);
+        !r)
+        return r;
+    return {};
+}
+
+engine::Result<void> GameBoot::Start(engine::Engine& engine, const GameServices& services) {
+    if (auto prepared = Prepare(engine, services); !prepared) return prepared;
+    engine.loadScene(StartupSceneName);
+    return {};
+}

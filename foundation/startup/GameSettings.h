@@ -1,0 +1,48 @@
+#pragma once
+// The deployment settings of one run: the backend's address, the application identifier and
+// version (which decide the edition), the edition identifiers, the device's system
+// language and platform, and the few outside addresses the start-up opens. Read from a
+// small JSON file, then overridden from the command line; every value has a default that
+// works with the local backend stand-in.
+#include "engine/base/Result.h"
+#include "engine/device/Device.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct GameSettings {
+    std::string backendUrl = "http://127.0.0.1:8080/"; // always ends with "/"
+    // Empty: the backend's address (a reply of any kind proves the network is there).
+    std::string connectionProbeUrl;
+    // The cloud-save service; empty: the backend's address.
+    std::string cloudSaveUrl;
+    std::string applicationIdentifier = "org.stories.game";
+    std::string applicationVersion = "1.5.0";
+    std::string proEditionIdentifier = "org.stories.game.pro";
+    std::string separateEditionPrefix = "org.stories.book";
+    // A language name ("English", "Russian", ...) or its platform number; empty: the device's.
+    std::string systemLanguage;
+    // "Android", "IPhone", "WindowsEditor", "MacEditor" or "Other".
+    std::string platform = "Android";
+    std::string termsOfUseUrl = "https://example.org/terms.pdf";
+    std::string privacyPolicyUrl = "https://example.org/privacy.pdf";
+    // The store page of an application: the identifier is appended.
+    std::string storePageUrl = "https://example.org/store/apps/details?id=";
+    std::string communityInviteUrl = "https://example.org/community";
+
+    // Reads the keys it knows (same names as the fields); unknown keys are ignored, a value
+    // of the wrong kind is an error.
+    static engine::Result<GameSettings> FromJson(std::string_view text);
+    // One "key=value" override; false for an unknown key or a bad value.
+    bool Set(std::string_view key, std::string_view value);
+
+    std::string ProbeUrl() const { return connectionProbeUrl.empty() ? backendUrl : connectionProbeUrl; }
+    std::string CloudSaveUrl() const;
+
+    // The device facts these settings name (identifier, version, language, platform).
+    void ApplyTo(engine::Device& device) const;
+    static bool IsKnownKey(std::string_view key);
+    static bool ParsePlatform(std::string_view text, engine::PlatformKind& out);
+    static bool ParseLanguage(std::string_view text, engine::SystemLanguage& out);
+};

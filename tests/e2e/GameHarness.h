@@ -1,0 +1,96 @@
+#pragma once
+// The end-to-end harness: a world (a temporary folder, the backend stand-in serving the
+// build's sample content on a loopback port, the device in test mode) in which the game is
+// run once or several times, each run a fresh engine on a manual clock with its own HTTP
+// client, over the same stored-settings file, as a new launch of the app would be.
+#include "engine/content/Resources.h"
+#include "engine/core/Engine.h"
+#include "engine/net/HttpClient.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/UiAssets.h"
+#include "engine/storage/StoredSettings.h"
+#include "engine/ui/UiSystem.h"
+#include "foundation/startup/GameAssets.h"
+#include "foundation/startup/GameSettings.h"
+#include "tools/backend/BackendServer.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+class GameWorld;
+
+// One launch of the game.
+class GameRun {
+  public:
+    GameRun(GameWorld& world, GameSettings settings);
+    ~GameRun();
+
+    engine::Engine& engine() { return *engine_; }
+    engine::StoredSettings& settings() { return *settings_; }
+
+    // Steps frames of 1/30 s until `done` holds after a frame, for at most `seconds` of game
+    // time; while replies are awaited each frame also waits a little real time (bounded).
+    bool runUntil(const std::function<bool()>& done, double seconds = 120);
+    // Steps `seconds` of game time.
+    void run(double seconds);
+
+    // The first object with that name that is active in the hierarchy.
+    engine::Object* find(const std::string& name) const;
+    bool visible(const std::string& name) const { return find(name) != nullptr; }
+    // A tap on the named object's centre through the pointer dispatch.
+    bool tap(const std::string& name);
+    // A tap on that object; it reaches the object in the next frame.
+    bool tap(engine::Object& object);
+    // Texts of every active text element, in tree order.
+    std::vector<std::string> texts() const;
+    bool showsText(const std::string& fragment) const;
+    // Every text the loading bar's percentage has shown, in order, without repeats.
+    const std::vector<std::string>& loadingTexts() const { return loadingTexts_; }
+
+    bool quitRequested() const;
+    bool atHome() const;
+    // The reading session has opened a book.
+    std::optional<std::string> openBook() const;
+
+  private:
+    GameWorld& world_;
+    engine::ManualClock clock_;
+    std::unique_ptr<engine::Engine> engine_;
+    std::unique_ptr<engine::HttpClient> http_;
+    std::optional<engine::StoredSettings> settings_;
+    std::optional<engine::Resources> resources_;
+    engine::FontLibrary fonts_;
+    std::unique_ptr<engine::UiSystem> ui_;
+    std::unique_ptr<engine::UiAssets> pictures_;
+    std::unique_ptr<GameAssets> assets_;
+    std::vector<std::string> loadingTexts_;
+};
+
+class GameWorld {
+  public:
+    GameWorld();
+    ~GameWorld();
+
+    backend::Server& backend() { return *backend_; }
+    const std::filesystem::path& folder() const { return folder_; }
+    std::filesystem::path settingsFile() const { return folder_ / "settings.db"; }
+    // The settings a run starts with: the backend's address, English, the desktop platform.
+    GameSettings defaults() const;
+    // Consent to the terms given before the first launch (and, unless told otherwise, the
+    // social step's data consent), as a returning player would have it.
+    void storeConsent(bool dataConsent = true);
+    // Network reachability of the device.
+    void setReachable(bool reachable);
+
+  private:
+    std::filesystem::path folder_;
+    std::unique_ptr<backend::Server> backend_;
+};
+
+} // namespace e2e

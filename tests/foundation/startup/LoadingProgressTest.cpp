@@ -1,0 +1,39 @@
+// The loading bar's numbers: its percentage text, the preview share and the start books
+// that decide where a first run begins.
+#include "foundation/startup/GameloadingScreenHandler.h"
+#include "story/ServerStoriesJSONData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LoadingProgress, PercentRoundsHalvesToEven) {
+    struct Case {
+        float value;
+        const char* text;
+    } cases[] = {{0.0f, "0%"},    {0.1f, "10%"}, {0.15f, "15%"}, {0.125f, "12%"},
+                 {0.375f, "38%"}, {0.9f, "90%"}, {0.99f, "99%"}, {1.0f, "100%"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GameloadingScreenHandler::ProgressText(c.value), c.text) << c.value;
+}
+
+TEST(LoadingProgress, PreviewShareStartsAtFifteenPercent) {
+    EXPECT_EQ(GameloadingScreenHandler::ProgressText(GameloadingScreenHandler::PreviewProgress(0, 0)), "15%");
+    EXPECT_EQ(GameloadingScreenHandler::ProgressText(GameloadingScreenHandler::PreviewProgress(3, 1)), "43%");
+    EXPECT_EQ(GameloadingScreenHandler::ProgressText(GameloadingScreenHandler::PreviewProgress(3, 3)),
+              "100%");
+    EXPECT_EQ(GameloadingScreenHandler::ProgressText(GameloadingScreenHandler::PreviewProgress(2, 1)), "58%");
+}
+
+TEST(StartBooks, JoinsTheListsOfTheLanguageInCatalogueOrder) {
+    ServerStoriesJSONData catalogue;
+    catalogue.StartBooks = {
+        {{"en"}, {"ForestTale"}}, {{"ru", "uk"}, {"ForestTale", "RiverRun"}}, {{"ru"}, {"Zozizoze_Mini"}}};
+    EXPECT_EQ(GameloadingScreenHandler::StartBooksFor(catalogue, "en"),
+              (std::vector<std::string>{"ForestTale"}));
+    EXPECT_EQ(GameloadingScreenHandler::StartBooksFor(catalogue, "ru"),
+              (std::vector<std::string>{"ForestTale", "RiverRun", "Zozizoze_Mini"}));
+    EXPECT_TRUE(GameloadingScreenHandler::StartBooksFor(catalogue, "de").empty());
+}
+
+} // namespace
