@@ -3,6 +3,7 @@
 #include "accounts/SavePayload.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "foundation/GlobalTime.h"
 #include "foundation/OwnDebug.h"
 
@@ -27,7 +28,7 @@ void CloudSaveController::Initialize(std::function<void(const std::string&)> han
 
 bool CloudSaveController::Authenticated() const {
     ApiSave::ApiSaveManager* m = manager();
-    return m && m->CloudInited && _firsLoad;
+    return m && m->CloudInited && (_firsLoad || cloudEmpty_);
 }
 
 bool CloudSaveController::IsInitializationTimeout() const {
@@ -84,6 +85,10 @@ void CloudSaveController::OnLoaded(const ApiSave::Reply& reply) {
     auto saveText = reply.find("saveText");
     if (saveText == reply.end() || !saveText->is_string()) {
         loadingStatus_ = CloudLoadStatus::canceled;
+        // The service answered that it keeps no copy: the first upload overwrites nothing.
+        auto error = reply.find("errorText");
+        cloudEmpty_ =
+            error != reply.end() && error->is_string() && error->get<std::string>() == NoCloudSaveText;
         OwnDebug::Log("Cloud data doesn't exist!!!", 0);
         return;
     }
@@ -105,12 +110,30 @@ void CloudSaveController::SaveToCloud(const std::string& saveText, engine::TimeS
         return;
     }
     OwnDebug::Log("GPG: Saving progress to the cloud...", 0);
-    nlohmann::json body = {{"save", ApiSave::SavePayload::Encode(saveText)}};
+    // Compressing and encoding a large save takes milliseconds: never on the frame of the
+    // save. An upload already waiting for its frame takes the latest text.
+    if (upload_) return;
+    upload_ = startRoutine([this]() -> engine::Routine {
+        co_await engine::nextFrame();
+        Upload();
+    });
+    if (!upload_) Upload(); // the object is inactive, so no frame would step it: send now
+}
+
+void CloudSaveController::Upload() {
+    ApiSave::ApiSaveManager* m = manager();
+    if (!m) {
+        savingStatus = CloudSaveStatus::canceled;
+        return;
+    }
+    nlohmann::json body = {{"save", ApiSave::SavePayload::Encode(DataToSave)}};
     engine::Ref<CloudSaveController> self(this);
-    manager()->Save(
+    m->Save(
         body,
         [self](const ApiSave::Reply&) {
-            if (CloudSaveController* c = self.get()) c->savingStatus = CloudSaveStatus::finished;
+            // A newer save waiting for its upload is still in progress.
+            CloudSaveController* c = self.get();
+            if (c && !c->upload_) c->savingStatus = CloudSaveStatus::finished;
         },
         nullptr);
 }

@@ -7,6 +7,10 @@
 // A load reply that arrives after the start-up stopped waiting (the 9999 ms bound) is
 // dropped and the load ends cancelled: that run's save did not take the cloud copy into
 // account, so it must not replace it.
+//
+// A load that the service answers with "no copy stored" also ends cancelled (the local
+// save is used), but it counts as read: uploads follow, so a new player's save reaches the
+// cloud. A failed sign-in or load allows no upload in that run.
 #include "accounts/ApiSaveManager.h"
 #include "engine/base/DateTime.h"
 #include "engine/core/Component.h"
@@ -19,6 +23,8 @@
 class CloudSaveController : public engine::Component, public ICloudSaveController {
   public:
     static constexpr int64_t InitializationTimeoutMs = 9999;
+    // The load's error text when the service keeps no copy for the player.
+    static constexpr const char* NoCloudSaveText = "Server save data NULL";
 
     engine::TimeSpan PlayedTime;
     std::function<void(const std::string&)> CloudSaveLoadedHandler;
@@ -33,6 +39,7 @@ class CloudSaveController : public engine::Component, public ICloudSaveControlle
     ApiSave::ApiSaveManager* api = nullptr;
 
     void Initialize(std::function<void(const std::string&)> handler);
+    // Signed in and the cloud was read: a save text arrived, or the service keeps none.
     bool Authenticated() const;
     bool IsInitializationTimeout() const;
     bool IsLoadingProgress() const;
@@ -47,10 +54,14 @@ class CloudSaveController : public engine::Component, public ICloudSaveControlle
     void Authenticate();
     void LoadFromCloud();
     void OnLoaded(const ApiSave::Reply& reply);
+    // Encodes DataToSave and sends it.
+    void Upload();
     ApiSave::ApiSaveManager* manager() const;
     int64_t nowMs() const;
 
     bool swRunning_ = false;
     int64_t swStartMs_ = 0;
     bool _firsLoad = false;
+    bool cloudEmpty_ = false;
+    engine::RoutineHandle upload_; // the upload waiting for the frame after the save
 };

@@ -62,10 +62,41 @@ TEST_F(CloudController, LoadsTheCloudCopyThenUploadsEachSave) {
     backend.unscript("/api/v1/save/1");
     cloud->SaveToCloud("{\"LevelUp\":5}", engine::TimeSpan::fromSeconds(30));
     EXPECT_EQ(cloud->saveStatus(), CloudSaveStatus::inProccesing);
+    clock().step(1); // the upload leaves on the next frame
     settle();
     EXPECT_EQ(cloud->saveStatus(), CloudSaveStatus::finished);
     ASSERT_TRUE(backend.storedSave(1));
     EXPECT_EQ(ApiSave::SavePayload::Decode(*backend.storedSave(1)), "{\"LevelUp\":5}");
+}
+
+TEST_F(CloudController, TheUploadIsEncodedAndSentOnTheFrameAfterTheSave) {
+    start();
+    settle();
+    settle();
+    ASSERT_TRUE(cloud->Authenticated());
+    backend.clearRequests();
+
+    // Two saves on one frame: nothing leaves on that frame, and one upload of the latest text.
+    cloud->SaveToCloud("{\"LevelUp\":6}", engine::TimeSpan());
+    cloud->SaveToCloud("{\"LevelUp\":7}", engine::TimeSpan());
+    EXPECT_EQ(cloud->saveStatus(), CloudSaveStatus::inProccesing);
+    EXPECT_EQ(http.pendingCount(), 0u);
+    clock().step(1);
+    EXPECT_EQ(http.pendingCount(), 1u);
+    EXPECT_EQ(cloud->saveStatus(), CloudSaveStatus::inProccesing);
+    settle();
+    EXPECT_EQ(cloud->saveStatus(), CloudSaveStatus::finished);
+    EXPECT_EQ(uploads(), 1u);
+    ASSERT_TRUE(backend.storedSave(1));
+    EXPECT_EQ(ApiSave::SavePayload::Decode(*backend.storedSave(1)), "{\"LevelUp\":7}");
+
+    // A save while an upload is in flight goes in its own later upload.
+    cloud->SaveToCloud("{\"LevelUp\":8}", engine::TimeSpan());
+    clock().step(1);
+    cloud->SaveToCloud("{\"LevelUp\":9}", engine::TimeSpan());
+    settle();
+    EXPECT_EQ(cloud->saveStatus(), CloudSaveStatus::finished);
+    EXPECT_EQ(uploads(), 3u);
 }
 
 TEST_F(CloudController, LoadOutcomesAndWhetherUploadsFollow) {
@@ -78,7 +109,8 @@ TEST_F(CloudController, LoadOutcomesAndWhetherUploadsFollow) {
         bool uploads;
     };
     const Case cases[] = {
-        {"no save in the reply", 200, nullptr, CloudLoadStatus::canceled, {}, false},
+        // The service keeps no copy: nothing to overwrite, so the first copy is uploaded.
+        {"no save in the reply", 200, nullptr, CloudLoadStatus::canceled, {}, true},
         {"a null save", 200, R"({"message":{"save":null}})", CloudLoadStatus::finished, {""}, true},
         {"an empty save", 200, R"({"message":{"save":""}})", CloudLoadStatus::finished, {""}, true},
         {"a plain-text copy",
@@ -124,6 +156,7 @@ TEST_F(CloudController, LoadOutcomesAndWhetherUploadsFollow) {
 
         backend.unscript("/api/v1/save/1");
         controller->SaveToCloud("{}", engine::TimeSpan());
+        clock().step(1);
         settle();
         EXPECT_EQ(controller->saveStatus(),
                   c.uploads ? CloudSaveStatus::finished : CloudSaveStatus::canceled);
