@@ -69,6 +69,7 @@ void AJFlowPlayer::SetPremiumVars(const SafeCurrenciesData& currencies) {
 }
 
 void AJFlowPlayer::LoadChapterObjects() {
+    index_.clear();
     objects_.clear();
     if (!services_.BundlesC) throw FlowContentError("no book content to load the chapter from");
     std::map<std::string, AJObjRef> table;
@@ -87,12 +88,15 @@ void AJFlowPlayer::LoadChapterObjects() {
     for (const AJObj& object : services_.BundlesC->GetBaseJSONFile().SharedObjs)
         add(object);
     objects_ = std::move(table);
+    index_.reserve(objects_.size());
+    for (const auto& [id, object] : objects_)
+        index_.emplace(id, &object);
 }
 
 const AJObjRef& AJFlowPlayer::find(const std::string& id) const {
-    auto it = objects_.find(id);
-    if (it == objects_.end()) throw FlowLookupError("no flow object with id " + id);
-    return it->second;
+    auto it = index_.find(id);
+    if (it == index_.end()) throw FlowLookupError("no flow object with id " + id);
+    return *it->second;
 }
 
 const AJObjRef& AJFlowPlayer::GetObjectByID(const std::string& id) const {
@@ -100,8 +104,8 @@ const AJObjRef& AJFlowPlayer::GetObjectByID(const std::string& id) const {
 }
 
 void AJFlowPlayer::Load(const std::string& id) {
-    auto it = objects_.find(id);
-    if (it == objects_.end()) {
+    auto it = index_.find(id);
+    if (it == index_.end()) {
         std::string message = "no flow object with id " + id;
         LoadBookException record;
         record.BookID = host_ ? host_->GetBookID() : std::string();
@@ -111,7 +115,7 @@ void AJFlowPlayer::Load(const std::string& id) {
         if (services_.LoadSolver) services_.LoadSolver->Activate(record.BookID, record);
         throw FlowLookupError(message);
     }
-    setCurrentObj(it->second, true);
+    setCurrentObj(*it->second, true);
 }
 
 void AJFlowPlayer::Play(int index) {
@@ -164,13 +168,18 @@ void AJFlowPlayer::setCurrentObj(AJObjRef next, bool checkLeaving) {
     // where it was and runs no callback.
     const auto& pins = IsContainer(next->EType) ? next->Properties.InputPins : next->Properties.OutputPins;
     std::vector<AJObjRef> branches;
-    if (!pins.empty())
+    if (!pins.empty()) {
+        branches.reserve(pins[0].Connections.size());
         for (const AJConnection& connection : pins[0].Connections)
             branches.push_back(find(connection.Target));
-    current_ = next;
-    branches_ = branches;
-    if (onBranchesUpdated_) onBranchesUpdated_(branches);
-    if (onPaused_) onPaused_(next);
+    }
+    current_ = std::move(next);
+    branches_ = std::move(branches);
+    if (onBranchesUpdated_) onBranchesUpdated_(branches_);
+    if (onPaused_) {
+        AJObjRef reached = current_; // the handler may move the player on
+        onPaused_(reached);
+    }
 }
 
 void AJFlowPlayer::UpdateBookVariables(const std::map<std::string, int>* variables,

@@ -12,6 +12,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 // A flow object id or successor index that the open chapter does not have.
@@ -41,6 +43,11 @@ class AJFlowPlayer {
     using BranchesHandler = std::function<void(const std::vector<AJObjRef>&)>;
 
     explicit AJFlowPlayer(AJFlowPlayerServices services = {});
+    // The id index points into the object table: moving keeps it valid, copying would not.
+    AJFlowPlayer(const AJFlowPlayer&) = delete;
+    AJFlowPlayer& operator=(const AJFlowPlayer&) = delete;
+    AJFlowPlayer(AJFlowPlayer&&) = default;
+    AJFlowPlayer& operator=(AJFlowPlayer&&) = default;
 
     void SetServices(AJFlowPlayerServices services) { services_ = services; }
 
@@ -95,6 +102,9 @@ class AJFlowPlayer {
     PausedHandler onPaused_;
     BranchesHandler onBranchesUpdated_;
     std::map<std::string, AJObjRef> objects_;
+    // The same objects by id for the walk: ids share long prefixes, which ordered lookups
+    // compare again and again.
+    std::unordered_map<std::string_view, const AJObjRef*> index_;
     std::optional<StoryVariables> variables_;
     AJObjRef current_;
     std::vector<AJObjRef> branches_;

@@ -4,6 +4,9 @@
 #include "story/AJFlowPlayer.h"
 #include "story/ScriptText.h"
 
+#include <memory>
+#include <unordered_map>
+
 using storytext::contains;
 
 std::vector<std::string> SplitInstructionExpression(std::string_view expression) {
@@ -62,10 +65,42 @@ void showEffect(const AInstruction& instruction, IStoryScriptEffects& effects) {
 
 } // namespace
 
+namespace {
+
+struct ScriptStatement {
+    std::string text;
+    EStatementKind kind;
+    std::optional<EMusicType> music;
+};
+
+// Splitting and classifying depend on the text alone, and a walk meets the same
+// expressions again and again: kept per text (bounded, as books come and go).
+using Statements = std::shared_ptr<const std::vector<ScriptStatement>>;
+
+Statements statementsOf(std::string_view expression) {
+    thread_local std::unordered_map<std::string, Statements> cache;
+    std::string key(expression);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    if (cache.size() >= 8192) cache.clear();
+    auto statements = std::make_shared<std::vector<ScriptStatement>>();
+    for (std::string& text : SplitInstructionExpression(expression)) {
+        const EStatementKind kind = ClassifyStatement(text);
+        auto music = MusicChangeOf(text);
+        statements->push_back({std::move(text), kind, music});
+    }
+    return cache.emplace(std::move(key), std::move(statements)).first->second;
+}
+
+} // namespace
+
 EInstructionOutcome RunInstruction(AJFlowPlayer& player, std::string_view expression,
                                    IStoryScriptEffects& effects) {
-    for (const std::string& statement : SplitInstructionExpression(expression)) {
-        switch (ClassifyStatement(statement)) {
+    // Held for the run: an effect may run another instruction, which may refill the cache.
+    const Statements statements = statementsOf(expression);
+    for (const ScriptStatement& s : *statements) {
+        const std::string& statement = s.text;
+        switch (s.kind) {
         case EStatementKind::Checkpoint:
             effects.OnCheckpoint();
             continue;
@@ -92,7 +127,7 @@ EInstructionOutcome RunInstruction(AJFlowPlayer& player, std::string_view expres
             bool applied = effects.SkipInstruction(instruction) || player.ApplyInstruction(instruction);
             if (applied) showEffect(instruction, effects);
         }
-        if (auto music = MusicChangeOf(statement)) effects.OnMusic(*music);
+        if (s.music) effects.OnMusic(*s.music);
     }
     return EInstructionOutcome::Finished;
 }

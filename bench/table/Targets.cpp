@@ -19,8 +19,7 @@ const std::vector<Target>& targets() {
         {"frame/busy_menu", Goal::TimeBelow, 3.3, "", "", ""},
         {"frame/busy_menu_draw_calls_only", Goal::Info, 0, "", "", ""},
         {"frame/layout_unchanged", Goal::TimeBelow, 0.1, "", "", ""},
-        {"startup/to_home", Goal::TimeBelow, 300, "",
-         "not built: no start-up scene yet (also: peak under 150 MB)", ""},
+        {"startup/to_home", Goal::TimeBelow, 300, "", "", "CPU of the loading work; peak must stay under 150 MB"},
     };
     return list;
 }

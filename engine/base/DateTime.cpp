@@ -63,6 +63,17 @@ int64_t saturatingAdd(int64_t a, int64_t b) {
     return r;
 }
 
+// Seconds of a monotonic clock, from the cheapest clock that has them.
+int64_t coarseSeconds() {
+#ifdef CLOCK_MONOTONIC_COARSE
+    timespec now{};
+    if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0) return static_cast<int64_t>(now.tv_sec);
+#endif
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 class SystemTimeSource : public TimeSource {
   public:
     int64_t utcNowTicks() override {
@@ -73,9 +84,22 @@ class SystemTimeSource : public TimeSource {
     TimeSpan utcOffsetAt(int64_t utcTicks) override {
         const std::time_t t =
             static_cast<std::time_t>((utcTicks - DateTime::UnixEpochTicks) / TimeSpan::TicksPerSecond);
-        std::tm local{};
-        if (!localtime_r(&t, &local)) return TimeSpan();
-        return TimeSpan(static_cast<int64_t>(local.tm_gmtoff) * TimeSpan::TicksPerSecond);
+        // The zone lookup is dear and a save formats hundreds of dates: remember recent
+        // answers, for at most a second of real time so that a change of zone shows.
+        struct Entry {
+            std::time_t at = 0;
+            int64_t offsetSeconds = 0;
+            int64_t epoch = -1;
+        };
+        thread_local Entry cache[64];
+        const int64_t epoch = coarseSeconds();
+        Entry& e = cache[static_cast<uint64_t>(t) % 64];
+        if (e.epoch != epoch || e.at != t) {
+            std::tm local{};
+            if (!localtime_r(&t, &local)) return TimeSpan();
+            e = {t, static_cast<int64_t>(local.tm_gmtoff), epoch};
+        }
+        return TimeSpan(e.offsetSeconds * TimeSpan::TicksPerSecond);
     }
 };
 
@@ -290,21 +314,50 @@ int64_t DateTime::wholeDaysBetween(DateTime from, DateTime to) {
     return (to - from).days();
 }
 
+namespace {
+
+// Writes v as exactly `width` decimal digits (v is non-negative and fits).
+char* putDigits(char* p, int64_t v, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+        p[i] = static_cast<char>('0' + v % 10);
+        v /= 10;
+    }
+    return p + width;
+}
+
+} // namespace
+
 std::string DateTime::toIsoString() const {
+    char buf[IsoMaxLength];
+    return std::string(buf, writeIso(buf));
+}
+
+size_t DateTime::writeIso(char* buf) const {
     const Civil c = civilOf(ticks_);
-    char buf[48];
-    int n =
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%07lld", c.year, c.month, c.day, hour(),
-                      minute(), second(), static_cast<long long>(ticks_ % TimeSpan::TicksPerSecond));
+    char* p = putDigits(buf, c.year, 4);
+    *p++ = '-';
+    p = putDigits(p, c.month, 2);
+    *p++ = '-';
+    p = putDigits(p, c.day, 2);
+    *p++ = 'T';
+    p = putDigits(p, hour(), 2);
+    *p++ = ':';
+    p = putDigits(p, minute(), 2);
+    *p++ = ':';
+    p = putDigits(p, second(), 2);
+    *p++ = '.';
+    p = putDigits(p, ticks_ % TimeSpan::TicksPerSecond, 7);
     if (kind_ == DateTimeKind::Utc) {
-        buf[n++] = 'Z';
+        *p++ = 'Z';
     } else if (kind_ == DateTimeKind::Local) {
         const int64_t offsetMinutes = offsetForLocal(ticks_).ticks() / TimeSpan::TicksPerMinute;
         const int64_t a = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;
-        n += std::snprintf(buf + n, sizeof buf - n, "%c%02lld:%02lld", offsetMinutes < 0 ? '-' : '+',
-                           static_cast<long long>(a / 60), static_cast<long long>(a % 60));
+        *p++ = offsetMinutes < 0 ? '-' : '+';
+        p = putDigits(p, a / 60 % 100, 2);
+        *p++ = ':';
+        p = putDigits(p, a % 60, 2);
     }
-    return std::string(buf, n);
+    return static_cast<size_t>(p - buf);
 }
 
 std::optional<DateTime> DateTime::parseIso(std::string_view text) {

@@ -150,6 +150,9 @@ class DateTime {
     // ISO 8601 round-trip text: "2024-12-24T12:00:00.0000000" plus "Z" for UTC or the local
     // offset ("+03:00") for local values.
     std::string toIsoString() const;
+    // The same text into buf (at least IsoMaxLength bytes, no terminator); returns its length.
+    static constexpr size_t IsoMaxLength = 34;
+    size_t writeIso(char* buf) const;
     // Reads "yyyy-MM-dd[THH:mm[:ss[.f{1,7}]]][Z|+hh:mm|-hh:mm]" (also "+hhmm" and a space for
     // "T"). "Z" gives a UTC value; an offset gives a local value converted from that offset
     // to the local one; no designator gives an unspecified value.

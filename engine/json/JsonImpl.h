@@ -481,7 +481,8 @@ template <class T> void writeValue(Writer& w, const T& v) {
     } else if constexpr (std::is_same_v<T, std::string>) {
         w.string(v);
     } else if constexpr (std::is_same_v<T, DateTime>) {
-        w.string(v.toIsoString());
+        char iso[DateTime::IsoMaxLength];
+        w.string(std::string_view(iso, v.writeIso(iso)));
     } else if constexpr (std::is_same_v<T, TimeSpan>) {
         w.string(v.toString());
     } else if constexpr (IsTree<T>) {
@@ -621,9 +622,13 @@ template <class T> Result<void> fromTree(const nlohmann::json& tree, T& out, con
 }
 
 template <class T> std::string write(const T& value) {
+    // A type is mostly written at much the same size again (a save): room for that at once.
+    thread_local size_t lastSize = 0;
     std::string out;
+    out.reserve(lastSize + lastSize / 8);
     detail::Writer w(out);
     detail::writeValue(w, value);
+    lastSize = out.size();
     return out;
 }
 

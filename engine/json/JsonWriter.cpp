@@ -3,8 +3,10 @@
 
 #include "engine/base/NumberText.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace engine::json::detail {
 
@@ -37,6 +39,32 @@ size_t validUtf8Length(std::string_view s, size_t i) {
         (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
         return 0;
     return n;
+}
+
+constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 0x80; ++c)
+        plain[c] = c != '"' && c != '\\';
+    return plain;
+}();
+
+// Length of the run from `from` of bytes that go out as they are (printable ASCII other
+// than '"' and '\\'), eight at a time.
+size_t plainRun(std::string_view s, size_t from) {
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    size_t i = from;
+    for (; i + 8 <= s.size(); i += 8) {
+        uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        const uint64_t quote = w ^ (ones * '"'), slash = w ^ (ones * '\\');
+        // Any byte below 0x20, equal to '"' or '\\', or 0x80 and above stops the fast scan.
+        const uint64_t special =
+            ((w - ones * 0x20) & ~w) | ((quote - ones) & ~quote) | ((slash - ones) & ~slash) | w;
+        if (special & highs) break;
+    }
+    while (i < s.size() && kPlain[static_cast<unsigned char>(s[i])])
+        ++i;
+    return i - from;
 }
 
 } // namespace
@@ -122,14 +150,19 @@ void Writer::raw(std::string_view json) {
 
 void Writer::appendEscaped(std::string_view v) {
     static constexpr char hex[] = "0123456789abcdef";
+    size_t i = plainRun(v, 0);
+    if (i == v.size()) { // the usual text: nothing to escape
+        out_ += '"';
+        out_ += v;
+        out_ += '"';
+        return;
+    }
     out_ += '"';
     size_t run = 0; // start of the pending run of bytes copied as they are
-    for (size_t i = 0; i < v.size();) {
+    while (i < v.size()) {
+        i += plainRun(v, i);
+        if (i == v.size()) break;
         const unsigned char c = static_cast<unsigned char>(v[i]);
-        if (c >= 0x20 && c != '"' && c != '\\' && c < 0x80) {
-            ++i;
-            continue;
-        }
         if (c >= 0x80) {
             const size_t n = validUtf8Length(v, i);
             if (n) {

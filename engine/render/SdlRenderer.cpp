@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 namespace engine {
@@ -17,11 +18,25 @@ SDL_Color toSdl(Color c) {
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 
+RasterColor toRaster(Color c) {
+    SDL_Color s = toSdl(c);
+    return {s.r, s.g, s.b, s.a};
+}
+
+// Straight quads: every edge along an axis (in either corner order).
+bool axisAligned(const std::array<Vec2, 4>& corners) {
+    auto same = [](float a, float b) { return std::fabs(a - b) < 1e-4f; };
+    return same(corners[0].x, corners[1].x) && same(corners[2].x, corners[3].x) &&
+           same(corners[1].y, corners[2].y) && same(corners[0].y, corners[3].y);
+}
+
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* target, FontLibrary* fonts)
     : renderer_(r), target_(target), fonts_(fonts) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (target_)
+        raster_.attach(static_cast<uint8_t*>(target_->pixels), target_->w, target_->h, target_->pitch);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -67,6 +82,13 @@ void SdlRenderer::beginFrame(Color clear) {
         } else {
             ++it;
         }
+    }
+    std::erase_if(images_, [](const auto& entry) { return entry.second.source.expired(); });
+    if (target_) {
+        // Cleared on the first draw, unless that draw covers the whole target opaquely.
+        clear_ = toRaster(clear);
+        clearPending_ = true;
+        return;
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_Color c = toSdl(clear);
@@ -164,24 +186,126 @@ void SdlRenderer::geometry(SDL_Texture* tex, const std::array<Vec2, 4>& corners,
 
 void SdlRenderer::drawQuad(const DrawQuad& q) {
     if (q.color.a <= 0) return;
+    if (target_ && axisAligned(q.corners)) {
+        const RasterImage* image = q.texture ? rasterImage(q.texture) : nullptr;
+        if (q.texture && !image) return;
+        rasterQuad(image, q.corners, q.uv, q.color, q.clip);
+        return;
+    }
     SDL_Texture* tex = q.texture ? upload(q.texture) : nullptr;
     if (q.texture && !tex) return;
+    applyPendingClear();
     setClip(q.clip);
     geometry(tex, q.corners, q.uv, q.color);
+    afterSdlDraw();
+}
+
+const RasterImage* SdlRenderer::rasterImage(const std::shared_ptr<const Texture>& tex) {
+    if (!tex || tex->pixels().empty()) return nullptr;
+    Image& entry = images_[tex->id()];
+    const PixelBuffer& px = tex->pixels();
+    if (entry.source.expired() || entry.revision != tex->revision() || entry.view.rgba != px.rgba.data()) {
+        bool opaque = true;
+        for (size_t i = 3; i < px.rgba.size() && opaque; i += 4)
+            opaque = px.rgba[i] == 255;
+        entry = {tex, tex->revision(), RasterImage{px.rgba.data(), px.width, px.height, opaque, false}};
+    }
+    return &entry.view;
+}
+
+const RasterImage* SdlRenderer::rasterGlyph(const GlyphImage* g) {
+    if (!g || !g->surface) return nullptr;
+    auto it = glyphPixels_.find(g);
+    if (it != glyphPixels_.end()) return it->second.view.rgba ? &it->second.view : nullptr;
+    Glyph& glyph = glyphPixels_[g];
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(g->surface, SDL_PIXELFORMAT_RGBA32, 0);
+    if (!rgba) return nullptr;
+    const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
+    glyph.rgba.resize(rowBytes * static_cast<size_t>(rgba->h));
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(glyph.rgba.data() + rowBytes * static_cast<size_t>(y),
+                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
+                    rowBytes);
+    SDL_UnlockSurface(rgba);
+    // Glyphs are white coverage; a coloured one (an emoji) keeps its colours.
+    bool coverage = true;
+    for (size_t i = 0; i < glyph.rgba.size() && coverage; i += 4)
+        coverage = glyph.rgba[i + 3] == 0 || (glyph.rgba[i] & glyph.rgba[i + 1] & glyph.rgba[i + 2]) == 255;
+    glyph.view = RasterImage{glyph.rgba.data(), rgba->w, rgba->h, false, coverage};
+    SDL_FreeSurface(rgba);
+    return &glyph.view;
+}
+
+PixelBounds SdlRenderer::pixelClip(const std::optional<Rect>& clip) const {
+    if (!clip) return raster_.bounds();
+    const float h = static_cast<float>(target_->h);
+    auto toInt = [](float v) { return static_cast<int>(std::clamp(v, -1e8f, 1e8f)); };
+    return {toInt(std::floor(clip->x)), toInt(std::floor(h - clip->yMax())), toInt(std::ceil(clip->xMax())),
+            toInt(std::ceil(h - clip->y))};
+}
+
+void SdlRenderer::applyPendingClear() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    raster_.clear(clear_);
+}
+
+void SdlRenderer::afterSdlDraw() {
+    if (target_) SDL_RenderFlush(renderer_);
+}
+
+void SdlRenderer::rasterQuad(const RasterImage* image, const std::array<Vec2, 4>& corners,
+                             const std::array<Vec2, 4>& uv, Color c, const std::optional<Rect>& clip) {
+    const float h = static_cast<float>(target_->h);
+    // Along x the bottom edge's two corners, along y (rows from the top) the left edge's.
+    AxisMap x{corners[0].x, corners[3].x, uv[0].x, uv[3].x, 0, 0};
+    AxisMap y{h - corners[1].y, h - corners[0].y, uv[1].y, uv[0].y, 0, 0};
+    if (x.d0 > x.d1) std::swap(x.d0, x.d1), std::swap(x.s0, x.s1);
+    if (y.d0 > y.d1) std::swap(y.d0, y.d1), std::swap(y.s0, y.s1);
+    if (!(x.d1 > x.d0) || !(y.d1 > y.d0)) return;
+    const RasterColor colour = toRaster(c);
+    const PixelBounds bounds = pixelClip(clip);
+
+    if (clearPending_) {
+        const PixelBounds all = raster_.bounds();
+        const bool opaque = colour.a == 255 && (!image || (image->opaque && !image->alphaOnly));
+        const bool whole =
+            bounds.x0 <= 0 && bounds.y0 <= 0 && bounds.x1 >= all.x1 && bounds.y1 >= all.y1 &&
+            SoftwareRaster::firstCovered(x.d0) <= 0 && SoftwareRaster::firstCovered(y.d0) <= 0 &&
+            SoftwareRaster::firstCovered(x.d1) >= all.x1 && SoftwareRaster::firstCovered(y.d1) >= all.y1;
+        if (opaque && whole)
+            clearPending_ = false;
+        else
+            applyPendingClear();
+    }
+    if (!image) {
+        raster_.fill(bounds, x.d0, y.d0, x.d1, y.d1, colour);
+        return;
+    }
+    // Texels as the copy path has always rounded the source region.
+    auto span = [](AxisMap& m, int size) {
+        const float a = std::min(m.s0, m.s1) * size, b = std::max(m.s0, m.s1) * size;
+        m.lo = std::clamp(static_cast<int>(std::lround(a)), 0, size);
+        m.hi = std::clamp(static_cast<int>(std::lround(b)), 0, size);
+        m.s0 *= size;
+        m.s1 *= size;
+    };
+    span(x, image->width);
+    span(y, image->height);
+    raster_.blit(bounds, x, y, *image, colour);
 }
 
 void SdlRenderer::drawText(const TextLayoutResult& text, std::string_view font, const Transform2D& toScreen,
                            float alpha, const std::optional<Rect>& clip) {
     if (!fonts_ || alpha <= 0) return;
-    setClip(clip);
     // Pixels per canvas unit along the text's vertical axis.
     float scale = std::hypot(toScreen.c, toScreen.d);
     for (const LaidGlyph& g : text.glyphs) {
         if (!g.visible || g.color.a <= 0 || g.size <= 0) continue;
         int px = std::max(1, static_cast<int>(std::lround(g.size * scale)));
         const GlyphImage* img = fonts_->glyph(font, px, g.face, g.cp);
-        SDL_Texture* tex = glyphTexture(img);
-        if (!tex) continue;
+        if (!img || !img->surface) continue;
         float k = g.size / px; // canvas units per glyph pixel
         float left = g.position.x + img->left * k;
         float top = g.position.y + img->top * k;
@@ -198,11 +322,22 @@ void SdlRenderer::drawText(const TextLayoutResult& text, std::string_view font, 
                                        toScreen.apply(Vec2{left + w + shearBottom, bottom})};
         Color c = g.color;
         c.a *= alpha;
-        geometry(tex, corners, {Vec2{0, 1}, Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}}, c);
+        const std::array<Vec2, 4> uv = {Vec2{0, 1}, Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}};
+        if (target_ && axisAligned(corners)) {
+            if (const RasterImage* image = rasterGlyph(img)) rasterQuad(image, corners, uv, c, clip);
+            continue;
+        }
+        SDL_Texture* tex = glyphTexture(img);
+        if (!tex) continue;
+        applyPendingClear();
+        setClip(clip);
+        geometry(tex, corners, uv, c);
+        afterSdlDraw();
     }
 }
 
 Result<PixelBuffer> SdlRenderer::readPixels() {
+    applyPendingClear();
     Vec2 size = outputSize();
     PixelBuffer out(static_cast<int>(size.x), static_cast<int>(size.y));
     if (out.empty()) return fail("nothing to read");
@@ -212,6 +347,7 @@ Result<PixelBuffer> SdlRenderer::readPixels() {
 }
 
 void SdlRenderer::endFrame() {
+    applyPendingClear();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderPresent(renderer_);
 }

@@ -1,13 +1,17 @@
 #pragma once
 // The SDL2 backend of the renderer: into a window, or offscreen into a software surface
-// that needs no display (tests, screenshots). Uploaded textures and glyphs are cached and
-// released when their texture is gone.
+// that needs no display (tests, screenshots). Offscreen, straight rects and glyphs are
+// drawn into the surface by the CPU raster directly; turned quads go through SDL.
+// Uploaded textures and glyphs are cached and released when their texture is gone.
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SoftwareRaster.h"
 
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -41,6 +45,16 @@ class SdlRenderer final : public Renderer {
     void setClip(const std::optional<Rect>& clip);
     void geometry(SDL_Texture* tex, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv,
                   Color c);
+    // Offscreen: draws an axis-aligned quad (image null: a fill) with the raster.
+    void rasterQuad(const RasterImage* image, const std::array<Vec2, 4>& corners,
+                    const std::array<Vec2, 4>& uv, Color c, const std::optional<Rect>& clip);
+    const RasterImage* rasterImage(const std::shared_ptr<const Texture>& tex);
+    const RasterImage* rasterGlyph(const GlyphImage* g);
+    PixelBounds pixelClip(const std::optional<Rect>& clip) const;
+    // Draws the frame's clear colour where it has not been made needless yet.
+    void applyPendingClear();
+    // After SDL drew into the offscreen surface: lets it finish before the raster goes on.
+    void afterSdlDraw();
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* target_ = nullptr; // offscreen only
@@ -52,6 +66,22 @@ class SdlRenderer final : public Renderer {
     };
     std::map<uint64_t, Uploaded> textures_;
     std::map<const GlyphImage*, SDL_Texture*> glyphs_;
+
+    // Offscreen drawing.
+    SoftwareRaster raster_;
+    bool clearPending_ = false;
+    RasterColor clear_;
+    struct Image {
+        std::weak_ptr<const Texture> source;
+        uint64_t revision = 0;
+        RasterImage view;
+    };
+    std::unordered_map<uint64_t, Image> images_;
+    struct Glyph {
+        std::vector<uint8_t> rgba;
+        RasterImage view;
+    };
+    std::unordered_map<const GlyphImage*, Glyph> glyphPixels_;
 };
 
 } // namespace engine

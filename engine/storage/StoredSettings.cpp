@@ -71,7 +71,8 @@ std::string nextAsidePath(const std::string& path) {
     std::error_code ec;
     for (int n = 1;; ++n) {
         std::string candidate = path + ".corrupt-" + std::to_string(n);
-        if (!std::filesystem::exists(candidate, ec) && !std::filesystem::exists(candidate + "-journal", ec))
+        if (!std::filesystem::exists(candidate, ec) && !std::filesystem::exists(candidate + "-journal", ec) &&
+            !std::filesystem::exists(candidate + "-wal", ec))
             return candidate;
     }
 }
@@ -94,6 +95,9 @@ Result<sqlite3*> StoredSettings::openDatabase(const std::string& path, Values& o
     };
     if (rc != SQLITE_OK) return failWith(rc);
     sqlite3_extended_result_codes(db, 1);
+    // The save is one large value: big pages keep a commit to a few writes. Takes effect
+    // only for a new file (an existing one keeps its pages).
+    if (path != kMemory) execute(db, "PRAGMA page_size=65536");
     if (sqlite3_db_readonly(db, "main") == 1) return failWith(SQLITE_READONLY);
 
     {
@@ -104,6 +108,16 @@ Result<sqlite3*> StoredSettings::openDatabase(const std::string& path, Values& o
         const unsigned char* verdict = sqlite3_column_text(check.get(), 0);
         if (!verdict || std::strcmp(reinterpret_cast<const char*>(verdict), "ok") != 0)
             return failWith(SQLITE_CORRUPT);
+    }
+    if (path != kMemory) {
+        // Write-ahead log with normal sync: a commit costs one append instead of a journal
+        // and two full syncs. A power cut may lose the last commit, never the file.
+        Statement mode(db, "PRAGMA journal_mode=WAL");
+        if (!mode.ok()) return failWith(mode.prepareCode());
+        rc = sqlite3_step(mode.get());
+        if (rc != SQLITE_ROW) return failWith(rc);
+        rc = execute(db, "PRAGMA synchronous=NORMAL");
+        if (rc != SQLITE_OK) return failWith(rc);
     }
     rc = execute(db, "CREATE TABLE IF NOT EXISTS settings("
                      "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)");

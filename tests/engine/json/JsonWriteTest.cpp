@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstring>
@@ -145,6 +146,16 @@ TEST(JsonWrite, TextsAreEscapedAndKeptValidUtf8) {
         EXPECT_EQ(write(OneText{c.value}), std::string(R"({"Value":)") + c.json + "}");
         OneText back;
         ASSERT_TRUE(engine::json::read(write(OneText{c.value}), back));
+    }
+    // Long runs are scanned a word at a time: a byte needing care is found at any offset.
+    for (const char* special : {"\"", "\\", "\n", "\x01", "\x7f", "\xC3\xA9", " "}) {
+        for (size_t at = 0; at <= 20; ++at) {
+            std::string value(20, 'a');
+            value.insert(at, special);
+            SCOPED_TRACE(testing::Message() << "at " << at);
+            EXPECT_EQ(write(OneText{value}),
+                      std::string(R"({"Value":)") + nlohmann::json(value).dump() + "}");
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -137,6 +138,33 @@ TEST(StoredSettings, CloseWithoutSaveLeavesTheLastSaveIntact) {
     EXPECT_EQ(s.getString("Data"), "saved");
     EXPECT_EQ(s.getInt("count"), 1);
     EXPECT_FALSE(s.has("newKey"));
+}
+
+TEST(StoredSettings, ACommittedSaveSurvivesACrashBeforeClose) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.db");
+    const std::string copy = dir.file("crashed.db");
+    auto s = openOk(path);
+    s.setString("Data", "first");
+    ASSERT_TRUE(s.save().ok());
+    s.setString("Data", std::string(50000, 'y'));
+    s.setInt("Hearts", 7);
+    s.deleteKey("absent");
+    ASSERT_TRUE(s.save().ok());
+    s.setInt("Hearts", 8); // never saved
+
+    // The files as a crash would leave them, the store still open: the last commits may
+    // live only in the write-ahead log beside the database.
+    std::filesystem::copy_file(path, copy);
+    if (std::filesystem::exists(path + "-wal")) std::filesystem::copy_file(path + "-wal", copy + "-wal");
+    auto reopened = openOk(copy);
+    EXPECT_EQ(reopened.openStatus(), StoredSettings::OpenStatus::Loaded);
+    EXPECT_EQ(reopened.getString("Data"), std::string(50000, 'y'));
+    EXPECT_EQ(reopened.getInt("Hearts"), 7);
+
+    // A second connection to the live file sees the same.
+    auto reader = openOk(path);
+    EXPECT_EQ(reader.getInt("Hearts"), 7);
 }
 
 TEST(StoredSettings, AFailedSaveWritesNothingAndKeepsChangesPending) {

@@ -1,0 +1,58 @@
+// Start-up: a returning player's launch, from the start-up scene to the home screen,
+// headless on the manual clock against the backend stand-in (in process, on loopback).
+// The CPU time of the loading work is reported apart from the frames the start-up's own
+// waits take: a frame once the home is shown costs what each waiting frame costs, so the
+// loading work is the launch's CPU time less that many idle frames.
+#include "bench/support/PeakMemory.h"
+#include "bench/support/QuietLog.h"
+#include "tests/e2e/GameHarness.h"
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+
+namespace {
+
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void StartupToHome(benchmark::State& state) {
+    benchdata::QuietLog quiet;
+    e2e::GameWorld world;
+    world.storeConsent();
+    { // the first launch makes the player; the measured ones return to the home screen
+        e2e::GameRun first(world, world.defaults());
+        if (!first.runUntil([&] { return first.openBook().has_value(); }, 120)) {
+            state.SkipWithError("the first launch did not open the start book");
+            return;
+        }
+    }
+    benchdata::resetPeakMemory();
+    double frames = 0, idleFrameCpu = 0, launchCpu = 0;
+    for (auto _ : state) {
+        const double begin = cpuSeconds();
+        e2e::GameRun run(world, world.defaults());
+        if (!run.runUntil([&] { return run.atHome(); }, 120)) {
+            state.SkipWithError("the launch did not reach the home screen");
+            return;
+        }
+        const double atHome = cpuSeconds();
+        frames = static_cast<double>(run.engine().time().frameCount());
+        run.run(10.0); // 300 frames with nothing left to load
+        const double perFrame = (cpuSeconds() - atHome) / 300.0;
+        launchCpu = atHome - begin;
+        idleFrameCpu = perFrame;
+        state.SetIterationTime(std::max(0.0, launchCpu - frames * perFrame));
+    }
+    state.counters["frames_to_home"] = frames;
+    state.counters["launch_cpu_ms"] = launchCpu * 1e3;
+    state.counters["idle_frame_cpu_ms"] = idleFrameCpu * 1e3;
+    benchdata::reportPeakMemory(state);
+}
+
+} // namespace
+
+BENCHMARK(StartupToHome)->Name("startup/to_home")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
