@@ -14,12 +14,12 @@ const std::vector<Target>& targets() {
          "over 1 ms: must be computed off the frame of the save"},
         {"flow/player_walk", Goal::RateAbove, 1e6, "", "", ""},
         {"flow/player_play_only", Goal::Info, 0, "", "", ""},
-        {"flow/reader_walk", Goal::RateAbove, 1e6, "", "not built: the automatic reader is not there yet",
+        {"flow/reader_walk", Goal::RateAbove, 1e6, "", "not measured yet: the player walk above is the flow cost the reader drives",
          ""},
         {"frame/busy_menu", Goal::TimeBelow, 3.3, "", "", ""},
         {"frame/busy_menu_draw_calls_only", Goal::Info, 0, "", "", ""},
         {"frame/layout_unchanged", Goal::TimeBelow, 0.1, "", "", ""},
-        {"startup/to_home", Goal::TimeBelow, 300, "", "", "CPU of the loading work; peak must stay under 150 MB"},
+        {"startup/to_home/iterations:3/manual_time", Goal::TimeBelow, 300, "", "", "CPU of the loading work; peak must stay under 150 MB"},
     };
     return list;
 }
