@@ -4,7 +4,10 @@
 #include "bench/support/PeakMemory.h"
 #include "bench/support/QuietLog.h"
 #include "bench/support/SyntheticBook.h"
+#include "engine/audio/AudioClip.h"
 #include "story/AJFlowPlayer.h"
+#include "story/AutoRead.h"
+#include "story/BookFilesContent.h"
 #include "story/BookFiles.h"
 #include "story/StoryScript.h"
 
@@ -128,3 +131,55 @@ BENCHMARK(FlowPlayerPlayOnly)->Name("flow/player_play_only")->Unit(benchmark::kM
 // over 1 million flow objects a second): register it here once the reader exists, driving
 // the reader headless over benchdata::largeBook() and counting objects with
 // SetItemsProcessed, as walkBook does. The summary table already lists the row.
+
+namespace {
+
+// A tenth of a second of silence as a WAV file: the book's music needs clips to switch to.
+engine::AudioClipPtr silentClip(const std::string& name) {
+    const uint32_t samples = 2205, dataBytes = samples * 2;
+    std::vector<uint8_t> wav;
+    auto put = [&](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    auto tag = [&](const char* text) { wav.insert(wav.end(), text, text + 4); };
+    tag("RIFF"), put(36 + dataBytes, 4), tag("WAVE"), tag("fmt "), put(16, 4), put(1, 2), put(1, 2);
+    put(22050, 4), put(44100, 4), put(2, 2), put(16, 2), tag("data"), put(dataBytes, 4);
+    wav.resize(wav.size() + dataBytes, 0);
+    return engine::AudioClip::fromBytes(name, std::move(wav)).value();
+}
+
+// The automatic reader over the whole synthetic book, every branch of every choice and
+// condition, through the book controller and a screen that draws nothing. The rate counts
+// the book's flow objects once per full reading (branches revisit objects, so the objects
+// the flow actually passes are more).
+void ReaderWalk(benchmark::State& state) {
+    benchdata::QuietLog quiet;
+    const auto& book = benchdata::largeBook();
+    BookFilesContent content;
+    content.Meta = ReadBookMeta(book.metaText).value();
+    content.Base = ReadBookBase(book.baseText).value();
+    content.SharedStrings = ReadBookStrings(book.sharedStringsText).value();
+    for (const auto& chapter : book.chapters) {
+        content.ChapterFlows.push_back(ReadChapterFlow(chapter.flowText).value());
+        content.ChapterStrings.push_back(ReadBookStrings(chapter.stringsText).value());
+        content.Grid.Chapters.emplace_back();
+    }
+    for (const char* mood : {"adventure", "romantic", "romance", "drama", "battle", "fear"})
+        content.Music[mood] = silentClip(mood);
+    for (auto _ : state) {
+        auto chapters = AutoReadBook(content);
+        for (const auto& chapter : chapters)
+            if (!chapter.ok()) {
+                state.SkipWithError(("chapter " + std::to_string(chapter.chapterN) + " was not read to its end" +
+                                     (chapter.errors.empty() ? std::string() : ": " + chapter.errors.front()))
+                                        .c_str());
+                return;
+            }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * book.objects));
+    benchdata::reportPeakMemory(state);
+}
+
+} // namespace
+
+BENCHMARK(ReaderWalk)->Name("flow/reader_walk")->Unit(benchmark::kMillisecond);

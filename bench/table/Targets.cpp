@@ -14,7 +14,7 @@ const std::vector<Target>& targets() {
          "over 1 ms: must be computed off the frame of the save"},
         {"flow/player_walk", Goal::RateAbove, 1e6, "", "", ""},
         {"flow/player_play_only", Goal::Info, 0, "", "", ""},
-        {"flow/reader_walk", Goal::RateAbove, 1e6, "", "not measured yet: the player walk above is the flow cost the reader drives",
+        {"flow/reader_walk", Goal::RateAbove, 1e6, "", "",
          ""},
         {"frame/busy_menu", Goal::TimeBelow, 3.3, "", "", ""},
         {"frame/busy_menu_draw_calls_only", Goal::Info, 0, "", "", ""},
