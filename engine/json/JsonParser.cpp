@@ -1,29 +1,13 @@
 // The pull parser: strict RFC 8259 syntax, a nesting limit, UTF-8 output for \u escapes.
 #include "engine/json/JsonParser.h"
 
+#include "engine/base/TextUtil.h"
+
 #include <cstdio>
 
 namespace engine::json::detail {
 
 namespace {
-
-void appendUtf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -254,7 +238,7 @@ bool Parser::scanString(std::string_view& out, std::string& buffer) {
             } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
                 cp = 0xFFFD; // a lone low surrogate
             }
-            appendUtf8(buffer, cp);
+            text::appendUtf8(buffer, static_cast<char32_t>(cp));
             break;
         }
         default:
