@@ -42,12 +42,10 @@ bool AIReader::HasDFBeenShown(const std::string& fragmentId) {
     if (!Working) return true;
     engine::log::info("!AIR DFCheckHandler");
     FragmentsReached.insert(fragmentId);
-    if (std::find(AIDsWhichHaveBeenRead.begin(), AIDsWhichHaveBeenRead.end(), fragmentId) !=
-        AIDsWhichHaveBeenRead.end()) {
+    if (!AIDsWhichHaveBeenRead.insert(fragmentId).second) {
         Timer = 0;
         return true;
     }
-    AIDsWhichHaveBeenRead.push_back(fragmentId);
     return false;
 }
 
@@ -72,7 +70,7 @@ void AIReader::ChoiceHasBeenShownHandler(bool simple, const std::string& rootId,
     if (!Working) return;
     Timer = 0;
     engine::log::info("!AIR ChoiceHasBeenShownHandler");
-    if (std::find(PassedChoices.begin(), PassedChoices.end(), rootId) != PassedChoices.end()) {
+    if (PassedChoices.count(rootId)) {
         EndChapterOrFinishJumpHandler();
         return;
     }
@@ -92,7 +90,7 @@ void AIReader::EndChapterOrFinishJumpHandler() {
     if (!Working) return;
     Timer = 0;
     while (!Stack.empty() && Stack.back().ChoicesCount <= Stack.back().NextChoice + 1) {
-        PassedChoices.push_back(Stack.back().RootAID);
+        PassedChoices.insert(Stack.back().RootAID);
         Stack.pop_back();
     }
     if (!Stack.empty()) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class BookController;
@@ -33,8 +34,10 @@ class AIReader : public engine::Component {
     float Timer = 0;
     std::optional<ChoicePoint> CurrentChoicePoint;
     std::vector<ChoicePoint> Stack;
-    std::vector<std::string> AIDsWhichHaveBeenRead;
-    std::vector<std::string> PassedChoices;
+    // Sets, not lists: a reading asks about every fragment it passes, so a list would make
+    // a long chapter's walk quadratic.
+    std::unordered_set<std::string> AIDsWhichHaveBeenRead;
+    std::unordered_set<std::string> PassedChoices;
     // What a run went through, for the tool's report: every fragment id asked about and
     // every output taken ("<root>#<output>"). Only the tool clears them.
     std::set<std::string> FragmentsReached;
