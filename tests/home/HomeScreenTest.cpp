@@ -5,36 +5,21 @@
 #include "engine/storage/StoredSettings.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
-#include "foundation/BaseUnit.h"
-#include "tests/foundation/UnitsFixture.h"
+#include "tests/home/HomeFixture.h"
 
 namespace units_test {
 namespace {
 
-struct Unit : BaseUnit {
-    Page* SetValues(const std::any&) override { return this; }
-};
-
-class HomeScreen : public UnitTest {
+class HomeScreen : public HomeTest {
   protected:
-    UIManager* home = nullptr;
     void SetUp() override {
-        UIManager::ResetForTests();
-        UIManager::pages.clear();
-        engine::Object& o = engine->createObject("UIManager");
-        home = &o.addComponent<UIManager>();
+        makeHome();
         home->CanvasRect = canvas;
-        home->popUpParent = &engine->createObject("PopUps", canvas);
         home->createdPageParent = &engine->createObject("Pages", canvas);
         home->BG = &layer("BG");
         home->mainWindowsParent = &layer("MainWindows");
         home->bottomMenuParent = &layer("BottomMenu");
         step();
-    }
-    void TearDown() override {
-        UIManager::pages.clear();
-        UIManager::storedSettings = nullptr;
-        UIManager::ResetForTests();
     }
     Page& layer(const std::string& name) {
         Page& p = page<Page>(name);
@@ -42,10 +27,8 @@ class HomeScreen : public UnitTest {
         p.ExitMode = EntryMode::FADE;
         return p;
     }
-    Unit& unit(const std::string& name, UIUnitsNames kind) {
-        Unit& u = page<Unit>(name);
-        u.unitName = kind;
-        u.ToAddRemoveUnitIntoPagesList = true;
+    TestUnit& unit(const std::string& name, UIUnitsNames kind) {
+        TestUnit& u = HomeTest::unit(name, kind);
         u.EntryMode = EntryMode::FADE;
         u.ExitMode = EntryMode::FADE;
         return u;
@@ -63,8 +46,8 @@ TEST_F(HomeScreen, GridCellWidthSharesTheCanvasWidth) {
 
 TEST_F(HomeScreen, BackButtonHidesTheTopPageAndTheListShrinksWhenItHasHidden) {
     home->currentMenuState = MenuStates::Home;
-    Unit& first = unit("First", UIUnitsNames::Store);
-    Unit& second = unit("Second", UIUnitsNames::BookPreview);
+    TestUnit& first = unit("First", UIUnitsNames::Store);
+    TestUnit& second = unit("Second", UIUnitsNames::BookPreview);
     first.Show();
     second.Show();
     step(16);
@@ -108,7 +91,7 @@ TEST_F(HomeScreen, StoreOpenedWhileReadingSwitchesHomeFirstAndIsBuiltOnce) {
     int built = 0;
     home->createStorePage = [&](engine::Object* parent) -> Page* {
         ++built;
-        Unit& store = unit("Store", UIUnitsNames::Store);
+        TestUnit& store = unit("Store", UIUnitsNames::Store);
         store.object().setParent(parent, false);
         store.Show();
         return &store;

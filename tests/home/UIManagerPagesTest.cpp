@@ -3,37 +3,26 @@
 #include "home/UIManager.h"
 
 #include "engine/ui/Button.h"
-#include "foundation/BaseUnit.h"
 #include "foundation/InfoPopUpHandler.h"
 #include "foundation/OnClickButtonAnimation.h"
 #include "foundation/WaitingPopUpHandler.h"
 #include "story/FullBookInfo.h"
-#include "tests/foundation/UnitsFixture.h"
+#include "tests/home/HomeFixture.h"
 
 namespace units_test {
 namespace {
 
-struct Unit : BaseUnit {
-    Page* SetValues(const std::any&) override { return this; }
-};
-
-class HomePages : public UnitTest {
+class HomePages : public HomeTest {
   protected:
-    UIManager* home = nullptr;
     void SetUp() override {
-        UIManager::ResetForTests();
-        UIManager::pages.clear();
-        engine::Object& o = engine->createObject("UIManager");
-        home = &o.addComponent<UIManager>();
-        home->popUpParent = &engine->createObject("PopUps", canvas);
+        makeHome();
         home->backButton = &button("Back");
         home->storeButton = &button("Store");
         home->cardCollectionButton = &button("Cards");
         step();
     }
     void TearDown() override {
-        UIManager::pages.clear();
-        UIManager::ResetForTests();
+        HomeTest::TearDown();
         FullBookInfo::excludeFromSimilarBooks.reset();
     }
     OnClickButtonAnimation& button(const std::string& name) {
@@ -44,12 +33,6 @@ class HomePages : public UnitTest {
     static bool taps(const engine::Ref<OnClickButtonAnimation>& b) {
         return b->getComponent<engine::Button>()->interactable();
     }
-    Unit& unit(const std::string& name, UIUnitsNames kind) {
-        Unit& u = page<Unit>(name);
-        u.unitName = kind;
-        u.ToAddRemoveUnitIntoPagesList = true;
-        return u;
-    }
     std::string listed() const {
         std::string out;
         for (const auto& p : UIManager::pages)
@@ -59,9 +42,9 @@ class HomePages : public UnitTest {
 };
 
 TEST_F(HomePages, TheListAndTheButtonsFollowShowingAndHiding) {
-    Unit& store = unit("Store", UIUnitsNames::Store);
-    Unit& preview = unit("Preview", UIUnitsNames::BookPreview);
-    Unit& plain = unit("Plain", UIUnitsNames::None);
+    TestUnit& store = unit("Store", UIUnitsNames::Store);
+    TestUnit& preview = unit("Preview", UIUnitsNames::BookPreview);
+    TestUnit& plain = unit("Plain", UIUnitsNames::None);
     EXPECT_EQ(UnitLinks::PopUpParent(), home->popUpParent.get());
 
     store.Show();
@@ -96,8 +79,8 @@ TEST_F(HomePages, TheListAndTheButtonsFollowShowingAndHiding) {
 }
 
 TEST_F(HomePages, AddingAppendsAgainAndRemovingTakesTheFirstEntry) {
-    Unit& a = unit("A", UIUnitsNames::Settings);
-    Unit& b = unit("B", UIUnitsNames::Settings);
+    TestUnit& a = unit("A", UIUnitsNames::Settings);
+    TestUnit& b = unit("B", UIUnitsNames::Settings);
     home->ToAddRemoveUnitIntoList(&a, true);
     home->ToAddRemoveUnitIntoList(&b, true);
     home->ToAddRemoveUnitIntoList(&a, true);

@@ -1,5 +1,7 @@
 #pragma once
 // Builds small test inputs at run time: a temporary folder, files in it, and zips.
+#include "tests/support/TempDir.h"
+
 #include <zip.h>
 
 #include <filesystem>
@@ -8,33 +10,6 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-class TempDir {
-  public:
-    TempDir() {
-        std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("stories-content-" + std::to_string(rd()) + "-" + std::to_string(rd()));
-        std::filesystem::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-    std::filesystem::path write(const std::string& rel, const std::string& bytes) const {
-        auto file = path_ / rel;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-        return file;
-    }
-
-  private:
-    std::filesystem::path path_;
-};
 
 struct ZipEntry {
     std::string name;

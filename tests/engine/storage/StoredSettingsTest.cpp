@@ -1,6 +1,6 @@
 #include "engine/storage/StoredSettings.h"
 
-#include "TempDir.h"
+#include "tests/support/TempDir.h"
 #include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
