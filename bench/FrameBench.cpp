@@ -30,6 +30,8 @@ void runFrames(benchmark::State& state, Output output) {
     for (auto _ : state)
         menu->frame();
     state.counters["draws"] = static_cast<double>(menu->drawCount());
+    if (engine::SdlRenderer* software = menu->softwareRenderer())
+        state.counters["raster_threads"] = software->rasterThreads();
     benchdata::reportPeakMemory(state);
 }
 

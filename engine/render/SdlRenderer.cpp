@@ -13,6 +13,12 @@ namespace engine {
 
 namespace {
 
+// Bands of about this many rows stay in a core's cache while every command is drawn into
+// them; never thinner than the least, and at least two a thread to even out the work.
+constexpr int kBandRows = 128;
+constexpr int kMinBandRows = 16;
+constexpr int kBandsPerThread = 2;
+
 SDL_Color toSdl(Color c) {
     auto ch = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255)); };
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
@@ -32,14 +38,21 @@ bool axisAligned(const std::array<Vec2, 4>& corners) {
 
 } // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* target, FontLibrary* fonts)
+SdlRenderer::SdlRenderer(SDL_Renderer* r, SDL_Surface* target, FontLibrary* fonts, int rasterThreads)
     : renderer_(r), target_(target), fonts_(fonts) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    if (target_)
-        raster_.attach(static_cast<uint8_t*>(target_->pixels), target_->w, target_->h, target_->pitch);
+    if (!target_) return;
+    uint8_t* pixels = static_cast<uint8_t*>(target_->pixels);
+    raster_.attach(pixels, target_->w, target_->h, target_->pitch);
+    const int threads = std::clamp(rasterThreads, 1, std::max(1, target_->h / kMinBandRows));
+    if (threads > 1) workers_ = std::make_unique<RasterWorkers>(threads);
+    bandRasters_.resize(static_cast<size_t>(threads));
+    for (SoftwareRaster& band : bandRasters_)
+        band.attach(pixels, target_->w, target_->h, target_->pitch);
 }
 
 SdlRenderer::~SdlRenderer() {
+    workers_.reset();
     for (auto& [id, u] : textures_)
         SDL_DestroyTexture(u.texture);
     for (auto& [g, t] : glyphs_)
@@ -48,7 +61,8 @@ SdlRenderer::~SdlRenderer() {
     if (target_) SDL_FreeSurface(target_);
 }
 
-Result<std::unique_ptr<SdlRenderer>> SdlRenderer::createOffscreen(int width, int height, FontLibrary* fonts) {
+Result<std::unique_ptr<SdlRenderer>> SdlRenderer::createOffscreen(int width, int height, FontLibrary* fonts,
+                                                                  int rasterThreads) {
     if (width < 1 || height < 1) return fail("offscreen size must be positive");
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return fail(std::string("can't create offscreen surface: ") + SDL_GetError());
@@ -57,14 +71,15 @@ Result<std::unique_ptr<SdlRenderer>> SdlRenderer::createOffscreen(int width, int
         SDL_FreeSurface(surface);
         return fail(std::string("can't create software renderer: ") + SDL_GetError());
     }
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, surface, fonts));
+    if (rasterThreads <= 0) rasterThreads = defaultRasterThreads();
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, surface, fonts, rasterThreads));
 }
 
 Result<std::unique_ptr<SdlRenderer>> SdlRenderer::createForWindow(SDL_Window* window, FontLibrary* fonts) {
     SDL_Renderer* r = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!r) r = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (!r) return fail(std::string("can't create renderer: ") + SDL_GetError());
-    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr, fonts));
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(r, nullptr, fonts, 1));
 }
 
 Vec2 SdlRenderer::outputSize() const {
@@ -189,12 +204,13 @@ void SdlRenderer::drawQuad(const DrawQuad& q) {
     if (target_ && axisAligned(q.corners)) {
         const RasterImage* image = q.texture ? rasterImage(q.texture) : nullptr;
         if (q.texture && !image) return;
-        rasterQuad(image, q.corners, q.uv, q.color, q.clip);
+        rasterQuad(image, q.texture, q.corners, q.uv, q.color, q.clip);
         return;
     }
     SDL_Texture* tex = q.texture ? upload(q.texture) : nullptr;
     if (q.texture && !tex) return;
     applyPendingClear();
+    flushRaster();
     setClip(q.clip);
     geometry(tex, q.corners, q.uv, q.color);
     afterSdlDraw();
@@ -248,15 +264,35 @@ PixelBounds SdlRenderer::pixelClip(const std::optional<Rect>& clip) const {
 void SdlRenderer::applyPendingClear() {
     if (!clearPending_) return;
     clearPending_ = false;
-    raster_.clear(clear_);
+    commands_.clear(clear_);
+}
+
+void SdlRenderer::flushRaster() {
+    if (commands_.empty()) return;
+    const int height = target_->h, width = target_->w;
+    const int threads = static_cast<int>(bandRasters_.size());
+    const int bands = std::clamp(std::max(threads * kBandsPerThread, height / kBandRows), 1,
+                                 std::max(1, height / kMinBandRows));
+    const int rows = (height + bands - 1) / bands;
+    auto drawBand = [&](int band, int thread) {
+        const PixelBounds area{0, band * rows, width, std::min(height, (band + 1) * rows)};
+        commands_.replay(bandRasters_[static_cast<size_t>(thread)], area);
+    };
+    if (workers_)
+        workers_->run(bands, drawBand);
+    else
+        for (int band = 0; band < bands; ++band)
+            drawBand(band, 0);
+    commands_.reset();
 }
 
 void SdlRenderer::afterSdlDraw() {
     if (target_) SDL_RenderFlush(renderer_);
 }
 
-void SdlRenderer::rasterQuad(const RasterImage* image, const std::array<Vec2, 4>& corners,
-                             const std::array<Vec2, 4>& uv, Color c, const std::optional<Rect>& clip) {
+void SdlRenderer::rasterQuad(const RasterImage* image, std::shared_ptr<const void> keep,
+                             const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv, Color c,
+                             const std::optional<Rect>& clip) {
     const float h = static_cast<float>(target_->h);
     // Along x the bottom edge's two corners, along y (rows from the top) the left edge's.
     AxisMap x{corners[0].x, corners[3].x, uv[0].x, uv[3].x, 0, 0};
@@ -280,7 +316,7 @@ void SdlRenderer::rasterQuad(const RasterImage* image, const std::array<Vec2, 4>
             applyPendingClear();
     }
     if (!image) {
-        raster_.fill(bounds, x.d0, y.d0, x.d1, y.d1, colour);
+        commands_.fill(bounds, x.d0, y.d0, x.d1, y.d1, colour);
         return;
     }
     // Texels as the copy path has always rounded the source region.
@@ -293,7 +329,7 @@ void SdlRenderer::rasterQuad(const RasterImage* image, const std::array<Vec2, 4>
     };
     span(x, image->width);
     span(y, image->height);
-    raster_.blit(bounds, x, y, *image, colour);
+    commands_.blit(bounds, x, y, *image, colour, std::move(keep));
 }
 
 void SdlRenderer::drawText(const TextLayoutResult& text, std::string_view font, const Transform2D& toScreen,
@@ -324,12 +360,14 @@ void SdlRenderer::drawText(const TextLayoutResult& text, std::string_view font, 
         c.a *= alpha;
         const std::array<Vec2, 4> uv = {Vec2{0, 1}, Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}};
         if (target_ && axisAligned(corners)) {
-            if (const RasterImage* image = rasterGlyph(img)) rasterQuad(image, corners, uv, c, clip);
+            // The glyph's pixels are the renderer's own and stay.
+            if (const RasterImage* image = rasterGlyph(img)) rasterQuad(image, nullptr, corners, uv, c, clip);
             continue;
         }
         SDL_Texture* tex = glyphTexture(img);
         if (!tex) continue;
         applyPendingClear();
+        flushRaster();
         setClip(clip);
         geometry(tex, corners, uv, c);
         afterSdlDraw();
@@ -338,6 +376,7 @@ void SdlRenderer::drawText(const TextLayoutResult& text, std::string_view font, 
 
 Result<PixelBuffer> SdlRenderer::readPixels() {
     applyPendingClear();
+    if (target_) flushRaster();
     Vec2 size = outputSize();
     PixelBuffer out(static_cast<int>(size.x), static_cast<int>(size.y));
     if (out.empty()) return fail("nothing to read");
@@ -348,6 +387,7 @@ Result<PixelBuffer> SdlRenderer::readPixels() {
 
 void SdlRenderer::endFrame() {
     applyPendingClear();
+    if (target_) flushRaster();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderPresent(renderer_);
 }

@@ -1,9 +1,13 @@
 #pragma once
 // The SDL2 backend of the renderer: into a window, or offscreen into a software surface
 // that needs no display (tests, screenshots). Offscreen, straight rects and glyphs are
-// drawn into the surface by the CPU raster directly; turned quads go through SDL.
+// recorded and drawn into the surface by the CPU raster, in bands of rows side by side,
+// before anything else reads or draws the surface; turned quads go through SDL. So a
+// texture's pixels must not be replaced between its draw and the end of the frame.
 // Uploaded textures and glyphs are cached and released when their texture is gone.
 #include "engine/render/FontLibrary.h"
+#include "engine/render/RasterCommands.h"
+#include "engine/render/RasterWorkers.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareRaster.h"
 
@@ -23,7 +27,9 @@ namespace engine {
 class SdlRenderer final : public Renderer {
   public:
     ~SdlRenderer() override;
-    static Result<std::unique_ptr<SdlRenderer>> createOffscreen(int width, int height, FontLibrary* fonts);
+    // rasterThreads: threads that draw the straight rects; 0 = defaultRasterThreads().
+    static Result<std::unique_ptr<SdlRenderer>> createOffscreen(int width, int height, FontLibrary* fonts,
+                                                                int rasterThreads = 0);
     // The window is owned by the caller and must outlive the renderer.
     static Result<std::unique_ptr<SdlRenderer>> createForWindow(SDL_Window* window, FontLibrary* fonts);
 
@@ -37,22 +43,28 @@ class SdlRenderer final : public Renderer {
 
     // Writes what has been drawn as a PNG file.
     Result<void> saveScreenshot(const std::string& path);
+    // Offscreen: the threads the raster draws with (1: the caller's alone).
+    int rasterThreads() const { return workers_ ? workers_->threads() : 1; }
 
   private:
-    SdlRenderer(SDL_Renderer* r, SDL_Surface* target, FontLibrary* fonts);
+    SdlRenderer(SDL_Renderer* r, SDL_Surface* target, FontLibrary* fonts, int rasterThreads);
     SDL_Texture* upload(const std::shared_ptr<const Texture>& tex);
     SDL_Texture* glyphTexture(const GlyphImage* g);
     void setClip(const std::optional<Rect>& clip);
     void geometry(SDL_Texture* tex, const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv,
                   Color c);
     // Offscreen: draws an axis-aligned quad (image null: a fill) with the raster.
-    void rasterQuad(const RasterImage* image, const std::array<Vec2, 4>& corners,
-                    const std::array<Vec2, 4>& uv, Color c, const std::optional<Rect>& clip);
+    // keep owns the image's pixels.
+    void rasterQuad(const RasterImage* image, std::shared_ptr<const void> keep,
+                    const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& uv, Color c,
+                    const std::optional<Rect>& clip);
     const RasterImage* rasterImage(const std::shared_ptr<const Texture>& tex);
     const RasterImage* rasterGlyph(const GlyphImage* g);
     PixelBounds pixelClip(const std::optional<Rect>& clip) const;
     // Draws the frame's clear colour where it has not been made needless yet.
     void applyPendingClear();
+    // Draws the recorded raster commands into the surface.
+    void flushRaster();
     // After SDL drew into the offscreen surface: lets it finish before the raster goes on.
     void afterSdlDraw();
 
@@ -67,8 +79,11 @@ class SdlRenderer final : public Renderer {
     std::map<uint64_t, Uploaded> textures_;
     std::map<const GlyphImage*, SDL_Texture*> glyphs_;
 
-    // Offscreen drawing.
+    // Offscreen drawing: the whole target, and a raster per thread for the bands.
     SoftwareRaster raster_;
+    RasterCommandList commands_;
+    std::unique_ptr<RasterWorkers> workers_;
+    std::vector<SoftwareRaster> bandRasters_;
     bool clearPending_ = false;
     RasterColor clear_;
     struct Image {

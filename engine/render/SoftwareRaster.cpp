@@ -168,9 +168,15 @@ void SoftwareRaster::attach(uint8_t* pixels, int width, int height, int pitch) {
 }
 
 void SoftwareRaster::clear(RasterColor c) {
+    clear(c, bounds());
+}
+
+void SoftwareRaster::clear(RasterColor c, const PixelBounds& within) {
+    const PixelBounds area = intersect(within, bounds());
+    if (area.empty()) return;
     const uint32_t v = pack(c);
-    for (int y = 0; y < height_; ++y)
-        std::fill_n(row(y), width_, v);
+    for (int y = area.y0; y < area.y1; ++y)
+        std::fill_n(row(y) + area.x0, area.x1 - area.x0, v);
 }
 
 void SoftwareRaster::fill(const PixelBounds& clip, float x0, float y0, float x1, float y1, RasterColor c) {

@@ -44,6 +44,8 @@ class SoftwareRaster {
     PixelBounds bounds() const { return {0, 0, width_, height_}; }
 
     void clear(RasterColor c);
+    // Sets the pixels of area (within the target) to c.
+    void clear(RasterColor c, const PixelBounds& area);
     // The pixels whose centres lie in [x0, x1) x [y0, y1), within clip.
     void fill(const PixelBounds& clip, float x0, float y0, float x1, float y1, RasterColor c);
     void blit(const PixelBounds& clip, const AxisMap& x, const AxisMap& y, const RasterImage& image,
