@@ -112,7 +112,9 @@ struct Server::Impl {
             res.set_content(reply->body, reply->contentType);
             return httplib::Server::HandlerResponse::Handled;
         });
-        http.set_logger([this](const httplib::Request& req, const httplib::Response& res) { record(req, res); });
+        // Recorded before the reply is written, so a client that has its answer always finds
+        // its request in the log.
+        http.set_post_routing_handler([this](const httplib::Request& req, httplib::Response& res) { record(req, res); });
 
         http.Get("/TimeApi/", [this](const httplib::Request&, httplib::Response& res) {
             const std::string time = options.fixedTime.empty() ? utcNowText() : options.fixedTime;
