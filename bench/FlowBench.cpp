@@ -7,8 +7,8 @@
 #include "engine/audio/AudioClip.h"
 #include "story/AJFlowPlayer.h"
 #include "story/AutoRead.h"
-#include "story/BookFilesContent.h"
 #include "story/BookFiles.h"
+#include "story/BookFilesContent.h"
 #include "story/StoryScript.h"
 
 #include <benchmark/benchmark.h>
@@ -127,11 +127,6 @@ void FlowPlayerPlayOnly(benchmark::State& state) {
 BENCHMARK(FlowPlayerWalk)->Name("flow/player_walk")->Unit(benchmark::kMillisecond);
 BENCHMARK(FlowPlayerPlayOnly)->Name("flow/player_play_only")->Unit(benchmark::kMillisecond);
 
-// Slot for the automatic reader's own walk over the same book ("flow/reader_walk", target
-// over 1 million flow objects a second): register it here once the reader exists, driving
-// the reader headless over benchdata::largeBook() and counting objects with
-// SetItemsProcessed, as walkBook does. The summary table already lists the row.
-
 namespace {
 
 // A tenth of a second of silence as a WAV file: the book's music needs clips to switch to.
@@ -139,7 +134,8 @@ engine::AudioClipPtr silentClip(const std::string& name) {
     const uint32_t samples = 2205, dataBytes = samples * 2;
     std::vector<uint8_t> wav;
     auto put = [&](uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) wav.push_back(static_cast<uint8_t>(value >> (8 * i)));
+        for (int i = 0; i < bytes; ++i)
+            wav.push_back(static_cast<uint8_t>(value >> (8 * i)));
     };
     auto tag = [&](const char* text) { wav.insert(wav.end(), text, text + 4); };
     tag("RIFF"), put(36 + dataBytes, 4), tag("WAVE"), tag("fmt "), put(16, 4), put(1, 2), put(1, 2);
@@ -150,8 +146,8 @@ engine::AudioClipPtr silentClip(const std::string& name) {
 
 // The automatic reader over the whole synthetic book, every branch of every choice and
 // condition, through the book controller and a screen that draws nothing. The rate counts
-// the book's flow objects once per full reading (branches revisit objects, so the objects
-// the flow actually passes are more).
+// the flow objects the reading passes: going back to a branch point passes the objects
+// after it again.
 void ReaderWalk(benchmark::State& state) {
     benchdata::QuietLog quiet;
     const auto& book = benchdata::largeBook();
@@ -166,17 +162,27 @@ void ReaderWalk(benchmark::State& state) {
     }
     for (const char* mood : {"adventure", "romantic", "romance", "drama", "battle", "fear"})
         content.Music[mood] = silentClip(mood);
+    size_t passed = 0, reached = 0;
     for (auto _ : state) {
         auto chapters = AutoReadBook(content);
-        for (const auto& chapter : chapters)
+        reached = 0;
+        for (const auto& chapter : chapters) {
+            passed += chapter.objectsPassed;
+            reached += chapter.objectsReached;
             if (!chapter.ok()) {
-                state.SkipWithError(("chapter " + std::to_string(chapter.chapterN) + " was not read to its end" +
+                state.SkipWithError(("chapter " + std::to_string(chapter.chapterN) +
+                                     " was not read to its end" +
                                      (chapter.errors.empty() ? std::string() : ": " + chapter.errors.front()))
                                         .c_str());
                 return;
             }
+        }
     }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * book.objects));
+    state.SetItemsProcessed(static_cast<int64_t>(passed));
+    state.counters["objects_per_reading"] =
+        state.iterations() ? static_cast<double>(passed) / static_cast<double>(state.iterations()) : 0.0;
+    state.counters["objects_reached"] = static_cast<double>(reached);
+    state.counters["book_objects"] = static_cast<double>(book.objects);
     benchdata::reportPeakMemory(state);
 }
 

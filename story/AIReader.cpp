@@ -41,11 +41,12 @@ void AIReader::StartReading() {
 bool AIReader::HasDFBeenShown(const std::string& fragmentId) {
     if (!Working) return true;
     engine::log::info("!AIR DFCheckHandler");
-    FragmentsReached.insert(fragmentId);
     if (!AIDsWhichHaveBeenRead.insert(fragmentId).second) {
+        // Every id read since the start is in the report already.
         Timer = 0;
         return true;
     }
+    FragmentsReached.insert(fragmentId);
     return false;
 }
 
@@ -74,16 +75,17 @@ void AIReader::ChoiceHasBeenShownHandler(bool simple, const std::string& rootId,
         EndChapterOrFinishJumpHandler();
         return;
     }
-    ChoicePoint arrived{rootId, snapshot, 0, count, simple};
-    delay(ViewerMode ? 1.0 : 0.03, [this, arrived] {
-        if (CurrentChoicePoint && CurrentChoicePoint->RootAID == arrived.RootAID) {
-            takeNextChoice(*CurrentChoicePoint);
-            return;
-        }
-        CurrentChoicePoint = arrived;
-        Stack.push_back(arrived);
-        if (BookController* bc = BC()) arrived.PlayNextChoice(*bc);
-    });
+    // The delay runs its action once, so the point moves on from the capture.
+    delay(ViewerMode ? 1.0 : 0.03,
+          [this, arrived = ChoicePoint{rootId, snapshot, 0, count, simple}]() mutable {
+              if (CurrentChoicePoint && CurrentChoicePoint->RootAID == arrived.RootAID) {
+                  takeNextChoice(*CurrentChoicePoint);
+                  return;
+              }
+              Stack.push_back(std::move(arrived));
+              CurrentChoicePoint = Stack.back();
+              if (BookController* bc = BC()) CurrentChoicePoint->PlayNextChoice(*bc);
+          });
 }
 
 void AIReader::EndChapterOrFinishJumpHandler() {

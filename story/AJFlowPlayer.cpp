@@ -70,27 +70,43 @@ void AJFlowPlayer::SetPremiumVars(const SafeCurrenciesData& currencies) {
 
 void AJFlowPlayer::LoadChapterObjects() {
     index_.clear();
-    objects_.clear();
+    table_.clear();
+    objects_.reset();
     if (!services_.BundlesC) throw FlowContentError("no book content to load the chapter from");
-    std::map<std::string, AJObjRef> table;
+    const auto& chapterObjects = services_.BundlesC->GetChapterFlowJSONFile().Objects;
+    const auto& sharedObjects = services_.BundlesC->GetBaseJSONFile().SharedObjs;
+    std::vector<AJObjRef> table;
+    table.reserve(chapterObjects.size() + sharedObjects.size());
+    std::unordered_map<std::string_view, const AJObjRef*> index;
+    index.reserve(table.capacity());
     // The chapter's objects first, then the shared ones; the content records stay unchanged.
-    auto add = [&table](const AJObj& source) {
+    auto add = [&](const AJObj& source) {
         auto object = std::make_shared<AJObj>(source);
         // A chapter's ticket is charged by the end-of-chapter page, never by the flow.
-        object->Properties.Expression = storytext::removeAll(
-            object->Properties.Expression, DynamicReplaceContentHelper::EXPRESSION_SPEND_TICKET);
-        std::string id = object->Properties.Id;
-        if (!table.emplace(id, std::move(object)).second)
-            throw FlowContentError("flow object " + id + " appears twice");
+        std::string& expression = object->Properties.Expression;
+        if (storytext::contains(expression, DynamicReplaceContentHelper::EXPRESSION_SPEND_TICKET))
+            expression =
+                storytext::removeAll(expression, DynamicReplaceContentHelper::EXPRESSION_SPEND_TICKET);
+        // The table never grows past its reserve, so the index's pointers stay valid.
+        const AJObjRef& added = table.emplace_back(std::move(object));
+        if (!index.emplace(added->Properties.Id, &added).second)
+            throw FlowContentError("flow object " + added->Properties.Id + " appears twice");
     };
-    for (const AJObj& object : services_.BundlesC->GetChapterFlowJSONFile().Objects)
+    for (const AJObj& object : chapterObjects)
         add(object);
-    for (const AJObj& object : services_.BundlesC->GetBaseJSONFile().SharedObjs)
+    for (const AJObj& object : sharedObjects)
         add(object);
-    objects_ = std::move(table);
-    index_.reserve(objects_.size());
-    for (const auto& [id, object] : objects_)
-        index_.emplace(id, &object);
+    table_ = std::move(table);
+    index_ = std::move(index);
+}
+
+const std::map<std::string, AJObjRef>& AJFlowPlayer::ObjectsList() const {
+    if (!objects_) {
+        objects_.emplace();
+        for (const AJObjRef& object : table_)
+            objects_->emplace(object->Properties.Id, object);
+    }
+    return *objects_;
 }
 
 const AJObjRef& AJFlowPlayer::find(const std::string& id) const {
@@ -167,14 +183,14 @@ void AJFlowPlayer::setCurrentObj(AJObjRef next, bool checkLeaving) {
     // Successors are looked up before anything changes, so a broken link leaves the player
     // where it was and runs no callback.
     const auto& pins = IsContainer(next->EType) ? next->Properties.InputPins : next->Properties.OutputPins;
-    std::vector<AJObjRef> branches;
-    if (!pins.empty()) {
-        branches.reserve(pins[0].Connections.size());
+    nextBranches_.clear();
+    if (!pins.empty())
         for (const AJConnection& connection : pins[0].Connections)
-            branches.push_back(find(connection.Target));
-    }
+            nextBranches_.push_back(find(connection.Target));
     current_ = std::move(next);
-    branches_ = std::move(branches);
+    branches_.swap(nextBranches_);
+    nextBranches_.clear();
+    if (onEntered_) onEntered_(*current_);
     if (onBranchesUpdated_) onBranchesUpdated_(branches_);
     if (onPaused_) {
         AJObjRef reached = current_; // the handler may move the player on
@@ -194,7 +210,9 @@ void AJFlowPlayer::UpdateBookVariables(const std::map<std::string, int>* variabl
 }
 
 std::array<int, 2> AJFlowPlayer::GetPremiumVars() const {
-    return {GetVariableValueByName("Currency.Keys"), GetVariableValueByName("Currency.Premium")};
+    // Asked at every snapshot: the names are built once.
+    static const std::string keys = "Currency.Keys", premium = "Currency.Premium";
+    return {GetVariableValueByName(keys), GetVariableValueByName(premium)};
 }
 
 int AJFlowPlayer::GetVariableValueByName(const std::string& name) const {

@@ -41,6 +41,7 @@ class AJFlowPlayer {
   public:
     using PausedHandler = std::function<void(const AJObjRef&)>;
     using BranchesHandler = std::function<void(const std::vector<AJObjRef>&)>;
+    using EnteredHandler = std::function<void(const AJObj&)>;
 
     explicit AJFlowPlayer(AJFlowPlayerServices services = {});
     // The id index points into the object table: moving keeps it valid, copying would not.
@@ -50,6 +51,9 @@ class AJFlowPlayer {
     AJFlowPlayer& operator=(AJFlowPlayer&&) = default;
 
     void SetServices(AJFlowPlayerServices services) { services_ = services; }
+    // Told of every object the player moves onto, before the session is: tools that walk a
+    // book count what they pass with it.
+    void SetEnteredObserver(EnteredHandler onEntered) { onEntered_ = std::move(onEntered); }
 
     // Keeps the session and the callbacks, builds the variable table from the base file and
     // writes the currency variables. Throws FlowContentError on a broken base file.
@@ -91,7 +95,8 @@ class AJFlowPlayer {
     const std::vector<AJObjRef>& CurrentObjBranches() const { return branches_; }
     // The wardrobe drops duplicate options and hands the shorter list back.
     void SetCurrentObjBranches(std::vector<AJObjRef> branches) { branches_ = std::move(branches); }
-    const std::map<std::string, AJObjRef>& ObjectsList() const { return objects_; }
+    // The table by id, ordered; built on first use after a load (the walk needs only the index).
+    const std::map<std::string, AJObjRef>& ObjectsList() const;
 
   private:
     const AJObjRef& find(const std::string& id) const;
@@ -101,11 +106,14 @@ class AJFlowPlayer {
     IFlowPlayerHost* host_ = nullptr;
     PausedHandler onPaused_;
     BranchesHandler onBranchesUpdated_;
-    std::map<std::string, AJObjRef> objects_;
-    // The same objects by id for the walk: ids share long prefixes, which ordered lookups
-    // compare again and again.
+    EnteredHandler onEntered_;
+    // The loaded objects in file order, and by id for the walk (ids share long prefixes,
+    // which ordered lookups compare again and again).
+    std::vector<AJObjRef> table_;
     std::unordered_map<std::string_view, const AJObjRef*> index_;
+    mutable std::optional<std::map<std::string, AJObjRef>> objects_;
     std::optional<StoryVariables> variables_;
     AJObjRef current_;
     std::vector<AJObjRef> branches_;
+    std::vector<AJObjRef> nextBranches_; // reused for every move, so a step allocates nothing
 };

@@ -10,7 +10,11 @@
 #include "story/BookFilesContent.h"
 #include "story/HeadlessBookScreen.h"
 
+#include <mutex>
 #include <ostream>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -24,18 +28,37 @@ class AutoReadServices : public IReadingServices {
     SaveLoadSystem& sls_;
 };
 
-std::vector<std::string> failuresIn(const engine::log::Capture& capture) {
-    std::vector<std::string> failures;
-    for (const auto& line : capture.lines())
-        if (line.level == engine::log::Level::Error && line.text.find("exception") != std::string::npos)
-            failures.push_back(line.text);
-    return failures;
-}
+// Keeps the failures of the reading: error lines that report an exception. The reading
+// logs a few lines per object, so the rest is dropped as it comes rather than stored.
+class FailureLog {
+  public:
+    FailureLog()
+        : previous_(engine::log::setSink([this](engine::log::Level level, std::string_view text) {
+              if (level != engine::log::Level::Error || text.find("exception") == std::string_view::npos)
+                  return;
+              std::lock_guard lock(mutex_);
+              failures_.emplace_back(text);
+          })) {}
+    ~FailureLog() { engine::log::setSink(std::move(previous_)); }
+    FailureLog(const FailureLog&) = delete;
+    FailureLog& operator=(const FailureLog&) = delete;
+
+    // The failures since the last call.
+    std::vector<std::string> take() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(failures_, {});
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::string> failures_;
+    engine::log::Sink previous_;
+};
 
 } // namespace
 
 std::vector<AutoReadChapter> AutoReadBook(BookFilesContent& content, int maxFramesPerChapter) {
-    engine::log::Capture capture;
+    FailureLog failureLog;
     engine::ManualClock clock;
     engine::Engine engine(&clock);
     auto settings = engine::StoredSettings::open(":memory:");
@@ -63,16 +86,29 @@ std::vector<AutoReadChapter> AutoReadBook(BookFilesContent& content, int maxFram
     session = &bc;
     bc.Configure({&sls, &content, &services, nullptr});
     bc.Init();
-    bc.UIC.screenFactory = [](const std::string&) { return std::make_unique<HeadlessBookScreen>(); };
+    bc.UIC.screenFactory = [](const std::string&) {
+        auto screen = std::make_unique<HeadlessBookScreen>();
+        screen->recording = false; // the report comes from the reader, not from the screen
+        return screen;
+    };
+
+    size_t passed = 0;
+    std::unordered_set<const AJObj*> reached;
+    bc.FlowPlayer.SetEnteredObserver([&](const AJObj& object) {
+        ++passed;
+        reached.insert(&object);
+    });
 
     const std::string bookId = content.Meta.UniqueID;
     std::vector<AutoReadChapter> chapters;
     for (int n = 1; n <= content.ChapterCount(); ++n) {
         AutoReadChapter report;
         report.chapterN = n;
-        capture.clear();
+        failureLog.take();
         reader.FragmentsReached.clear();
         reader.BranchesTaken.clear();
+        passed = 0;
+        reached.clear();
         content.SetCurrentChapter(n);
         if (n > 1) {
             // What the launch entry does when the next chapter is due.
@@ -92,11 +128,13 @@ std::vector<AutoReadChapter> AutoReadBook(BookFilesContent& content, int maxFram
         } catch (const std::exception& e) {
             report.errors.push_back(e.what());
         }
-        for (std::string& failure : failuresIn(capture))
+        for (std::string& failure : failureLog.take())
             report.errors.push_back(std::move(failure));
         if (!report.finished && report.errors.empty()) report.errors.push_back("the chapter did not end");
         report.fragments = reader.FragmentsReached;
         report.branches = reader.BranchesTaken;
+        report.objectsPassed = passed;
+        report.objectsReached = reached.size();
         chapters.push_back(std::move(report));
         if (bc.IsOpeningRightNow) bc.CloseBook(true);
         // The reader keeps its progress out of the save; the next opening starts the next
@@ -107,6 +145,7 @@ std::vector<AutoReadChapter> AutoReadBook(BookFilesContent& content, int maxFram
             snapshot->CurrentChapterIndex = n;
         sls.SetBookData(bookId, record);
     }
+    bc.FlowPlayer.SetEnteredObserver({});
     return chapters;
 }
 

@@ -3,6 +3,7 @@
 // is opened in turn and read by the automatic reader on a manual clock, through a reading
 // screen that draws nothing, over a save kept in memory. One line per chapter tells the
 // fragments reached and the branches taken.
+#include <cstddef>
 #include <iosfwd>
 #include <set>
 #include <string>
@@ -22,6 +23,8 @@ struct AutoReadChapter {
     int chapterN = 0;
     std::set<std::string> fragments;   // dialogue fragment ids reached
     std::vector<std::string> branches; // "<branch point>#<output>" in the order taken
+    size_t objectsPassed = 0;          // flow objects entered, each return to one counted again
+    size_t objectsReached = 0;         // distinct flow objects among them
     bool finished = false;             // the reader closed the chapter by itself
     std::vector<std::string> errors;   // failures met while reading it
     bool ok() const { return finished && errors.empty(); }

@@ -208,6 +208,12 @@ std::optional<StorySnapshot> BookController::GetLastPointSnapshot() const {
     return *snapshot;
 }
 
+const StorySnapshot& BookController::LastPointSnapshotOrEmpty() const {
+    static const StorySnapshot empty;
+    const StorySnapshot* snapshot = LoadData.GetSnapshot(ESnapshotType::LastDialogPhrase);
+    return snapshot ? *snapshot : empty;
+}
+
 std::string BookController::GetMainPersonID() const {
     return CurrentOverridedMainID.empty() ? std::string("Main") : CurrentOverridedMainID;
 }
@@ -294,15 +300,40 @@ float BookController::GetCostRewardButtonChoise() const {
     return ServerManager::JsonData.CostRewardButtonChoise;
 }
 
-StorySnapshot BookController::PrepareStorySnapshot(ESnapshotType type) const {
-    StorySnapshot snapshot;
+namespace {
+
+// Snapshots are taken at every fragment and keep the same variables: values are written over
+// the ones in place, and only a different set of names rebuilds the table.
+void assignVariables(std::map<std::string, int>& to, const StoryVariables& from) {
+    if (to.size() == from.size()) {
+        auto target = to.begin();
+        auto source = from.begin();
+        for (; source != from.end() && target->first == source->first; ++target, ++source)
+            target->second = source->second;
+        if (source == from.end()) return;
+    }
+    to = from;
+}
+
+} // namespace
+
+void BookController::fillStorySnapshot(StorySnapshot& snapshot, ESnapshotType type) const {
     snapshot.Type = type;
     snapshot.CurrentChapterIndex = CurrentChapterIndex;
+    snapshot.CurrentSubchapterID.clear();
     snapshot.CurrentOverridedMainID = CurrentOverridedMainID;
     snapshot.CurrentLocationAID = CurrentLocationAID;
     snapshot.CurrentMusic = CurrentMusic;
-    snapshot.EntryObjectID = FlowPlayer.GetCurrentObjectId().value_or("");
-    snapshot.GlobalVariables = FlowPlayer.GetBookVariables();
+    if (const AJObjRef& current = FlowPlayer.CurrentObj())
+        snapshot.EntryObjectID = current->Properties.Id;
+    else
+        snapshot.EntryObjectID.clear();
+    assignVariables(snapshot.GlobalVariables, FlowPlayer.GetBookVariables());
+}
+
+StorySnapshot BookController::PrepareStorySnapshot(ESnapshotType type) const {
+    StorySnapshot snapshot;
+    fillStorySnapshot(snapshot, type);
     return snapshot;
 }
 
@@ -311,7 +342,9 @@ void BookController::SaveSnapshot(ESnapshotType type) {
         engine::log::error("Try to save snapshot during invisible book mode;");
         return;
     }
-    LoadData.SetSnapshot(type, PrepareStorySnapshot(type));
+    StorySnapshot* stored = LoadData.GetSnapshot(type);
+    if (!stored) stored = &LoadData.Snapshots.emplace_back();
+    fillStorySnapshot(*stored, type);
     const auto [keys, premium] = FlowPlayer.GetPremiumVars();
     SaveLoad->SetCurrencies(premium, keys);
     if (!aiWorking()) SaveLoad->SetBookData(LoadData.ID, LoadData);

@@ -97,6 +97,8 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     BookLoadData& GetBookLoadData() { return LoadData; }
     IBookScreen* GetBookUIC() const { return UIC.BookUI; }
     std::optional<StorySnapshot> GetLastPointSnapshot() const;
+    // The same snapshot without a copy; an empty one when there is none.
+    const StorySnapshot& LastPointSnapshotOrEmpty() const;
     std::string GetMainPersonID() const;
     const std::string& GetPlayerName() const { return PlayerName; }
     void UpdatePlayerName() { PlayerName = LoadData.PlayerName; }
@@ -205,6 +207,7 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     void reactToJump(const AJObj& jump);
     void ensureChapterAnalytics(const AJObj& object);
     void restoreSnapshot(ESnapshotType type);
+    void fillStorySnapshot(StorySnapshot& snapshot, ESnapshotType type) const;
     std::vector<AJObjRef> dropDuplicateWardrobeBranches(std::vector<AJObjRef> branches);
     void buildWardrobe(const std::vector<AJObjRef>& branches);
     void pickTimedChoiceEntry();

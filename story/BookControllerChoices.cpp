@@ -72,7 +72,7 @@ void BookController::GenerateChoice(bool _regenerate) {
         // The automatic reader tries every item, as it tries every entry of a choice.
         NextChoiceIsWardrobe = false;
         AIReader::instance->ChoiceHasBeenShownHandler(true, CurrentChoice->RootTechID,
-                                                      GetLastPointSnapshot().value_or(StorySnapshot{}),
+                                                      LastPointSnapshotOrEmpty(),
                                                       static_cast<int>(CurrentChoice->Entries.size()));
         return;
     }

@@ -132,10 +132,11 @@ void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
 
     std::string text = BundlesC->GetBookLocalizString(props.Text);
     for (const char* placeholder : {"%pname%", "% pname%", "pname", "Pname"})
-        text = storytext::replaceAll(text, placeholder, PlayerName);
+        if (contains(text, placeholder)) text = storytext::replaceAll(text, placeholder, PlayerName);
 
-    UIC.ShowDialogueFragment(name, character ? *character : AJMetaCharacterData{},
-                             EmotionFromColor(props.Color), text, false);
+    static const AJMetaCharacterData noCharacter;
+    UIC.ShowDialogueFragment(name, character ? *character : noCharacter, EmotionFromColor(props.Color), text,
+                             false);
     UpdateCurrenciesValues();
 }
 
@@ -155,7 +156,7 @@ void BookController::reactToCondition(const AJObj& condition) {
     if (aiWorking()) {
         rememberLastPosition(condition);
         AIReader::instance->ChoiceHasBeenShownHandler(false, condition.Properties.Id,
-                                                      GetLastPointSnapshot().value_or(StorySnapshot{}), 2);
+                                                      LastPointSnapshotOrEmpty(), 2);
     } else {
         const std::string& expression = condition.Properties.Expression;
         const bool result = CheckConditionExpression(expression, FlowPlayer.GetBookVariables());

@@ -9,76 +9,87 @@ void HeadlessBookScreen::Init(const std::string& bookId, BookController* dc) {
     bookId_ = bookId;
     DC = dc;
     shown = true;
-    calls.push_back("Init:" + bookId);
+    if (recording) calls.push_back("Init:" + bookId);
 }
 
 void HeadlessBookScreen::Show() {
     shown = true;
-    calls.push_back("Show");
+    if (recording) calls.push_back("Show");
 }
 
 void HeadlessBookScreen::Hide() {
     shown = false;
-    calls.push_back("Hide");
+    if (recording) calls.push_back("Hide");
 }
 
 void HeadlessBookScreen::ClearDialogEntries() {
-    calls.push_back("ClearDialogEntries");
+    if (recording) calls.push_back("ClearDialogEntries");
 }
 
 void HeadlessBookScreen::SetCurrenciesValue(const std::vector<std::string>& currencyList) {
-    currencyValues = currencyList;
+    if (recording) currencyValues = currencyList;
 }
 
 void HeadlessBookScreen::ShowDialogueFragment(const std::string& name, const AJMetaCharacterData& character,
                                               EChEmotion emotion, const std::string& text, bool choice) {
-    calls.push_back("ShowDialogueFragment:" + text);
-    fragments.push_back({name, character.AID, emotion, text});
+    if (recording) {
+        calls.push_back("ShowDialogueFragment:" + text);
+        fragments.push_back({name, character.AID, emotion, text});
+    }
     if (!choice && AIReader::instance) AIReader::instance->DFHasBeenShownHandler();
 }
 
 void HeadlessBookScreen::ShowNotification(const std::string& text) {
-    calls.push_back("ShowNotification:" + text);
-    notifications.push_back(text);
+    if (recording) {
+        calls.push_back("ShowNotification:" + text);
+        notifications.push_back(text);
+    }
 }
 
 void HeadlessBookScreen::UpdateTimer(int seconds) {
-    timers.push_back(seconds);
+    if (recording) timers.push_back(seconds);
 }
 
 void HeadlessBookScreen::BuildDialogEntries(const DialogChoice& choice) {
-    calls.push_back("BuildDialogEntries:" + choice.RootTechID);
-    choices.push_back(choice);
+    if (recording) {
+        calls.push_back("BuildDialogEntries:" + choice.RootTechID);
+        choices.push_back(choice);
+    }
     if (AIReader::instance && DC)
-        AIReader::instance->ChoiceHasBeenShownHandler(true, choice.RootTechID,
-                                                      DC->GetLastPointSnapshot().value_or(StorySnapshot{}),
+        AIReader::instance->ChoiceHasBeenShownHandler(true, choice.RootTechID, DC->LastPointSnapshotOrEmpty(),
                                                       static_cast<int>(choice.Entries.size()));
 }
 
 void HeadlessBookScreen::ChangleLocation(const std::string& locationAid, bool /*intro*/) {
-    calls.push_back("ChangleLocation:" + locationAid);
-    locations.push_back(locationAid);
+    if (recording) {
+        calls.push_back("ChangleLocation:" + locationAid);
+        locations.push_back(locationAid);
+    }
 }
 
 void HeadlessBookScreen::ShowConsequencesBlock() {
-    calls.push_back("ShowConsequencesBlock");
+    if (recording) calls.push_back("ShowConsequencesBlock");
     consequencesShown = true;
 }
 
 void HeadlessBookScreen::HideConsequencesBlock() {
-    calls.push_back("HideConsequencesBlock");
+    if (recording) calls.push_back("HideConsequencesBlock");
     consequencesShown = false;
 }
 
 void HeadlessBookScreen::ShowIncreaseResourcesBlock(int resourceIndex, int value) {
-    calls.push_back("ShowIncreaseResourcesBlock:" + std::to_string(resourceIndex) + "," +
-                    std::to_string(value));
-    plates.push_back({resourceIndex, value});
+    if (recording) {
+        calls.push_back("ShowIncreaseResourcesBlock:" + std::to_string(resourceIndex) + "," +
+                        std::to_string(value));
+        plates.push_back({resourceIndex, value});
+    }
 }
 
 void HeadlessBookScreen::ShowEndChapterWindow(bool isEndBook, bool /*reopen*/) {
-    calls.push_back(isEndBook ? "ShowEndChapterWindow:book" : "ShowEndChapterWindow:chapter");
-    endWindows.push_back(isEndBook);
+    if (recording) {
+        calls.push_back(isEndBook ? "ShowEndChapterWindow:book" : "ShowEndChapterWindow:chapter");
+        endWindows.push_back(isEndBook);
+    }
     if (DC) DC->StopSoundsAndMusic();
     fillEndPage(isEndBook);
 }
@@ -106,11 +117,11 @@ void HeadlessBookScreen::fillEndPage(bool isEndBook) {
 }
 
 void HeadlessBookScreen::SkipChangeLocationWaitingWithDelay() {
-    calls.push_back("SkipChangeLocationWaitingWithDelay");
+    if (recording) calls.push_back("SkipChangeLocationWaitingWithDelay");
 }
 
 void HeadlessBookScreen::ShowSubchapterDivider(std::function<void()> action) {
-    calls.push_back("ShowSubchapterDivider");
+    if (recording) calls.push_back("ShowSubchapterDivider");
     if (dividersRunAtOnce) {
         action();
         return;
@@ -121,7 +132,7 @@ void HeadlessBookScreen::ShowSubchapterDivider(std::function<void()> action) {
 void HeadlessBookScreen::UpdateKarmaState() {}
 
 void HeadlessBookScreen::SetNextDFragKarmaNotice() {
-    calls.push_back("SetNextDFragKarmaNotice");
+    if (recording) calls.push_back("SetNextDFragKarmaNotice");
 }
 
 bool HeadlessBookScreen::CheckFinalizationBuildingDialogFrag() {
@@ -131,25 +142,28 @@ bool HeadlessBookScreen::CheckFinalizationBuildingDialogFrag() {
 }
 
 void HeadlessBookScreen::BuildWardrobe(const std::vector<WardrobeEntry>& wardrobe) {
-    calls.push_back("BuildWardrobe");
-    wardrobes.push_back(wardrobe);
+    if (recording) {
+        calls.push_back("BuildWardrobe");
+        wardrobes.push_back(wardrobe);
+    }
 }
 
 void HeadlessBookScreen::WardrobeClose() {
-    calls.push_back("WardrobeClose");
+    if (recording) calls.push_back("WardrobeClose");
 }
 
 void HeadlessBookScreen::InitIntroMode() {
-    calls.push_back("InitIntroMode");
+    if (recording) calls.push_back("InitIntroMode");
 }
 
 void HeadlessBookScreen::ShowChooseYourLook(ChooseLookModeE mode) {
-    calls.push_back("ShowChooseYourLook:" + std::to_string(static_cast<int>(mode)));
+    if (recording) calls.push_back("ShowChooseYourLook:" + std::to_string(static_cast<int>(mode)));
 }
 
 void HeadlessBookScreen::SetCustmizationChoices(int hair, int clothes, int race, int gender) {
-    calls.push_back("SetCustmizationChoices:" + std::to_string(hair) + "," + std::to_string(clothes) + "," +
-                    std::to_string(race) + "," + std::to_string(gender));
+    if (recording)
+        calls.push_back("SetCustmizationChoices:" + std::to_string(hair) + "," + std::to_string(clothes) +
+                        "," + std::to_string(race) + "," + std::to_string(gender));
 }
 
 void HeadlessBookScreen::SetUnsensoredNextButtonActive(bool active) {
@@ -162,7 +176,7 @@ void HeadlessBookScreen::SetUnsensoredHideNextPanelActive(bool active) {
 
 void HeadlessBookScreen::SetResourcePanelActive(bool active) {
     resourcePanelActive = active;
-    calls.push_back(active ? "ResourcePanel:on" : "ResourcePanel:off");
+    if (recording) calls.push_back(active ? "ResourcePanel:on" : "ResourcePanel:off");
 }
 
 int HeadlessBookScreen::count(const std::string& name) const {

@@ -23,6 +23,10 @@ class HeadlessBookScreen : public IBookScreen {
         int value = 0;
     };
 
+    // Off, the screen keeps no record of what it is asked (calls, fragments, choices and the
+    // rest stay empty) and only answers: a long reading nobody inspects stays cheap.
+    bool recording = true;
+
     // Every call, in order, as "Name" or "Name:argument".
     std::vector<std::string> calls;
     std::vector<Fragment> fragments;

@@ -163,4 +163,59 @@ chapter 1
     EXPECT_EQ(roots, (std::vector<std::string>{"#0", "#0", "#1", "#1", "#2"}));
 }
 
+// A chapter of one subchapter: two lines, then an optional choice whose options say one line
+// each, then `tail` lines after it.
+std::string choiceThenTail(int options, int tail) {
+    std::string body = R"(
+character Teller
+  name: Narrator
+character Main
+  atlas: t_main
+  name: Hero
+location Glade
+  sprite: t_glade
+  name: Glade
+chapter 1
+  subchapter at Glade
+    Teller: Before.
+    Teller: Still before.
+)";
+    if (options > 0) {
+        body += "    choice Main: Which way?\n";
+        for (int i = 0; i < options; ++i)
+            body += "      option: Way " + std::to_string(i) + ".\n        Teller: Took way " +
+                    std::to_string(i) + ".\n";
+    }
+    for (int i = 0; i < tail; ++i)
+        body += "    Teller: After " + std::to_string(i) + ".\n";
+    return body;
+}
+
+TEST(AutoRead, CountsEveryObjectItPassesAndEveryDistinctOneReached) {
+    // Three more lines after the choice are reached once and passed once per option: every
+    // option's branch walks the shared tail again.
+    struct Case {
+        int options;
+        size_t passedMore, reachedMore;
+    };
+    for (const Case& c : {Case{0, 3, 3}, Case{2, 6, 3}, Case{3, 9, 3}}) {
+        SCOPED_TRACE("options " + std::to_string(c.options));
+        auto shortBook = compileBook(choiceThenTail(c.options, 1));
+        auto longBook = compileBook(choiceThenTail(c.options, 4));
+        const AutoReadChapter shortRead = AutoReadBook(*shortBook).at(0);
+        const AutoReadChapter longRead = AutoReadBook(*longBook).at(0);
+        ASSERT_TRUE(shortRead.ok());
+        ASSERT_TRUE(longRead.ok());
+        EXPECT_EQ(longRead.objectsPassed - shortRead.objectsPassed, c.passedMore);
+        EXPECT_EQ(longRead.objectsReached - shortRead.objectsReached, c.reachedMore);
+        if (c.options == 0) {
+            EXPECT_EQ(shortRead.objectsPassed, shortRead.objectsReached); // nothing to go back to
+        } else {
+            EXPECT_GT(shortRead.objectsPassed, shortRead.objectsReached);
+        }
+        // Every object of the chapter file is reached (the compiler writes none unreachable).
+        EXPECT_EQ(longRead.objectsReached, longBook->ChapterFlows[0].Objects.size());
+    }
+}
+
 } // namespace
