@@ -4,6 +4,7 @@
 #include "engine/ui/OpacityGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteLayer.h"
 
 #include <algorithm>
 
@@ -43,10 +44,13 @@ struct Walker {
                 clip = intersectClip(clip, boundsOf(rectmath::worldCorners(own, world)));
                 break;
             }
-        for (size_t i = 0; i < o.childCount(); ++i) {
-            Object* c = o.child(i);
-            if (live(*c)) walk(*c, world, clip, alpha, group, false);
-        }
+        std::vector<Object*> children;
+        children.reserve(o.childCount());
+        for (size_t i = 0; i < o.childCount(); ++i)
+            if (live(*o.child(i))) children.push_back(o.child(i));
+        orderSpriteLayers(children);
+        for (Object* c : children)
+            walk(*c, world, clip, alpha, group, false);
     }
 };
 

@@ -1,7 +1,8 @@
 #pragma once
 // The drawing order of the UI: root canvases in ascending sorting order (tree order at
 // equal order; a nested canvas with override-sorting joins them with its own order), and
-// inside a canvas tree pre-order, components in order, so the last child draws on top.
+// inside a canvas tree pre-order, components in order, so the last child draws on top;
+// sibling sprite layers are drawn by sorting order and local z among the places they hold.
 // Each item carries its world matrix, its clip (rect masks, screen pixels) and the alpha
 // of the opacity groups above it. Hit tests walk this list backwards.
 #include "engine/core/Engine.h"

@@ -10,6 +10,7 @@
 #include "engine/ui/OpacityGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/SpriteLayer.h"
 #include "engine/ui/TextElement.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
@@ -21,6 +22,7 @@ void registerUiComponents() {
     registerComponent<Graphic, Component>("Graphic");
     registerComponent<Image, Graphic>("Image");
     registerComponent<RawImage, Graphic>("RawImage");
+    registerComponent<SpriteLayer, Image>("SpriteLayer");
     registerComponent<TextElement, Graphic>("TextElement");
     registerComponent<Text, TextElement>("Text");
     registerComponent<RichText, TextElement>("RichText");

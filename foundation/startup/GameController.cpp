@@ -55,6 +55,7 @@ int GameController::CurrentDate() {
 }
 
 void GameController::awake() {
+    ChangePicture::instance = &changePicture;
     WireServices();
     engine::Object* parent = nullptr;
     if (UIManager* manager = UIManager::Instance()) parent = manager->popUpParent.get();
@@ -74,6 +75,7 @@ void GameController::start() {
 
 void GameController::onDestroy() {
     if (instance == this) instance = nullptr;
+    if (ChangePicture::instance == &changePicture) ChangePicture::instance = nullptr;
 }
 
 void GameController::Init() {

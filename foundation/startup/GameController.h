@@ -24,6 +24,7 @@
 #include "foundation/LocalizController.h"
 #include "foundation/SaveLoadSystem.h"
 #include "foundation/SoundController.h"
+#include "reading/ChangePicture.h"
 #include "story/BookController.h"
 #include "story/BundlesController.h"
 #include "story/ServerManager.h"
@@ -54,6 +55,8 @@ class GameController : public engine::Component {
     engine::Ref<SaveLoadSystem> saveLoadSystem;
     engine::Ref<ApiSave::ApiSaveManager> apiSaveManager;
     engine::Ref<Quillon::Server::ServerManager> gameServer;
+    // Choice-button faces that do not come from a book's skin (scene data).
+    ChangePicture changePicture;
 
     bool clickRewardButtonInChoise = false;
     std::function<void()> NativeGDPRCallback;
@@ -133,6 +136,7 @@ class GameController : public engine::Component {
         v("saveLoadSystem", saveLoadSystem);
         v("apiSaveManager", apiSaveManager);
         v("gameServer", gameServer);
+        v("changePicture", changePicture);
     }
 
   private:

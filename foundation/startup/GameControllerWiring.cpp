@@ -17,6 +17,8 @@
 #include "foundation/startup/GameloadingScreenHandler.h"
 #include "home/ReadingSessionHookup.h"
 #include "home/UIManager.h"
+#include "reading/ReadingScreenFactory.h"
+#include "reading/UnsensoredTutorial.h"
 #include "story/BookLoadSolver.h"
 #include "story/FullBookInfo.h"
 #include "story/ReadingContent.h"
@@ -180,6 +182,17 @@ void GameController::WireServices() {
         if (BundlesController* bundles = BundlesC.get()) bundles->bookLoadSolver = w.loadSolver.get();
         book->Configure(BookControllerLinks{saveLoadSystem.get(), w.readingContent.get(), &w.readingServices,
                                             w.loadSolver.get()});
+        // The reading screen: built for each book under the main scene's book screen canvas.
+        book->UIC.screenFactory = MakeReadingScreenFactory(engine().findObject("BookScreenCanvas"));
+        engine::Engine* eng = &engine();
+        w.readingServices.showTutorialHint = [eng] {
+            if (auto* hints = eng->findComponent<UnsensoredTutorialController>()) hints->StartHint();
+        };
+        w.readingServices.isTutorialDisplay = [eng] {
+            auto* hints = eng->findComponent<UnsensoredTutorialController>();
+            return hints && hints->isTutorialDisplay;
+        };
+        UnsensoredTutorialController::settings = services.settings;
     }
 
     // The home screen's launch entry: its loading screen and connection check.

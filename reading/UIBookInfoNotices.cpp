@@ -1,0 +1,193 @@
+// The location background and the pause after a location change, the black fade between
+// subchapters, the notification window, the resource-change plates, the consequences block
+// and the karma plate's face.
+#include "engine/base/Log.h"
+#include "engine/core/Engine.h"
+#include "foundation/HelpUI.h"
+#include "reading/UIBookInfo.h"
+#include "story/AIReader.h"
+#include "story/BookController.h"
+#include "story/BundlesController.h"
+
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+constexpr float kLocationPause = 1.5f;
+constexpr float kSkipDelay = 0.1f;
+constexpr float kDividerSpeed = 1.7f; // fade steps per second, each way
+constexpr float kNotificationSeconds = 2;
+constexpr float kPlateSeconds = 3;
+
+template <class T> engine::Object* nodeOf(const engine::Ref<T>& ref) {
+    T* p = ref.get();
+    if constexpr (std::is_same_v<T, engine::Object>)
+        return p;
+    else
+        return p ? &p->object() : nullptr;
+}
+
+engine::TextElement* labelAt(engine::Object* node, std::string_view path) {
+    engine::Object* o = node ? node->findPath(path) : nullptr;
+    return o ? o->getComponent<engine::TextElement>() : nullptr;
+}
+
+// "+3" for a gain, "-2" for a loss, "0" for none.
+std::string plateValueText(int value) {
+    return value > 0 ? "+" + std::to_string(value) : std::to_string(value);
+}
+
+} // namespace
+
+// ---- Location
+
+void UIBookInfo::ChangleLocation(const std::string& locationAid, bool intro) {
+    engine::log::info("ChangleLocation " + locationAid);
+    if (engine::Image* background = LocationImage.get()) {
+        background->setSprite(std::shared_ptr<const engine::Sprite>());
+        if (BundlesC) background->setSprite(BundlesC->GetLocationImage(locationAid));
+    }
+    if (intro) return;
+    if (FirstLocationChanginInBook) {
+        FirstLocationChanginInBook = false;
+        return;
+    }
+    HideDialogueFragments();
+    if (!AIReader::IsWorking()) ChangeLocationTimer = kLocationPause;
+}
+
+void UIBookInfo::SkipChangeLocationWaiting() {
+    ChangeLocationTimer = 0;
+    if (ChangeLocationWaitingCor) ChangeLocationWaitingCor.stop();
+    ChangeLocationWaitingCor = {};
+    // Taken before it runs, so the action runs once even when it starts another pause.
+    std::function<void()> act = std::move(ChangeLocationWaitingAct);
+    ChangeLocationWaitingAct = nullptr;
+    if (act) act();
+}
+
+void UIBookInfo::SkipChangeLocationWaitingWithDelay() {
+    delay(kSkipDelay, [this] { SkipChangeLocationWaiting(); });
+}
+
+// ---- Subchapter divider
+
+engine::Image* UIBookInfo::FindSubchapterDivider() {
+    if (!SubChapterDivider) {
+        if (engine::Object* o = engine().findObject("SubchapterDivider"))
+            SubChapterDivider = o->getComponent<engine::Image>();
+    }
+    return SubChapterDivider.get();
+}
+
+void UIBookInfo::ShowSubchapterDivider(std::function<void()> action) {
+    LockEscapeHandler();
+    engine::Image* divider = FindSubchapterDivider();
+    HideDialogueFragments();
+    if (!divider) {
+        // Without the divider the story would stop here; go on without the fade.
+        engine::log::error("ShowSubchapterDivider: no active \"SubchapterDivider\" image in the scene");
+        UnlockEscapeHandler();
+        if (action) action();
+        return;
+    }
+    divider->setColor(engine::Color{0, 0, 0, 0});
+    divider->setEnabled(true);
+    SubchapterDividerDirection = 1;
+    SubchapterDividerTimer = 1;
+    SubChapterDividerHandler = std::move(action);
+}
+
+void UIBookInfo::HideSubchapterDivider() {
+    if (engine::Image* divider = FindSubchapterDivider()) divider->setEnabled(false);
+    UnlockEscapeHandler();
+}
+
+void UIBookInfo::UpdateSubchapterDivider(float dt) {
+    engine::Image* divider = SubChapterDivider.get();
+    if (!divider || !divider->enabled()) return;
+    const float alpha = SubchapterDividerDirection == 1 ? 1 - SubchapterDividerTimer : SubchapterDividerTimer;
+    divider->setColor(engine::Color{0, 0, 0, alpha});
+    SubchapterDividerTimer -= kDividerSpeed * dt;
+    if (SubchapterDividerTimer > 0) return;
+    if (SubchapterDividerDirection == 1) {
+        // The fade out is set up before the handler runs, so a divider that the handler
+        // starts again fades in anew instead of being cut short.
+        SubchapterDividerDirection = -1;
+        SubchapterDividerTimer = 1;
+        std::function<void()> handler = std::move(SubChapterDividerHandler);
+        SubChapterDividerHandler = nullptr;
+        if (handler) handler();
+    } else {
+        HideSubchapterDivider();
+    }
+}
+
+// ---- Notification
+
+void UIBookInfo::ShowNotification(const std::string& text) {
+    if (engine::Object* window = NotificationTF.get()) {
+        window->setActiveRecursively(true);
+        if (engine::TextElement* label = labelAt(window, "Text")) label->setText(text);
+    }
+    NotificationTimer = kNotificationSeconds;
+}
+
+void UIBookInfo::HideNotification() {
+    if (engine::Object* window = NotificationTF.get()) window->setActiveRecursively(false);
+}
+
+void UIBookInfo::UpdateNotification(float dt) {
+    if (NotificationTimer <= 0) return;
+    NotificationTimer -= dt;
+    if (NotificationTimer <= 0) HideNotification();
+}
+
+// ---- Resource plates
+
+void UIBookInfo::ShowIncreaseResourcesBlock(int resourceIndex, int value) {
+    engine::Object* pattern = nodeOf(IncreaseResBlockPattern);
+    if (!pattern) return;
+    engine::log::info("ShowInvreaseResourcesBlock " + std::to_string(resourceIndex));
+    if (resourceIndex < 0) return;
+    engine::Object& plate = HelpUI::DuplicateTF(*pattern);
+    if (engine::Image* image = plate.getComponent<engine::Image>()) {
+        const bool known = resourceIndex < static_cast<int>(IncrResPlateSprites.size());
+        image->setSprite(known ? IncrResPlateSprites[resourceIndex] : nullptr);
+    }
+    if (engine::TextElement* label = labelAt(&plate, "Value")) label->setText(plateValueText(value));
+    plate.setAsFirstSibling();
+    plate.setActive(true);
+    IncResEvents.emplace_back(&plate, kPlateSeconds);
+}
+
+void UIBookInfo::UpdateIncreaseResPlates(float dt) {
+    // Newest first; at most one plate goes per frame.
+    for (size_t i = IncResEvents.size(); i-- > 0;) {
+        IncreaseResEvent& shown = IncResEvents[i];
+        shown.Timer -= dt;
+        if (shown.Timer > 0) continue;
+        if (engine::Object* plate = nodeOf(shown.PlateTF)) engine().destroy(*plate);
+        IncResEvents.erase(IncResEvents.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+    }
+}
+
+// ---- Consequences block and karma plate
+
+void UIBookInfo::ShowConsequencesBlock() {
+    if (engine::Object* block = ConsequencesBlock.get()) block->setActiveRecursively(true);
+}
+
+void UIBookInfo::HideConsequencesBlock() {
+    if (engine::Object* block = ConsequencesBlock.get()) block->setActiveRecursively(false);
+}
+
+void UIBookInfo::UpdateKarmaState() {
+    if (!KarmaActive || !KarmaInfo || !BookC) return;
+    const int v = BookC->FlowPlayer.GetVariableValueByName(KarmaInfo->KarmaVariable);
+    const size_t state = v < KarmaInfo->BadBorder ? 0 : v > KarmaInfo->GoodBorder ? 2 : 1;
+    if (engine::Image* plate = KarmaInfo->KarmaImg.get()) plate->setSprite(KarmaInfo->States[state]);
+}
