@@ -182,6 +182,21 @@ void GameController::WireServices() {
         if (BundlesController* bundles = BundlesC.get()) bundles->bookLoadSolver = w.loadSolver.get();
         book->Configure(BookControllerLinks{saveLoadSystem.get(), w.readingContent.get(), &w.readingServices,
                                             w.loadSolver.get()});
+        // Book texts for the screens: the open book's strings and the preview descriptions.
+        if (LocalizController* localiz = LocalizC.get()) {
+            engine::Ref<BundlesController> bundlesRef = BundlesC;
+            localiz->bookStringLookup = [bundlesRef](const std::string& id) {
+                BundlesController* bundles = bundlesRef.get();
+                return bundles ? bundles->GetBookLocalizString(id) : std::string();
+            };
+            localiz->bookDescriptionLookup = [](const std::string& bookId, const std::string& entry) {
+                AvailableBookInfo* book = ServerManager::GetAvailableBookInfo(bookId);
+                if (!book) return std::string();
+                const auto& texts = book->PreviewInfo.GetDescriptions().Data;
+                auto it = texts.find(entry);
+                return it == texts.end() ? std::string() : it->second;
+            };
+        }
         // The reading screen: built for each book under the main scene's book screen canvas.
         book->UIC.screenFactory = MakeReadingScreenFactory(engine().findObject("BookScreenCanvas"));
         engine::Engine* eng = &engine();
