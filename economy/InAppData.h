@@ -19,6 +19,19 @@ struct InAppData {
     bool IsAvailableForAds = false;
     bool toEnableForAdStore = false;
 
+    // For reading saved journals.
+    InAppData() = default;
+    // A catalogue product: its section from the market id (SectionOf); an ad pack when the
+    // record says so or in the ads shop.
+    explicit InAppData(std::shared_ptr<SaleItemSet> storePackSet);
+    InAppData(EShopSection eShopSection, std::string marketID, TypeCurrency typeCurrency);
+    InAppData(const InAppData&) = default;
+    InAppData& operator=(const InAppData&) = default;
+
+    // "sex_credits" -> Hearts, "tickets" -> Tickets, "mixed" -> MixedPacks, "offer" ->
+    // Offers, tested in that order with later matches winning; none of them -> VIP.
+    static EShopSection SectionOf(const std::string& marketID);
+
     template <class V> void Fields(V& v) {
         v("saleItemSet", saleItemSet);
         v("marketID", marketID);

@@ -7,11 +7,42 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
-// One counted view of a rewarded-ad pack.
+// One counted view of a rewarded-ad pack. Made from a pack, it is also the calculator of
+// that pack's limits over the saved journal (AdJournal.cpp), which it reads afresh at each
+// call; only placeID and date are saved.
 struct AdJournal {
     std::string placeID; // market id of the pack
     engine::DateTime date;
+
+    std::optional<InAppData> inAppData;
+    int intervalInSeconds = 0;
+    int timesADay = 0;
+    int days = 0;
+
+    AdJournal() = default;
+    AdJournal(std::string placeID, engine::DateTime date) : placeID(std::move(placeID)), date(date) {}
+    explicit AdJournal(const InAppData& inAppData);
+    // The calculator of the pack that is also the record of a view at `date`.
+    AdJournal(const InAppData& inAppData, engine::DateTime date);
+
+    // Views of this pack dated today (game clock).
+    int GetCountTodayViewedAds() const;
+    // The day of the cycle reached, 1 to days; 0 before the first counted day of a cycle.
+    int GetCalculatedDays() const;
+    int GetcountTotalAdsViewed() const;
+    // Whole seconds until the next view counts; 0 or less: a view counts now.
+    int GetTimeLeft() const;
+    std::optional<AdJournal> GetLastRecord() const;
+    std::vector<AdJournal> GetAllRecordsForThisPack() const;
+    std::vector<AdJournal> GetAdsListForThisDay() const;
+    // The pack's records cut into runs of the same calendar day.
+    std::vector<std::vector<AdJournal>> GetSortedAllRecords() const;
+    // The runs that end today or hold at least timesADay records.
+    std::vector<std::vector<AdJournal>> SelectOnlyCountedRecords() const;
+    int GetCountCurrentDayNumber() const;
+    bool GetStateForOffers(int minCount, int minSpan) const;
 
     template <class V> void Fields(V& v) {
         v("placeID", placeID);
@@ -40,6 +71,16 @@ struct OfferJournal {
 struct ShoppingJournal {
     std::optional<InAppData> inAppData;
     engine::DateTime dateTime;
+
+    ShoppingJournal() = default;
+    // Stamped with the game clock.
+    explicit ShoppingJournal(const InAppData& inAppData);
+
+    // The saved list (empty without a save); setting it replaces the list and saves.
+    static std::vector<ShoppingJournal> ShoppingsList();
+    static void SetShoppingsList(std::vector<ShoppingJournal> list);
+    // Journals one taken product (not saved here) and thanks the player.
+    static void AddIntoShoppingJournalList(const InAppData& inAppData);
 
     template <class V> void Fields(V& v) {
         v("inAppData", inAppData);

@@ -1,48 +1,94 @@
 #include "economy/Purchaser.h"
 
 #include "engine/base/NumberText.h"
+#include "foundation/Culture.h"
 #include "foundation/OwnDebug.h"
 
 #include <memory>
+#include <stdexcept>
 
-void Purchaser::StartInit(const std::vector<SaleItemSet>& packs, const std::vector<SaleItemSet>& offers) {
-    if (startedInProcess_) return;
-    startedInProcess_ = true;
-    inAppDatas.clear();
-    auto add = [this](const SaleItemSet& item, ConsumableType type) {
-        if (item.marketID.empty() || Find(item.marketID)) return;
-        InAppData data;
-        data.saleItemSet = std::make_shared<SaleItemSet>(item);
-        data.marketID = item.marketID;
-        data.consumableType = type;
-        data.toEnableForAdStore = item.toEnableForAdStore;
-        inAppDatas.push_back(std::move(data));
-    };
-    for (const SaleItemSet& pack : packs)
-        add(pack, ConsumableType::Consumable);
-    for (const SaleItemSet& offer : offers)
-        add(offer, ConsumableType::NonConsumable);
-    initialized_ = true;
-    OwnDebug::Log("Purchaser: " + std::to_string(inAppDatas.size()) + " products");
+void Purchaser::StartInit() {
+    if (isInit) return;
+    Purchases = {};
+    try {
+        const std::vector<SaleItemSet>* packs = ShopInfo::storePacks ? ShopInfo::storePacks() : nullptr;
+        const std::vector<SaleItemSet>* offerSet = ShopInfo::offers ? ShopInfo::offers() : nullptr;
+        if (!packs || !offerSet)
+            throw std::runtime_error("Purchaser: no catalogue to build the products from");
+        for (const SaleItemSet& pack : *packs)
+            if (!pack.toExcludePackFromStore) Purchases.emplace_back(std::make_shared<SaleItemSet>(pack));
+        for (const SaleItemSet& offer : *offerSet)
+            Purchases.emplace_back(std::make_shared<SaleItemSet>(offer));
+        isInit = true;
+    } catch (const std::exception& e) {
+        OwnDebug::LogError(e.what());
+    }
 }
 
-const InAppData* Purchaser::Find(const std::string& productId) const {
-    for (const InAppData& data : inAppDatas)
-        if (data.marketID == productId) return &data;
+std::vector<InAppData> Purchaser::GetProguctList(EShopSection eShopSection) {
+    std::vector<InAppData> out;
+    for (const InAppData& data : Purchases)
+        if (data.eShopSection == eShopSection) out.push_back(data);
+    return out;
+}
+
+const InAppData* Purchaser::GetItemDataByMarketID(const std::string& pid) {
+    for (const InAppData& data : Purchases)
+        if (data.marketID == pid) return &data;
     return nullptr;
 }
 
-std::string Purchaser::GetPriceByID(const std::string& productId) const {
-    const InAppData* data = initialized_ ? Find(productId) : nullptr;
-    if (!data || !data->saleItemSet) return "";
-    return engine::number::formatFloat(data->saleItemSet->priceInGBP) + " gold";
+const InAppData* Purchaser::GetOfferInAppData(OfferType ofer) {
+    for (const InAppData& data : Purchases)
+        if (data.eShopSection == EShopSection::Offers && data.saleItemSet &&
+            data.saleItemSet->offerTypeInt == static_cast<int>(ofer))
+            return &data;
+    return nullptr;
 }
 
-double Purchaser::GetLocalizedPriceInDecimal(const std::string& productId) const {
-    const InAppData* data = initialized_ ? Find(productId) : nullptr;
-    if (!data || !data->saleItemSet) return 0.0;
-    return engine::number::parseDouble(engine::number::formatFloat(data->saleItemSet->priceInGBP))
-        .value_or(0.0);
+std::vector<InAppData> Purchaser::GetTheOffers(const std::vector<OfferType>& offers) {
+    std::vector<InAppData> out;
+    if (!isInit) return out;
+    for (const InAppData& data : Purchases) {
+        if (data.eShopSection != EShopSection::Offers || !data.saleItemSet) continue;
+        for (OfferType kind : offers)
+            if (data.saleItemSet->offerTypeInt == static_cast<int>(kind)) {
+                out.push_back(data);
+                break;
+            }
+    }
+    return out;
+}
+
+namespace {
+
+const InAppData* built(const std::string& id) {
+    const InAppData* data = Purchaser::isInit ? Purchaser::GetItemDataByMarketID(id) : nullptr;
+    return data && data->saleItemSet ? data : nullptr;
+}
+
+// The shortest text that reads back as the single-precision price, e.g. 4.99.
+double asDecimal(float price) {
+    return engine::number::parseDouble(engine::number::formatFloat(price)).value_or(0.0);
+}
+
+} // namespace
+
+std::string Purchaser::GetPriceByID(const std::string& id) const {
+    const InAppData* data = built(id);
+    if (!data) return "";
+    return engine::number::formatFloat(data->saleItemSet->priceInGBP, CultureInfo::Current().decimalMark) +
+           " gold";
+}
+
+double Purchaser::GetLocalizedPriceInDecimal(const std::string& id) const {
+    const InAppData* data = built(id);
+    return data ? asDecimal(data->saleItemSet->priceInGBP) : 0.0;
+}
+
+double Purchaser::GetPriceInDecimalByID(const std::string& id) {
+    const InAppData* data = built(id);
+    return data ? asDecimal(data->saleItemSet->priceInGBP) : -1.0;
 }
 
 void ShopInfo::Init() {
@@ -51,8 +97,5 @@ void ShopInfo::Init() {
         OwnDebug::LogError("ShopInfo: no purchaser");
         return;
     }
-    static const std::vector<SaleItemSet> none;
-    const std::vector<SaleItemSet>* packs = storePacks ? storePacks() : nullptr;
-    const std::vector<SaleItemSet>* offerList = offers ? offers() : nullptr;
-    purchaser->StartInit(packs ? *packs : none, offerList ? *offerList : none);
+    purchaser->StartInit();
 }

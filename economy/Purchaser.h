@@ -1,45 +1,51 @@
 #pragma once
-// The product catalogue: once per process it builds the list of in-app products from the
-// catalogue's store packs and offers. Prices come from the catalogue; there is no store
-// price query, so a price is known only once the list is built.
+// The product catalogue: once per process it turns the catalogue's store packs and offers
+// into one list of products, each tagged with its store section, and answers the economy's
+// lookups (a section's products, a product by id, offers by kind, prices). Prices are the
+// catalogue's own, in the publisher platform's currency ("gold").
 #include "economy/InAppData.h"
+#include "economy/OfferType.h"
 #include "economy/SaleItemSet.h"
+#include "economy/ShopInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
 class Purchaser : public engine::Component {
   public:
-    std::vector<InAppData> inAppDatas;
-    bool IsInitialized() const { return initialized_; }
+    // The catalogue in build order, and whether a build has finished without error.
+    static inline std::vector<InAppData> Purchases;
+    static inline bool isInit = false;
 
-    // Builds the list from the packs and offers (offers are non-consumable); later calls
-    // in the same process do nothing.
-    void StartInit(const std::vector<SaleItemSet>& packs, const std::vector<SaleItemSet>& offers);
-    const InAppData* Find(const std::string& productId) const;
-    // "<price> gold", or "" when the list is not built or the id unknown.
-    std::string GetPriceByID(const std::string& productId) const;
-    double GetLocalizedPriceInDecimal(const std::string& productId) const;
+    // Builds the catalogue from ShopInfo's packs and offers once; a failed build (no
+    // catalogue) is logged and leaves isInit false, so a later call builds again.
+    void StartInit();
 
-    static void ResetForTests() { startedInProcess_ = false; }
+    static std::vector<InAppData> GetProguctList(EShopSection eShopSection);
+    // The first product with that id, or none.
+    static const InAppData* GetItemDataByMarketID(const std::string& pid);
+    static const InAppData* GetProduct(const std::string& marketID) {
+        return GetItemDataByMarketID(marketID);
+    }
+    // The first offer of that kind, or none.
+    static const InAppData* GetOfferInAppData(OfferType ofer);
+    static std::vector<InAppData> GetTheOffers(const std::vector<OfferType>& offers);
 
-  private:
-    bool initialized_ = false;
-    static inline bool startedInProcess_ = false;
+    // "<price> gold" in the device's number format; "" while unbuilt or for an unknown id.
+    std::string GetPriceByID(const std::string& id) const;
+    // The price as a decimal; 0 while unbuilt or for an unknown id.
+    double GetLocalizedPriceInDecimal(const std::string& id) const;
+    // The same, but -1 while unbuilt or for an unknown id.
+    static double GetPriceInDecimalByID(const std::string& id);
+    static std::string GetLocalCurrency(const std::string&) { return "gold"; }
+    static bool IsInitialized() { return isInit; }
+
+    static void ResetForTests() {
+        Purchases.clear();
+        isInit = false;
+    }
 };
 
 ENGINE_REGISTER_COMPONENT(Purchaser, engine::Component, "Purchaser");
-
-struct ShopInfo {
-    // The purchaser component and the catalogue's packs and offers; set by the game
-    // controller.
-    static inline std::function<Purchaser*()> GetPurchaserComp;
-    static inline std::function<const std::vector<SaleItemSet>*()> storePacks;
-    static inline std::function<const std::vector<SaleItemSet>*()> offers;
-
-    // Starts the product catalogue; nothing waits for it.
-    static void Init();
-};

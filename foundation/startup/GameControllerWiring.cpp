@@ -16,6 +16,7 @@
 #include "foundation/startup/GameServices.h"
 #include "foundation/startup/GameloadingScreenHandler.h"
 #include "home/ReadingSessionHookup.h"
+#include "home/StoreHooks.h"
 #include "home/UIManager.h"
 #include "reading/ReadingScreenFactory.h"
 #include "reading/UnsensoredTutorial.h"
@@ -261,5 +262,6 @@ void GameController::WireServices() {
         manager->openUrl = [](const std::string& url) { GameServices::OpenUrl(url); };
         manager->quitApp = [] { GameServices::Quit(); };
         UIManager::storedSettings = services.settings;
+        InstallStore(*manager);
     }
 }

@@ -1,0 +1,53 @@
+// The shopping journal: every product the player has taken from the store, oldest first.
+#include "economy/JournalRecords.h"
+
+#include "accounts/AnalyticsC.h"
+#include "foundation/GlobalTime.h"
+#include "foundation/InfoConfig.h"
+#include "foundation/InfoPopUpHandler.h"
+#include "foundation/Localiz.h"
+#include "foundation/SaveLoadSystem.h"
+#include "foundation/UnitLinks.h"
+
+namespace {
+
+// The purchase time of the offer's last opening.
+void stampOfferPurchase(UserStats& stats, const InAppData& offer) {
+    if (!offer.saleItemSet) return;
+    const auto kind = static_cast<OfferType>(offer.saleItemSet->offerTypeInt);
+    for (auto it = stats.offerJournalList.rbegin(); it != stats.offerJournalList.rend(); ++it)
+        if (it->offerType == kind) {
+            it->purchaseDateTime = GlobalTime::CurrentLocalDateTime();
+            return;
+        }
+}
+
+} // namespace
+
+ShoppingJournal::ShoppingJournal(const InAppData& data)
+    : inAppData(data), dateTime(GlobalTime::CurrentLocalDateTime()) {}
+
+std::vector<ShoppingJournal> ShoppingJournal::ShoppingsList() {
+    const SaveLoadData* data = SLS::Data();
+    return data && data->Stats ? data->Stats->shoppingJournalList : std::vector<ShoppingJournal>{};
+}
+
+void ShoppingJournal::SetShoppingsList(std::vector<ShoppingJournal> list) {
+    SaveLoadData* data = SLS::Data();
+    if (!data) return;
+    if (!data->Stats) data->Stats.emplace();
+    data->Stats->shoppingJournalList = std::move(list);
+    SLS::Save();
+}
+
+void ShoppingJournal::AddIntoShoppingJournalList(const InAppData& data) {
+    if (SaveLoadData* save = SLS::Data()) {
+        if (!save->Stats) save->Stats.emplace();
+        if (data.eShopSection == EShopSection::Offers) stampOfferPurchase(*save->Stats, data);
+        save->Stats->shoppingJournalList.emplace_back(data);
+    }
+    if (data.IsAvailableForAds)
+        if (AnalyticsC* analytics = AnalyticsC::Instance()) analytics->AdvertisingPurchasingJournal(data);
+    if (InfoPopUpHandler* popUp = InfoPopUpHandler::CreateInfoPopUp(UnitLinks::PopUpParent()))
+        popUp->SetValues(InfoConfig(Localiz::G("SuccessfulOfferPurchaseText"), std::string()));
+}
