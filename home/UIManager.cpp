@@ -63,9 +63,8 @@ void UIManager::loadBundles(const std::string& bookId, bool continueChapter) {
                     session->OpenBook(bookId, false);
                     if (SaveLoadSystem* sls = SaveLoadSystem::Instance) {
                         if (!sls->Data.Stats) sls->Data.Stats = UserStats{};
-                        auto& opened = sls->Data.Stats->OpenedBooks;
-                        if (std::find(opened.begin(), opened.end(), bookId) == opened.end())
-                            opened.push_back(bookId);
+                        // One entry per launch, repeats kept: the last entry is the last book.
+                        sls->Data.Stats->OpenedBooks.push_back(bookId);
                         sls->Save(false);
                     }
                     ToSwitchMenuOnState(true);

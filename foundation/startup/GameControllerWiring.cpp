@@ -15,6 +15,7 @@
 #include "foundation/startup/GameController.h"
 #include "foundation/startup/GameServices.h"
 #include "foundation/startup/GameloadingScreenHandler.h"
+#include "home/HomeMenus.h"
 #include "home/ReadingSessionHookup.h"
 #include "home/StoreHooks.h"
 #include "home/UIManager.h"
@@ -263,5 +264,6 @@ void GameController::WireServices() {
         manager->quitApp = [] { GameServices::Quit(); };
         UIManager::storedSettings = services.settings;
         InstallStore(*manager);
+        InstallHomeMenus(*manager);
     }
 }

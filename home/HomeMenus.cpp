@@ -1,0 +1,57 @@
+#include "home/HomeMenus.h"
+
+#include "economy/StoreHandler.h"
+#include "engine/core/TypeRegistry.h"
+#include "foundation/SaveLoadSystem.h"
+#include "home/BookModulesHandler.h"
+#include "home/CoverBookHandler.h"
+#include "home/FirstStoryHandler.h"
+#include "home/FirstStoryPreview.h"
+#include "home/PreviewBookHandler.h"
+#include "home/ScrollRectEx.h"
+#include "home/UIManager.h"
+#include "story/FullBookInfo.h"
+#include "story/ServerManager.h"
+
+void RegisterHomeMenuComponents() {
+    engine::registerComponent<ScrollRectEx, engine::ScrollView>("ScrollRectEx");
+    engine::registerComponent<CoverBookHandler, Page>("CoverBookHandler");
+    engine::registerComponent<BookModulesHandler, Page>("BookModulesHandler");
+    engine::registerComponent<PreviewBookHandler, Page>("PreviewBookHandler");
+    engine::registerComponent<FirstStoryHandler, Page>("FirstStoryHandler");
+    engine::registerComponent<FirstStoryTag, engine::Component>("FirstStoryTag");
+    engine::registerComponent<FirstStoryPreview, engine::Component>("FirstStoryPreview");
+}
+
+void OnContinueReadingButtonClicked(UIManager& manager) {
+    const std::optional<std::string> last = FullBookInfo::GetLastOpenedBook();
+    if (!last) return;
+    if (!FullBookInfo::IsNewChapterToStart(*last)) {
+        manager.LoadBook(*last, false);
+        return;
+    }
+    const int price = ServerManager::JsonData.valuesBox.chapterCostInTickets;
+    SaveLoadSystem* save = SaveLoadSystem::Instance;
+    if (!save || save->Tickets < price) {
+        StoreHandler::CreateStorePopUp(EShopSection::Tickets, PurchaseSourceEnum::Home);
+        return;
+    }
+    StoreHandler::UseCurrencies(EShopSection::Tickets, -price);
+    manager.LoadBook(*last, false);
+}
+
+void InstallHomeMenus(UIManager& manager) {
+    RegisterHomeMenuComponents();
+    manager.installGenreModules = [](engine::Object* parent) {
+        BookModulesHandler::StartInstallation(parent);
+    };
+    manager.refreshBookPreview = [](Page* preview) {
+        if (auto* page = dynamic_cast<PreviewBookHandler*>(preview)) page->UpdateReadingProgress();
+    };
+    manager.updateReadingProgressToDisplay = [] {
+        if (auto covers = CoverBookHandler::GetCurrentBook())
+            for (CoverBookHandler* cover : *covers)
+                cover->UpdateRedingProgress();
+    };
+    manager.continueReading = [&manager] { OnContinueReadingButtonClicked(manager); };
+}
