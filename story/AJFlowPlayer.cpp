@@ -33,6 +33,7 @@ void AJFlowPlayer::Init(const std::string& /*bookId*/, IFlowPlayerHost* bookCont
     onPaused_ = std::move(onPaused);
     onBranchesUpdated_ = std::move(onBranchesUpdated);
     variables_.reset();
+    keysValue_ = premiumValue_ = nullptr;
     if (!services_.BundlesC) throw FlowContentError("no book content to build the story variables from");
 
     StoryVariables table;
@@ -63,8 +64,8 @@ void AJFlowPlayer::Init(const std::string& /*bookId*/, IFlowPlayerHost* bookCont
 
 void AJFlowPlayer::SetPremiumVars(const SafeCurrenciesData& currencies) {
     if (!variables_) return;
-    (*variables_)["Currency.Keys"] = currencies.Tickets;
-    (*variables_)["Currency.Premium"] = currencies.Hearts;
+    keysValue_ = &((*variables_)["Currency.Keys"] = currencies.Tickets);
+    premiumValue_ = &((*variables_)["Currency.Premium"] = currencies.Hearts);
     (*variables_)["Currency.Ruby"] = currencies.Ruby;
 }
 
@@ -79,22 +80,26 @@ void AJFlowPlayer::LoadChapterObjects() {
     table.reserve(chapterObjects.size() + sharedObjects.size());
     std::unordered_map<std::string_view, const AJObjRef*> index;
     index.reserve(table.capacity());
-    // The chapter's objects first, then the shared ones; the content records stay unchanged.
-    auto add = [&](const AJObj& source) {
-        auto object = std::make_shared<AJObj>(source);
+    // The chapter's objects first, then the shared ones. The table shares the content's
+    // records; only an object that charges the chapter's ticket gets a copy of its own.
+    auto add = [&](const AJObjPtr& source) {
+        AJObjRef object = source ? AJObjRef(source) : std::make_shared<const AJObj>();
         // A chapter's ticket is charged by the end-of-chapter page, never by the flow.
-        std::string& expression = object->Properties.Expression;
-        if (storytext::contains(expression, DynamicReplaceContentHelper::EXPRESSION_SPEND_TICKET))
-            expression =
+        const std::string& expression = object->Properties.Expression;
+        if (storytext::contains(expression, DynamicReplaceContentHelper::EXPRESSION_SPEND_TICKET)) {
+            auto charged = std::make_shared<AJObj>(*object);
+            charged->Properties.Expression =
                 storytext::removeAll(expression, DynamicReplaceContentHelper::EXPRESSION_SPEND_TICKET);
+            object = std::move(charged);
+        }
         // The table never grows past its reserve, so the index's pointers stay valid.
         const AJObjRef& added = table.emplace_back(std::move(object));
         if (!index.emplace(added->Properties.Id, &added).second)
             throw FlowContentError("flow object " + added->Properties.Id + " appears twice");
     };
-    for (const AJObj& object : chapterObjects)
+    for (const AJObjPtr& object : chapterObjects)
         add(object);
-    for (const AJObj& object : sharedObjects)
+    for (const AJObjPtr& object : sharedObjects)
         add(object);
     table_ = std::move(table);
     index_ = std::move(index);
@@ -201,16 +206,25 @@ void AJFlowPlayer::setCurrentObj(AJObjRef next, bool checkLeaving) {
 void AJFlowPlayer::UpdateBookVariables(const std::map<std::string, int>* variables,
                                        const SafeCurrenciesData& currencies) {
     if (variables && variables_) {
-        for (const auto& [name, value] : *variables) {
-            auto it = variables_->find(name);
-            if (it != variables_->end()) it->second = value;
+        // Both tables are ordered by name: one pass over the two finds every shared name.
+        auto to = variables_->begin();
+        auto from = variables->begin();
+        while (to != variables_->end() && from != variables->end()) {
+            const int order = to->first.compare(from->first);
+            if (order < 0) {
+                ++to;
+            } else if (order > 0) {
+                ++from;
+            } else {
+                (to++)->second = (from++)->second;
+            }
         }
     }
     SetPremiumVars(currencies);
 }
 
 std::array<int, 2> AJFlowPlayer::GetPremiumVars() const {
-    // Asked at every snapshot: the names are built once.
+    if (keysValue_ && premiumValue_) return {*keysValue_, *premiumValue_};
     static const std::string keys = "Currency.Keys", premium = "Currency.Premium";
     return {GetVariableValueByName(keys), GetVariableValueByName(premium)};
 }

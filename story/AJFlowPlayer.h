@@ -113,6 +113,10 @@ class AJFlowPlayer {
     std::unordered_map<std::string_view, const AJObjRef*> index_;
     mutable std::optional<std::map<std::string, AJObjRef>> objects_;
     std::optional<StoryVariables> variables_;
+    // The balances' entries, asked for at every snapshot; entries are never erased, so the
+    // pointers hold until the table is rebuilt.
+    int* keysValue_ = nullptr;
+    int* premiumValue_ = nullptr;
     AJObjRef current_;
     std::vector<AJObjRef> branches_;
     std::vector<AJObjRef> nextBranches_; // reused for every move, so a step allocates nothing

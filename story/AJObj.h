@@ -105,6 +105,10 @@ struct AJObj {
     }
 };
 
-// Flow objects are shared between the object table, the current object and the branch lists
-// handed to the book controller; a chapter reload replaces the table, not these.
+// Flow objects are shared between the content records, the object table, the current object
+// and the branch lists handed to the book controller; a chapter reload replaces the table,
+// not these.
 using AJObjRef = std::shared_ptr<const AJObj>;
+// A flow object as the content records hold it: read once and never changed afterwards, so
+// copies of a record and the object tables share it. Change one through a fresh copy.
+using AJObjPtr = std::shared_ptr<AJObj>;

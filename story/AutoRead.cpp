@@ -131,8 +131,9 @@ std::vector<AutoReadChapter> AutoReadBook(BookFilesContent& content, int maxFram
         for (std::string& failure : failureLog.take())
             report.errors.push_back(std::move(failure));
         if (!report.finished && report.errors.empty()) report.errors.push_back("the chapter did not end");
-        report.fragments = reader.FragmentsReached;
-        report.branches = reader.BranchesTaken;
+        // The reader's lists are cleared before the next chapter: the report takes them.
+        report.fragments = std::move(reader.FragmentsReached);
+        report.branches = std::move(reader.BranchesTaken);
         report.objectsPassed = passed;
         report.objectsReached = reached.size();
         chapters.push_back(std::move(report));

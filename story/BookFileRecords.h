@@ -36,7 +36,7 @@ struct AJNamespace {
 // "Bin/Base.json".
 struct AJLinkerOutputBase {
     std::vector<AJNamespace> GlobalVariables;
-    std::vector<AJObj> SharedObjs; // added to every chapter's object table
+    std::vector<AJObjPtr> SharedObjs; // added to every chapter's object table
 
     template <class V> void Fields(V& v) {
         v("GlobalVariables", GlobalVariables);
@@ -46,7 +46,7 @@ struct AJLinkerOutputBase {
 
 // "Chapter{n}/Flow.json": the chapter's FlowFragment and everything inside it.
 struct AJLinkerOutputChapterFlow {
-    std::vector<AJObj> Objects;
+    std::vector<AJObjPtr> Objects;
 
     template <class V> void Fields(V& v) { v("Objects", Objects); }
 };

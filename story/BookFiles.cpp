@@ -12,16 +12,27 @@ template <class T> engine::Result<T> readRecord(std::string_view text) {
     return record;
 }
 
+// A null in an object list reads as an object with every field at its default, as in a
+// list of plain records.
+void fillNulls(std::vector<AJObjPtr>& objects) {
+    for (AJObjPtr& object : objects)
+        if (!object) object = std::make_shared<AJObj>();
+}
+
 } // namespace
 
 engine::Result<AJLinkerMeta> ReadBookMeta(std::string_view text) {
     return readRecord<AJLinkerMeta>(text);
 }
 engine::Result<AJLinkerOutputBase> ReadBookBase(std::string_view text) {
-    return readRecord<AJLinkerOutputBase>(text);
+    auto base = readRecord<AJLinkerOutputBase>(text);
+    if (base) fillNulls(base->SharedObjs);
+    return base;
 }
 engine::Result<AJLinkerOutputChapterFlow> ReadChapterFlow(std::string_view text) {
-    return readRecord<AJLinkerOutputChapterFlow>(text);
+    auto flow = readRecord<AJLinkerOutputChapterFlow>(text);
+    if (flow) fillNulls(flow->Objects);
+    return flow;
 }
 engine::Result<AJLocalizInJSONFile> ReadBookStrings(std::string_view text) {
     return readRecord<AJLocalizInJSONFile>(text);

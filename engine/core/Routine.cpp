@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace detail {
@@ -28,6 +31,33 @@ Scheduler::~Scheduler() {
             delete e.state;
             e.state = nullptr;
         }
+}
+
+RoutineState* Scheduler::newState() {
+    if (spareStates_.empty()) return new RoutineState;
+    RoutineState* s = spareStates_.back().release();
+    spareStates_.pop_back();
+    return s;
+}
+
+void Scheduler::recycle(RoutineState& s) {
+    // Cleared in the order the members were destroyed before, frame first; whatever the
+    // captures' destructors start gets another state.
+    s.handle.destroy();
+    s.handle = {};
+    s.owner = nullptr;
+    s.ownerRef = {};
+    s.wait = {};
+    s.suspendFrame = 0;
+    s.target = 0;
+    s.running = s.stopRequested = s.threw = s.waitResult = false;
+    s.waiters.clear();
+    s.keepAlive.reset();
+    try {
+        spareStates_.emplace_back(&s);
+    } catch (...) {
+        delete &s;
+    }
 }
 
 Scheduler* Scheduler::current() {
@@ -61,7 +91,7 @@ RoutineHandle Scheduler::start(Component& owner, Routine routine, std::shared_pt
     }
     Routine::Handle h = routine.release();
     if (!h) return {};
-    auto* s = new RoutineState;
+    RoutineState* s = newState();
     s->handle = h;
     s->owner = &owner;
     s->ownerRef = Ref<Component>(&owner);
@@ -103,8 +133,7 @@ void Scheduler::end(RoutineState& s, bool finished) {
     auto& list = s.owner->routines_;
     list.erase(std::remove(list.begin(), list.end(), s.slot), list.end());
     std::vector<RoutineHandle> waiters = std::move(s.waiters);
-    s.handle.destroy();
-    delete &s;
+    recycle(s);
     for (const RoutineHandle& w : waiters) {
         RoutineState* ws = resolve(w);
         if (!ws || ws->wait.kind != WaitKind::Routine) continue;
@@ -134,9 +163,16 @@ void Scheduler::stopAll(Component& owner) {
         if (RoutineState* s = table_[slot].state) stop(handleOf(*s));
 }
 
-void Scheduler::suspend(RoutineState& s, WaitSpec spec) {
+void Scheduler::suspend(RoutineState& s, WaitSpec&& spec) {
     const Time& t = engine_.time();
-    s.wait = std::move(spec);
+    // Most waits are frames or seconds: the callable and the pending result move only when
+    // one of the two sides holds one.
+    s.wait.kind = spec.kind;
+    s.wait.frames = spec.frames;
+    s.wait.seconds = spec.seconds;
+    if (spec.predicate || s.wait.predicate) s.wait.predicate = std::move(spec.predicate);
+    if (spec.pending || s.wait.pending) s.wait.pending = std::move(spec.pending);
+    s.wait.routine = spec.routine;
     s.suspendFrame = t.frameCount();
     if (s.wait.kind == WaitKind::ScaledSeconds) s.target = t.time() + s.wait.seconds - kWaitTolerance;
     if (s.wait.kind == WaitKind::RealSeconds) s.target = t.unscaledTime() + s.wait.seconds - kWaitTolerance;
@@ -182,9 +218,10 @@ bool Scheduler::ready(RoutineState& s) {
 }
 
 void Scheduler::resumeWaiting() {
-    std::vector<RoutineHandle> batch = std::move(waiting_);
-    waiting_.clear();
-    std::vector<RoutineHandle> keep;
+    // The lists trade buffers with the spares, so a frame allocates nothing; a nested call
+    // finds the spares taken and uses fresh lists.
+    std::vector<RoutineHandle> batch = std::exchange(waiting_, std::exchange(spareBatch_, {}));
+    std::vector<RoutineHandle> keep = std::exchange(spareKeep_, {});
     for (const RoutineHandle& h : batch) {
         RoutineState* s = resolve(h);
         if (!s) continue;
@@ -211,21 +248,27 @@ void Scheduler::resumeWaiting() {
             keep.push_back(h);
     }
     keep.insert(keep.end(), waiting_.begin(), waiting_.end());
-    waiting_ = std::move(keep);
+    waiting_.swap(keep);
+    keep.clear();
+    batch.clear();
+    if (spareKeep_.capacity() < keep.capacity()) spareKeep_ = std::move(keep);
+    if (spareBatch_.capacity() < batch.capacity()) spareBatch_ = std::move(batch);
 }
 
 void Scheduler::resumeEndOfFrame() {
-    std::vector<RoutineHandle> batch = std::move(endOfFrame_);
-    endOfFrame_.clear();
+    if (endOfFrame_.empty()) return;
+    std::vector<RoutineHandle> batch = std::exchange(endOfFrame_, std::exchange(spareBatch_, {}));
     for (const RoutineHandle& h : batch) {
         RoutineState* s = resolve(h);
         if (!s) continue;
         if (s->owner->isPendingDestroy()) continue; // ended at the destroy step that follows
         resume(*s);
     }
+    batch.clear();
+    if (spareBatch_.capacity() < batch.capacity()) spareBatch_ = std::move(batch);
 }
 
-void suspendRoutine(Routine::Handle h, WaitSpec spec) {
+void suspendRoutine(Routine::Handle h, WaitSpec&& spec) {
     RoutineState* s = h.promise().state;
     Scheduler* sched = Scheduler::current();
     if (!s || !sched) return;
@@ -243,6 +286,62 @@ bool routineOutcome(const RoutineHandle& h) {
 }
 
 } // namespace detail
+
+namespace {
+
+// Routine frames by size class; frames above the largest class come from the heap. Under
+// AddressSanitizer every frame does, so a use after the end is still caught.
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kFrameClasses = 32;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = true;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+
+struct FramePool {
+    std::vector<void*> free[kFrameClasses];
+    ~FramePool();
+};
+// Trivially destructible, so it stays readable while the thread's other objects go away.
+thread_local bool framePoolGone = false;
+thread_local FramePool framePool;
+
+FramePool::~FramePool() {
+    framePoolGone = true;
+    for (auto& list : free)
+        for (void* block : list)
+            ::operator delete(block);
+}
+
+size_t frameClass(std::size_t size) {
+    return (size + kFrameGrain - 1) / kFrameGrain;
+}
+
+} // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const size_t c = frameClass(size);
+    if (!kPoolFrames || c == 0 || c > kFrameClasses || framePoolGone) return ::operator new(size);
+    auto& list = framePool.free[c - 1];
+    if (list.empty()) return ::operator new(c * kFrameGrain);
+    void* block = list.back();
+    list.pop_back();
+    return block;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const size_t c = frameClass(size);
+    if (!kPoolFrames || c == 0 || c > kFrameClasses || framePoolGone) {
+        ::operator delete(frame);
+        return;
+    }
+    try {
+        framePool.free[c - 1].push_back(frame);
+    } catch (...) {
+        ::operator delete(frame);
+    }
+}
 
 void Routine::promise_type::unhandled_exception() noexcept {
     std::string what = "unknown exception";

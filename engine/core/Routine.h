@@ -30,6 +30,7 @@
 // and is logged. Lambdas with captures are safe to start through the callable overload of
 // Component::startRoutine, which keeps the callable alive for the routine's life.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,6 +57,10 @@ class [[nodiscard]] Routine {
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept;
+        // Frames come from a per-thread pool of blocks by size: a routine start or end
+        // costs no heap call once a frame of its size has been freed before.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -121,7 +126,7 @@ struct WaitSpec {
 };
 
 namespace detail {
-void suspendRoutine(Routine::Handle h, WaitSpec spec);
+void suspendRoutine(Routine::Handle h, WaitSpec&& spec);
 bool routineWaitResult(Routine::Handle h);
 // The outcome of an ended routine: true finished, false stopped; running or unknown: false.
 bool routineOutcome(const RoutineHandle& h);

@@ -48,7 +48,7 @@ class Scheduler {
     void resumeWaiting();
     void resumeEndOfFrame();
 
-    void suspend(RoutineState& s, WaitSpec spec);
+    void suspend(RoutineState& s, WaitSpec&& spec);
 
   private:
     struct Entry {
@@ -61,6 +61,8 @@ class Scheduler {
     void resume(RoutineState& s);
     void end(RoutineState& s, bool finished);
     bool ready(RoutineState& s);
+    RoutineState* newState();
+    void recycle(RoutineState& s);
 
     Engine& engine_;
     uint32_t serial_;
@@ -68,6 +70,11 @@ class Scheduler {
     std::vector<uint32_t> free_;
     std::vector<RoutineHandle> waiting_;
     std::vector<RoutineHandle> endOfFrame_;
+    // Ended routines' states and emptied wait lists, kept for reuse so that starting,
+    // waiting and stepping allocate nothing in the steady state.
+    std::vector<std::unique_ptr<RoutineState>> spareStates_;
+    std::vector<RoutineHandle> spareBatch_;
+    std::vector<RoutineHandle> spareKeep_;
 };
 
 } // namespace detail

@@ -46,7 +46,9 @@ class FlowPlayerTest : public ::testing::Test {
     std::vector<std::string> events; // "b:<ids>" for branches, "p:<id>" for paused
 
     void start(std::vector<AJObj> objects, SafeCurrenciesData balances = {1, 2, 3}) {
-        book.ChapterFlow.Objects = std::move(objects);
+        book.ChapterFlow.Objects.clear();
+        for (AJObj& o : objects)
+            book.ChapterFlow.Objects.push_back(std::make_shared<AJObj>(std::move(o)));
         player.Init(
             "Book1", &host, [this](const AJObjRef& o) { events.push_back("p:" + o->Properties.Id); },
             [this](const std::vector<AJObjRef>& branches) {
@@ -184,19 +186,19 @@ TEST_F(FlowPlayerTest, ReplayHandsTheCurrentObjectOutAgainAndPlayWithoutOneDoesN
 }
 
 TEST_F(FlowPlayerTest, TicketChargesAreRemovedFromEveryExpressionAtChapterLoad) {
-    book.Base.SharedObjs = {instruction("shared", "", "Currency.Keys -= 1;", {})};
+    book.Base.SharedObjs = {std::make_shared<AJObj>(instruction("shared", "", "Currency.Keys -= 1;", {}))};
     start({instruction("i", "D", "Currency.Keys -= 1;General.A += 1;Currency.Keys -= 1;Currency.Keys -= 2;",
                        {})});
     EXPECT_EQ(player.GetObjectByID("i")->Properties.Expression, "General.A += 1;Currency.Keys -= 2;");
     EXPECT_EQ(player.GetObjectByID("shared")->Properties.Expression, "");
     // The content record itself is left alone, so a second load builds the same table.
-    EXPECT_NE(book.ChapterFlow.Objects[0].Properties.Expression.find("Keys -= 1"), std::string::npos);
+    EXPECT_NE(book.ChapterFlow.Objects[0]->Properties.Expression.find("Keys -= 1"), std::string::npos);
     player.LoadChapterObjects();
     EXPECT_EQ(player.ObjectsList().size(), 2u);
 }
 
 TEST_F(FlowPlayerTest, AnIdTwiceAcrossChapterAndSharedObjectsFailsTheLoad) {
-    book.Base.SharedObjs = {object(AJType::Entity, "x", "")};
+    book.Base.SharedObjs = {std::make_shared<AJObj>(object(AJType::Entity, "x", ""))};
     EXPECT_THROW(start({fragment("x", "D", {})}), FlowContentError);
 }
 
@@ -204,7 +206,7 @@ TEST_F(FlowPlayerTest, ObjectQueriesReadTheTableAndUnknownIdsAreLookupErrors) {
     AJObj speaker = object(AJType::Entity, "ch", "");
     speaker.Properties.DisplayName = "name_key";
     speaker.Type = "Entity";
-    book.Base.SharedObjs = {speaker};
+    book.Base.SharedObjs = {std::make_shared<AJObj>(speaker)};
     start({});
     EXPECT_EQ(player.GetSpeakerDisplayName("ch"), "name_key");
     EXPECT_EQ(player.GetETypeByID("ch"), AJType::Entity);

@@ -49,7 +49,7 @@ TEST_F(BookContentAccess, TheOpenedBookAnswersFromItsFiles) {
     EXPECT_EQ(controller->GetBookLocalizString("Line1"), "Глава 3");
     EXPECT_EQ(controller->GetBookLocalizString("Nowhere"), "");
     EXPECT_FALSE(controller->GetSharedStringsValue("Nowhere").has_value());
-    EXPECT_EQ(controller->GetChapterFlowJSONFile().Objects.at(0).Properties.Id, "0xC3");
+    EXPECT_EQ(controller->GetChapterFlowJSONFile().Objects.at(0)->Properties.Id, "0xC3");
     EXPECT_EQ(controller->GetChapterEntryPoint(1), "0xC2");
     EXPECT_EQ(controller->AllChaptersBundles.size(), 3u);
     EXPECT_TRUE(controller->IsBookLoaded());

@@ -61,11 +61,11 @@ TEST(BookFiles, KeysInAnyLetterCaseReadAsTheirMembers) {
         rekey(nlohmann::json::parse(flowtest::fixtureText("walk_chapter.json")), &lower).dump());
     ASSERT_TRUE(flow);
     ASSERT_EQ(flow->Objects.size(), 27u);
-    const AJObj& question = flow->Objects[3];
+    const AJObj& question = *flow->Objects[3];
     EXPECT_EQ(question.Properties.Id, "F2");
     EXPECT_EQ(question.EType, AJType::DialogueFragment);
     EXPECT_THAT(SuccessorIds(question), ElementsAre("O1", "O2", "O3"));
-    EXPECT_FLOAT_EQ(flow->Objects[2].Properties.Color.r, 1.0f);
+    EXPECT_FLOAT_EQ(flow->Objects[2]->Properties.Color.r, 1.0f);
 }
 
 TEST(BookFiles, KindsReadAsNumberOrName) {
@@ -80,7 +80,7 @@ TEST(BookFiles, KindsReadAsNumberOrName) {
                                            {"8", AJType::Other}}) {
         auto flow = ReadChapterFlow(R"({"Objects":[{"EType":)" + c.etype + R"(,"Properties":{"Id":"x"}}]})");
         ASSERT_TRUE(flow) << c.etype << ": " << flow.error();
-        EXPECT_EQ(flow->Objects.at(0).EType, c.expected) << c.etype;
+        EXPECT_EQ(flow->Objects.at(0)->EType, c.expected) << c.etype;
     }
     EXPECT_FALSE(ReadChapterFlow(R"({"Objects":[{"EType":"NoSuchKind"}]})"));
     EXPECT_FALSE(ReadChapterFlow(R"({"Objects":[{"EType":4,"Properties":{"Id":)"));
@@ -91,7 +91,7 @@ TEST(BookFiles, MissingKeysLeaveMembersEmptyAndUnknownKeysAreIgnored) {
         "Id":"f","OutputPins":[{"Id":"p","Connections":null}],"Attachments":null,"Whatever":[1,2]}}],
         "Extra":true})");
     ASSERT_TRUE(flow) << flow.error();
-    const AJObj& o = flow->Objects.at(0);
+    const AJObj& o = *flow->Objects.at(0);
     EXPECT_EQ(o.Type, "");
     EXPECT_EQ(o.Properties.TechnicalName, "");
     EXPECT_TRUE(o.Properties.Attachments.empty());
@@ -102,12 +102,27 @@ TEST(BookFiles, MissingKeysLeaveMembersEmptyAndUnknownKeysAreIgnored) {
     EXPECT_TRUE(SuccessorIds(o).empty());
 }
 
+// A null in an object list is an object with every field at its default, never an empty slot.
+TEST(BookFiles, NullObjectsReadAsDefaultObjects) {
+    auto flow = ReadChapterFlow(R"({"Objects":[null,{"EType":7,"Properties":{"Id":"j"}}]})");
+    ASSERT_TRUE(flow) << flow.error();
+    ASSERT_EQ(flow->Objects.size(), 2u);
+    ASSERT_TRUE(flow->Objects[0]);
+    EXPECT_EQ(flow->Objects[0]->Properties.Id, "");
+    EXPECT_EQ(flow->Objects[0]->EType, AJType::FlowFragment);
+    EXPECT_EQ(flow->Objects[1]->Properties.Id, "j");
+    auto base = ReadBookBase(R"({"SharedObjs":[null]})");
+    ASSERT_TRUE(base) << base.error();
+    ASSERT_EQ(base->SharedObjs.size(), 1u);
+    EXPECT_TRUE(base->SharedObjs[0]);
+}
+
 TEST(BookFiles, SuccessorsOfContainersAreTheirFirstInnerObjects) {
     auto flow = ReadChapterFlow(flowtest::fixtureText("walk_chapter.json"));
     ASSERT_TRUE(flow);
     std::map<std::string, std::vector<std::string>> successors;
     for (const auto& o : flow->Objects)
-        successors[o.Properties.Id] = SuccessorIds(o);
+        successors[o->Properties.Id] = SuccessorIds(*o);
     EXPECT_THAT(successors["FF1"], ElementsAre("D1"));
     EXPECT_THAT(successors["D1"], ElementsAre("F1"));
     EXPECT_THAT(successors["J1"], ElementsAre());     // a jump goes by its target

@@ -66,7 +66,7 @@ TEST(FixtureWalk, EveryWayIsTakenAndEveryPathEndsWhereTheFlowSays) {
 
     std::set<std::string> all;
     for (const auto& o : book.flow.Objects)
-        all.insert(o.Properties.Id);
+        all.insert(o->Properties.Id);
     EXPECT_EQ(report.reached, all);
 
     // The last subchapter leads into the flow fragment; the epilogue sits in it directly.
@@ -116,8 +116,9 @@ TEST(FixtureWalk, BrokenChaptersAreCaught) {
         WalkEnd expected;
     };
     auto find = [](AJLinkerOutputChapterFlow& flow, const std::string& id) -> AJObj& {
+        // Objects are shared once read: the broken one replaces the original.
         for (auto& o : flow.Objects)
-            if (o.Properties.Id == id) return o;
+            if (o->Properties.Id == id) return *(o = std::make_shared<AJObj>(*o));
         throw std::runtime_error(id);
     };
     static decltype(find)* finder = &find;

@@ -197,9 +197,9 @@ chapter 1
     Main: Ready.
 )");
     std::string wardrobeTech;
-    for (const AJObj& object : content->ChapterFlows[0].Objects)
-        if (object.Properties.Expression.find("Actions.OpenWardrobe") != std::string::npos)
-            wardrobeTech = object.Properties.TechnicalName;
+    for (const AJObjPtr& object : content->ChapterFlows[0].Objects)
+        if (object->Properties.Expression.find("Actions.OpenWardrobe") != std::string::npos)
+            wardrobeTech = object->Properties.TechnicalName;
     ASSERT_FALSE(wardrobeTech.empty());
     engine::log::Capture quiet;
     Session s(*content);

@@ -454,7 +454,7 @@ TEST_F(ScriptRun, NegativeCurrencyReportNamesTheCurrentObject) {
     o.EType = AJType::Instruction;
     o.Properties.Id = "i1";
     o.Properties.TechnicalName = "Instr_01";
-    files.ChapterFlow.Objects = {o};
+    files.ChapterFlow.Objects = {std::make_shared<AJObj>(o)};
     player.LoadChapterObjects();
     player.Load("i1");
     run("Currency.Gold -= 10");
