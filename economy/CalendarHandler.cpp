@@ -1,10 +1,15 @@
 #include "economy/CalendarHandler.h"
 
-#include "foundation/BaseUnit.h"
+#include "economy/StoreHandler.h"
 #include "foundation/GlobalTime.h"
+#include "foundation/InfoPopUpHandler.h"
+#include "foundation/Localiz.h"
 #include "foundation/OwnDebug.h"
 #include "foundation/PrefabFactory.h"
 #include "foundation/SaveLoadSystem.h"
+
+#include <cfenv>
+#include <cmath>
 
 namespace {
 
@@ -14,15 +19,15 @@ std::vector<CalendarTraker>* Trackers() {
     return &data->Stats->CalendarTrakerList;
 }
 
-CalendarCatalogue Catalogue() {
-    return CalendarHandler::catalogue ? CalendarHandler::catalogue() : CalendarCatalogue{};
-}
-
 bool IsToday(const engine::DateTime& date) {
     return date.date() == GlobalTime::CurrentLocalDateTime().date();
 }
 
 } // namespace
+
+CalendarCatalogue CalendarHandler::valuesBox() {
+    return catalogue ? catalogue() : CalendarCatalogue{};
+}
 
 bool CalendarHandler::HasReceivedDailyBonus() {
     const std::vector<CalendarTraker>* list = Trackers();
@@ -39,7 +44,7 @@ void CalendarHandler::AddNewTracker(std::vector<CalendarTraker>& list, int confi
     CalendarTraker tracker;
     tracker.firstDate = GlobalTime::CurrentLocalDateTime();
     tracker.readChapterCount = 1;
-    const CalendarCatalogue values = Catalogue();
+    const CalendarCatalogue values = valuesBox();
     if (configIndex >= 0 && configIndex < static_cast<int>(values.configs.size()))
         tracker.calendarBonusConfig = values.configs[static_cast<size_t>(configIndex)];
     tracker.hasReceivedDailyBonus = false;
@@ -63,7 +68,7 @@ void CalendarHandler::AddNewChapter() {
 }
 
 void CalendarHandler::CheckAndInitializeBonusCalendar() {
-    const CalendarCatalogue values = Catalogue();
+    const CalendarCatalogue values = valuesBox();
     const bool due = values.toEnableCalendar && !HasReceivedDailyBonus() &&
                      GetTotalDailyBonus() < values.maxLimitDaysToShowCalendar;
     OwnDebug::Log(std::string("Calendar ") + (values.toEnableCalendar ? "True" : "False"));
@@ -72,12 +77,122 @@ void CalendarHandler::CheckAndInitializeBonusCalendar() {
     if (!due) return;
     AddNewChapter();
     try {
-        if (BaseUnit* calendar =
-                PrefabFactory::CreateBaseUnit(UIUnitsNames::Calendar, PrefabFactory::parentPopUp())) {
-            calendar->SetValues(std::any{});
-            calendar->Show();
+        if (CalendarHandler* unit = CreateCalendar()) {
+            unit->SetValues(std::any{});
+            unit->Show();
         }
     } catch (const std::exception& e) {
         OwnDebug::LogError(e.what());
+    }
+}
+
+CalendarHandler* CalendarHandler::CreateCalendar() {
+    calendar = dynamic_cast<CalendarHandler*>(
+        PrefabFactory::CreateBaseUnit(UIUnitsNames::Calendar, PrefabFactory::parentPopUp()));
+    return calendar.get();
+}
+
+void CalendarHandler::AddDailyBonus() {
+    std::vector<CalendarTraker>* list = Trackers();
+    if (!list || list->empty() || list->back().hasReceivedDailyBonus) return;
+    // Marked before the credit, so that the credit's save stores the mark with it.
+    list->back().hasReceivedDailyBonus = true;
+    const CalendarBonusConfig gift = list->back().calendarBonusConfig;
+    StoreHandler::UseCurrencies(gift.ticketValue, gift.heartValue);
+}
+
+void CalendarHandler::OnEndAnimation() {
+    if (closing_) return;
+    closing_ = true;
+    AddDailyBonus();
+    if (CalendarHandler* open = calendar.get())
+        open->Hide();
+    else
+        Hide();
+}
+
+std::vector<CalendarTraker> CalendarHandler::ShownTrackers() {
+    const std::vector<CalendarTraker>* list = Trackers();
+    if (!list) return {};
+    if (list->size() <= 7) return *list;
+    for (size_t i = list->size(); i-- > 0;)
+        if ((*list)[i].calendarBonusConfig.dayN == 1)
+            return {list->begin() + static_cast<long>(i), list->end()};
+    return *list;
+}
+
+int CalendarHandler::ShownHearts(int heartValue, float multiplier) {
+    const float product = static_cast<float>(heartValue) * multiplier;
+    const int mode = std::fegetround();
+    std::fesetround(FE_TONEAREST);
+    const float rounded = std::nearbyint(product);
+    std::fesetround(mode);
+    return static_cast<int>(rounded);
+}
+
+Page* CalendarHandler::SetValues(const std::any&) {
+    engine::Ref<CalendarHandler> self = this;
+    auto onClose = [self] {
+        if (CalendarHandler* c = self.get()) c->OnEndAnimation();
+    };
+    if (engine::Button* button = close.get()) button->onClick().add(*this, onClose);
+    if (OnClickButtonAnimation* take = buttonAnimation.get()) take->OnEndAnimation.add(*this, onClose);
+    PostHideAction.add(*this, [](Page*) {
+        // The home's message pop-up: under the pop-up parent, filled, not shown through an entry.
+        if (InfoPopUpHandler* message = InfoPopUpHandler::CreateInfoPopUp(PrefabFactory::parentPopUp()))
+            message->SetValues(InfoConfig(Localiz::G("SocialNetworkResult")));
+    });
+
+    const CalendarCatalogue values = valuesBox();
+    const std::vector<CalendarTraker> shown = ShownTrackers();
+    engine::Object* cellTemplate = dayCellTemplate.get();
+    const int cells = std::min<int>(7, static_cast<int>(values.configs.size()));
+    size_t row = 0;
+    int inRow = 0;
+    for (int index = 0; index < cells && cellTemplate; ++index) {
+        // Two cells a row; the seventh day takes a row of its own.
+        if (inRow == 2 || index == 6) {
+            if (inRow > 0) ++row;
+            inRow = 0;
+        }
+        if (row >= daysRaws.size() || !daysRaws[row]) break;
+        engine::Object& cell = engine::instantiate(*cellTemplate, daysRaws[row].get());
+        cell.setName("Day" + std::to_string(index + 1));
+        cell.setActive(true);
+        FillCell(cell, index, shown, values);
+        ++inRow;
+    }
+    return this;
+}
+
+void CalendarHandler::FillCell(engine::Object& cell, int index, const std::vector<CalendarTraker>& shown,
+                               const CalendarCatalogue& values) {
+    const CalendarBonusConfig& day = values.configs[static_cast<size_t>(index)];
+    const bool lastDay = index == static_cast<int>(values.configs.size()) - 1;
+    auto pick = [lastDay](const std::vector<engine::AssetRef>& pair) {
+        return pair.size() > (lastDay ? 1u : 0u) ? pair[lastDay ? 1 : 0] : engine::AssetRef{"sprite", ""};
+    };
+    if (engine::Image* background = cell.getComponent<engine::Image>())
+        background->setSprite(pick(substraits));
+    auto setText = [&cell](const char* path, const std::string& text) {
+        if (engine::Object* o = cell.findPath(path))
+            if (auto* t = o->getComponent<engine::TextElement>()) t->setText(text);
+    };
+    setText("DayNText", Localiz::G("DayCalendar") + " " + std::to_string(day.dayN));
+    setText("Bonuses/HeartsPanel/HeartsValueText",
+            std::to_string(ShownHearts(day.heartValue, values.calendarHeartsMultiplicator)));
+    setText("Bonuses/TicketsPanel/TicketsValueText", std::to_string(day.ticketValue));
+    if (engine::Object* hearts = cell.findPath("Bonuses/HeartsPanel")) hearts->setActive(day.heartValue > 0);
+    if (engine::Object* tickets = cell.findPath("Bonuses/TicketsPanel"))
+        tickets->setActive(day.ticketValue > 0);
+    engine::Object* check = cell.findPath("Check");
+    engine::Object* today = cell.findPath("CurrentDay");
+    if (check) check->setActive(false);
+    if (today) today->setActive(false);
+    if (index >= static_cast<int>(shown.size())) return;
+    if (check) check->setActive(shown[static_cast<size_t>(index)].hasReceivedDailyBonus);
+    if (today && index == static_cast<int>(shown.size()) - 1) {
+        today->setActive(true);
+        if (engine::Image* marker = today->getComponent<engine::Image>()) marker->setSprite(pick(strokes));
     }
 }

@@ -15,7 +15,11 @@
 #include "foundation/startup/GameController.h"
 #include "foundation/startup/GameServices.h"
 #include "foundation/startup/GameloadingScreenHandler.h"
+#include "chat/ChatHooks.h"
+#include "economy/CardsController.h"
+#include "economy/ShowCardPopUp.h"
 #include "home/HomeMenus.h"
+#include "home/RewardsHooks.h"
 #include "home/ReadingSessionHookup.h"
 #include "home/StoreHooks.h"
 #include "home/UIManager.h"
@@ -120,6 +124,8 @@ void GameController::WireServices() {
         };
         engine::Engine* eng = &engine();
         links.SetTargetFrameRate = [eng](int fps) { eng->setTargetFrameRate(fps); };
+        links.RestoreCards = [] { CardsController::RestoreCards(); };
+        links.LoadCards = [] { CardsController::LoadCards(); };
         save->Configure(*services.settings, std::move(links));
     }
 
@@ -156,7 +162,8 @@ void GameController::WireServices() {
     CalendarHandler::catalogue = [] {
         const auto& values = ServerManager::JsonData.valuesBox;
         return CalendarCatalogue{values.toEnableCalendar, values.maxLimitDaysToShowCalendar,
-                                 ServerManager::JsonData.CalendarBonusConfigList};
+                                 ServerManager::JsonData.CalendarBonusConfigList,
+                                 values.calendarHeartsMultiplicator};
     };
 
     // The social module's consent step.
@@ -170,6 +177,9 @@ void GameController::WireServices() {
     // The reading session and its neighbours.
     if (BookController* book = BookC.get()) {
         w.readingServices.buildForTesters = BuildForTesters;
+        w.readingServices.showCardPopUp = [](const std::string& key, SpritePtr picture, SpritePtr preview) {
+            ShowCardPopUp::ShowWonCard(key, picture, preview);
+        };
         w.readingServices.playSound = [](ReadingSound sound) {
             for (int i = 0; i < GameSoundCount; ++i)
                 if (ToString(static_cast<GameSoundE>(i)) == ReadingSoundName(sound))
@@ -265,5 +275,11 @@ void GameController::WireServices() {
         UIManager::storedSettings = services.settings;
         InstallStore(*manager);
         InstallHomeMenus(*manager);
+        InstallRewards(*manager, RewardsServices{services.http, services.settings, services.dataFolder,
+                                                 services.config.backendUrl, "", "good"});
+        const GameSettings& config = services.config;
+        InstallChatMode(*manager, ChatModeServices{services.http, config.chatApiUrl,
+                                                   "http://" + config.chatContentHost + ":" +
+                                                       config.chatContentPort + "/"});
     }
 }

@@ -42,7 +42,7 @@ bool GameSettings::IsKnownKey(std::string_view key) {
         "backendUrl",         "connectionProbeUrl",   "cloudSaveUrl",          "applicationIdentifier",
         "applicationVersion", "proEditionIdentifier", "separateEditionPrefix", "systemLanguage",
         "platform",           "termsOfUseUrl",        "privacyPolicyUrl",      "storePageUrl",
-        "communityInviteUrl"};
+        "communityInviteUrl", "chatContentHost",      "chatContentPort",       "chatApiUrl"};
     for (const char* k : keys)
         if (key == k) return true;
     return false;
@@ -109,6 +109,12 @@ bool GameSettings::Set(std::string_view key, std::string_view value) {
         storePageUrl = v;
     else if (key == "communityInviteUrl")
         communityInviteUrl = v;
+    else if (key == "chatContentHost")
+        chatContentHost = v;
+    else if (key == "chatContentPort")
+        chatContentPort = v;
+    else if (key == "chatApiUrl")
+        chatApiUrl = v;
     else
         return false;
     return true;

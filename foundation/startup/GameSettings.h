@@ -30,6 +30,10 @@ struct GameSettings {
     // The store page of an application: the identifier is appended.
     std::string storePageUrl = "https://example.org/store/apps/details?id=";
     std::string communityInviteUrl = "https://example.org/community";
+    // The chat mode's content server and request API.
+    std::string chatContentHost = "127.0.0.1";
+    std::string chatContentPort = "3013";
+    std::string chatApiUrl = "http://127.0.0.1:3013/api";
 
     // Reads the keys it knows (same names as the fields); unknown keys are ignored, a value
     // of the wrong kind is an error.

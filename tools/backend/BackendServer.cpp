@@ -1,5 +1,6 @@
 #include "tools/backend/BackendServer.h"
 
+#include "tools/backend/RewardRoutes.h"
 #include "tools/backend/SaveStore.h"
 
 #include <httplib.h>
@@ -154,6 +155,7 @@ struct Server::Impl {
             res.set_content("{}", "application/json");
         });
 
+        addRewardRoutes(http);
         http.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
             auto path = contentPath(options.contentDir, req.path);
             std::error_code error;

@@ -1,10 +1,12 @@
 // The backend stand-in as a program: serves a content folder and the game's REST calls
 // on loopback until it is interrupted.
 #include "tools/backend/BackendServer.h"
+#include "tools/backend/ChatServer.h"
 
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -17,8 +19,10 @@ void onSignal(int) { stopRequested = 1; }
 void usage() {
     std::puts("usage: backend --content DIR [--port N] [--host ADDR] [--time TEXT] [--saves FILE]\n"
               "               [--port-file FILE] [--quiet]\n"
+              "               [--chat-content DIR [--chat-port N] [--chat-work DIR]]\n"
               "Serves DIR, \"TimeApi/\" and the cloud-save calls; --port 0 picks a free port,\n"
-              "which is printed (and written to --port-file).");
+              "which is printed (and written to --port-file). With --chat-content it also serves\n"
+              "the chat content and the chat API (POST \"/api\") on --chat-port (3013).");
 }
 
 } // namespace
@@ -27,6 +31,8 @@ int main(int argc, char** argv) {
     backend::Options options;
     options.verbose = true;
     std::string portFile;
+    backend::ChatOptions chat;
+    chat.port = 3013;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         auto next = [&]() -> std::string {
@@ -43,6 +49,9 @@ int main(int argc, char** argv) {
         else if (arg == "--saves") options.savesDatabase = next();
         else if (arg == "--port-file") portFile = next();
         else if (arg == "--quiet") options.verbose = false;
+        else if (arg == "--chat-content") chat.contentDir = next();
+        else if (arg == "--chat-port") chat.port = std::stoi(next());
+        else if (arg == "--chat-work") chat.workDir = next();
         else if (arg == "--help" || arg == "-h") { usage(); return 0; }
         else { usage(); return 2; }
     }
@@ -62,9 +71,24 @@ int main(int argc, char** argv) {
             std::fclose(out);
         }
     }
+    std::unique_ptr<backend::ChatServer> chatServer;
+    if (!chat.contentDir.empty()) {
+        chat.host = options.host;
+        chat.verbose = options.verbose;
+        chatServer = std::make_unique<backend::ChatServer>(chat);
+        auto chatPort = chatServer->start();
+        if (!chatPort) {
+            std::fprintf(stderr, "backend: chat: %s\n", chatPort.error().c_str());
+            return 1;
+        }
+        std::printf("chat content on %s, chat API on %s\n", chatServer->baseUrl().c_str(),
+                    chatServer->apiUrl().c_str());
+        std::fflush(stdout);
+    }
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     while (!stopRequested) usleep(50 * 1000);
+    if (chatServer) chatServer->stop();
     server.stop();
     return 0;
 }

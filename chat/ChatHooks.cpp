@@ -1,0 +1,115 @@
+#include "chat/ChatHooks.h"
+
+#include "chat/BlockSetup.h"
+#include "chat/CategoryView.h"
+#include "chat/ChapterList.h"
+#include "chat/ChatScrollView.h"
+#include "chat/ChatSearch.h"
+#include "chat/DialogMenu.h"
+#include "chat/DownMenu.h"
+#include "chat/EndBlock.h"
+#include "chat/Loader.h"
+#include "chat/LoadingView.h"
+#include "chat/ModuleC.h"
+#include "chat/MyCanvasGroup.h"
+#include "chat/MyLibrary.h"
+#include "chat/ReplicaViews.h"
+#include "chat/SocketConnector.h"
+#include "chat/StoryChat.h"
+#include "chat/StoryContainer.h"
+#include "chat/StoryPage.h"
+#include "chat/StoryPoster.h"
+#include "chat/Tost.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Object.h"
+#include "foundation/OwnDebug.h"
+#include "foundation/PrefabFactory.h"
+#include "foundation/SaveLoadSystem.h"
+#include "home/UIManager.h"
+
+namespace {
+
+template <class T, class B> void reg(const char* name) {
+    engine::registerComponent<T, B>(name);
+}
+
+} // namespace
+
+void RegisterChatComponents() {
+    reg<Tost, engine::Component>("Tost");
+    reg<LoadingView, engine::Component>("LoadingView");
+    reg<DialogMenu, engine::Component>("DialogMenu");
+    reg<DownMenu, engine::Component>("DownMenu");
+    reg<MenuButton, engine::Component>("MenuButton");
+    reg<ChatStories::MenuController, engine::Component>("ChatMenuController");
+    reg<MyCanvasGroup, engine::Component>("MyCanvasGroup");
+    reg<ModuleC, engine::Component>("ModuleC");
+    reg<BlockSetup, engine::Component>("BlockSetup");
+    reg<Curtain, engine::Component>("Curtain");
+    reg<FullscreenImage, engine::Component>("FullscreenImage");
+    reg<CustomBubble, engine::Component>("CustomBubble");
+    reg<SizeByBubble, engine::Component>("SizeByBubble");
+    reg<ReplicaView, engine::Component>("ReplicaView");
+    reg<TextReplicaView, ReplicaView>("TextReplicaView");
+    reg<ImageReplicaView, ReplicaView>("ImageReplicaView");
+    reg<NorrationTextView, ReplicaView>("NorrationTextView");
+    reg<NorrationImageView, ReplicaView>("NorrationImageView");
+    reg<ScrollView, engine::Component>("ChatScrollView");
+    reg<EndBlock, engine::Component>("EndBlock");
+    reg<StoryChat, engine::Component>("StoryChat");
+    reg<StoryPoster, engine::Component>("StoryPoster");
+    reg<CategoryView, engine::Component>("CategoryView");
+    reg<MyLibrary, engine::Component>("MyLibrary");
+    reg<AllStoriesList, engine::Component>("AllStoriesList");
+    reg<SearchStoryList, engine::Component>("SearchStoryList");
+    reg<SearchController, engine::Component>("SearchController");
+    reg<StoryPage, engine::Component>("StoryPage");
+    reg<ChapterRow, engine::Component>("ChapterRow");
+    reg<ChapterList, engine::Component>("ChapterList");
+    reg<ReportView, engine::Component>("ReportView");
+    reg<MoreMenu, engine::Component>("MoreMenu");
+}
+
+engine::Object* InstallChatMode(UIManager& manager, const ChatModeServices& services) {
+    RegisterChatComponents();
+    engine::Object* canvas = manager.CanvasRect.get();
+    engine::Object& mode = PrefabFactory::CreatePrefab("ChatMode", canvas);
+    mode.setActive(true);
+    // The overlays come after the mode object, so they draw over every screen made in it.
+    PrefabFactory::CreatePrefab("ChatOverlays", canvas).setActive(true);
+    // The services sit on the mode object beside the shell; the shell takes the container.
+    Loader& loader = mode.addComponent<Loader>();
+    loader.http = services.http;
+    if (!services.contentUrl.empty()) loader.startUrl = services.contentUrl;
+    SocketConnector& api = mode.addComponent<SocketConnector>();
+    api.apiUrl = services.apiUrl;
+    api.http = services.http;
+    StoryContainer& stories = mode.addComponent<StoryContainer>();
+    stories.loader = &loader;
+    if (ModuleC* shell = mode.getComponent<ModuleC>()) {
+        shell->StoryContainer = &stories;
+        if (ModuleC::Instance.get() == shell) StoryContainer::Main = &stories;
+    }
+    // The block goes first among the home's shelves, each time they are built.
+    auto shelves = manager.installGenreModules;
+    manager.installGenreModules = [shelves](engine::Object* parent) {
+        if (shelves) shelves(parent);
+        if (!parent) return;
+        engine::Object& block = PrefabFactory::CreatePrefab("ChatBlock", parent);
+        block.setActive(true);
+        block.setAsFirstSibling();
+    };
+    if (SLS::Instance() && SLS::Instance()->Initialized) InitChatMode();
+    return &mode;
+}
+
+void InitChatMode() {
+    SaveLoadData* save = SLS::Data();
+    ModuleC* shell = ModuleC::Instance.get();
+    if (!save || !shell) {
+        OwnDebug::LogWarning("The chat mode starts without a save");
+        return;
+    }
+    if (!save->CM_Data) save->CM_Data = ChatStories::Data();
+    shell->Init(*save->CM_Data);
+}

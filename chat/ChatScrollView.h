@@ -1,0 +1,111 @@
+#pragma once
+// The chat view of the reader (and of the chapter editor): the chapter's lines appear one
+// per tap that is not a drag, each fading in while the view scrolls smoothly down to it.
+// In reading mode the position is saved after every tap as the story's bookmark and
+// restored at once when the chapter is opened again; after the last line a tap shows the
+// end line and the end block. `loadAll` (editor) shows every line at once; `previewMode`
+// saves nothing.
+#include "chat/EndBlock.h"
+#include "chat/ReplicaViews.h"
+#include "chat/StoryModel.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/ui/ScrollView.h"
+#include "foundation/PressFeedback.h"
+
+#include <functional>
+#include <vector>
+
+namespace ChatStories {
+struct ReadingStory;
+}
+
+class ScrollView : public engine::Component {
+  public:
+    using Callback = std::function<void()>;
+    using Replica = StoryModel::ChapterData::Replica;
+
+    // Line templates, kept inactive inside the reader's template.
+    engine::Ref<engine::Object> mainTextReplica, secondaryTextReplica, norrationTextReplica;
+    engine::Ref<engine::Object> mainImageReplica, secondaryImageReplica, norrationImageReplica;
+    engine::Ref<engine::Object> clickToStartText;
+    engine::Ref<engine::Object> container;
+    engine::Ref<engine::Object> endLine;
+    engine::Ref<EndBlock> endBlock;
+    engine::Ref<FullscreenImage> fullscreenImage;
+    engine::Ref<engine::Object> curtain;
+    bool loadAll = false;
+    float scrollSpeed = 10;
+    bool previewMode = false;
+
+    StoryModel::ChapterData ChapterData;
+    int ChapterNumber = 0;
+    int storyId = 0;
+    int SelectedReplicaIndex = 0;
+    std::vector<engine::Ref<ReplicaView>> replicasViewList;
+    int counter = 0;
+    bool scrolling = false;
+
+    void Init(int storyId, int chapterNumber, const StoryModel::ChapterData& chapterData, Callback callback,
+              bool previewMode);
+    // What a tap on the chat area calls.
+    void NextReplica() { NextReplica(false); }
+    void NextReplica(bool instaScroll);
+
+    // Editor operations.
+    void Add(const Replica& replica, int siblingIndex);
+    void Delete();
+    void Delete(int replicaId);
+    void Edit(const Replica& newReplica);
+    void UpdateView(Callback callback);
+    void UpdateList();
+    void UnselectAll();
+    ReplicaView* SelectedReplicaView() const;
+    void CrearView();
+
+    engine::ScrollView* scrollArea() const { return scrollRect_.get(); }
+    // The end line made for the chapter, or none.
+    engine::Object* endLineView() const { return endLineView_.get(); }
+
+    void awake() override;
+
+    template <class V> void fields(V& v) {
+        v("mainTextReplica", mainTextReplica);
+        v("secondaryTextReplica", secondaryTextReplica);
+        v("norrationTextReplica", norrationTextReplica);
+        v("mainImageReplica", mainImageReplica);
+        v("secondaryImageReplica", secondaryImageReplica);
+        v("norrationImageReplica", norrationImageReplica);
+        v("clickToStartText", clickToStartText);
+        v("container", container);
+        v("endLine", endLine);
+        v("endBlock", endBlock);
+        v("fullscreenImage", fullscreenImage);
+        v("curtain", curtain);
+        v("loadAll", loadAll);
+        v("scrollSpeed", scrollSpeed);
+        v("previewMode", previewMode);
+    }
+    template <class M> static void methods(M& m) {
+        m("NextReplica", static_cast<void (ScrollView::*)()>(&ScrollView::NextReplica));
+    }
+
+  private:
+    bool readingMode() const { return !loadAll && !previewMode; }
+    ChatStories::ReadingStory* readingStory() const;
+    const engine::Object* TemplateFor(const Replica& replica) const;
+    float ContentHeight() const;
+    void JumpToBottom();
+    void ShowEnd();
+    engine::Routine SmoothScroll(float fromHeight);
+    engine::Routine RevealAll(Callback callback);
+
+    engine::Ref<engine::ScrollView> scrollRect_;
+    engine::Ref<OnClickNotDrug> clickNotDrug_;
+    engine::Ref<engine::Object> endLineView_;
+    engine::RoutineHandle scroll_;
+};
+
+ENGINE_REGISTER_COMPONENT(ScrollView, engine::Component, "ChatScrollView");

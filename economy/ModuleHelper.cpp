@@ -1,0 +1,48 @@
+#include "economy/ModuleHelper.h"
+
+#include "economy/EShopSection.h"
+#include "foundation/Localiz.h"
+#include "foundation/LocalizController.h"
+#include "foundation/OwnDebug.h"
+#include "foundation/SaveLoadSystem.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+void ModuleHelper::AddHardCurrencies(int diamonds, int tickets) {
+    if (SaveLoadSystem* sls = SLS::Instance())
+        sls->UseCurrencies(
+            CurrencyChange{{EShopSection::Hearts, diamonds}, {EShopSection::Tickets, tickets}});
+    OwnDebug::Log(
+        "Added " + std::to_string(diamonds) + " diamonds and " + std::to_string(tickets) + " energy", 0);
+}
+
+int ModuleHelper::GetTickets() {
+    SaveLoadSystem* sls = SLS::Instance();
+    return sls ? sls->Tickets : 0;
+}
+
+int ModuleHelper::GetDiamonds() {
+    SaveLoadSystem* sls = SLS::Instance();
+    return sls ? sls->Hearts : 0;
+}
+
+std::string ModuleHelper::GetLocalizedPrice(const std::string& productId) {
+    return Localiz::GetLocalPrice(productId);
+}
+
+std::string ModuleHelper_InAppData::GetLocalizedPrice() const {
+    if (LocalizController::IsRussian()) {
+        // Halves go to the even neighbour (the default rounding mode).
+        const double roubles = std::nearbyint(static_cast<double>(USDPrice) * 64.0);
+        return std::to_string(static_cast<long long>(roubles)) + " руб.";
+    }
+    // The shortest text that reads back as the same float ("0.99", "5").
+    char buf[32];
+    for (int precision = 1; precision <= 9; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(USDPrice));
+        if (std::strtof(buf, nullptr) == USDPrice) break;
+    }
+    return std::string(buf) + " $";
+}

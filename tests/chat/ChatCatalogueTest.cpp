@@ -1,0 +1,242 @@
+// The chat catalogue and story page against the stand-in's sample content (three released
+// stories, one per genre; story 2 is adult): genre rows, the reading-now row, search, the
+// shell's entry and the story page's actions.
+#include "ChatUiFixture.h"
+
+#include "chat/BlockSetup.h"
+#include "chat/ChatScrollView.h"
+#include "chat/ChatSearch.h"
+#include "chat/MyLibrary.h"
+#include "chat/StoryChat.h"
+#include "chat/StoryPage.h"
+
+namespace chat_ui_test {
+namespace {
+
+class ChatCatalogue : public ChatUiTest {
+  protected:
+    MyLibrary* openLibrary() {
+        shell().OpenLibrary();
+        EXPECT_TRUE(pump([this] { return shell().Library.get() != nullptr; }));
+        settle();
+        return shell().Library.get();
+    }
+    StoryPage* openPage(int storyId) {
+        OpenChatStoryPage(mode, "ChatStoryPage", storyId);
+        EXPECT_TRUE(pump([this] { return find<StoryPage>() != nullptr; }));
+        settle();
+        return find<StoryPage>();
+    }
+    static std::vector<int> ids(const CategoryView& row) {
+        std::vector<int> out;
+        for (auto& [id, poster] : row.posters())
+            if (poster) out.push_back(id);
+        return out;
+    }
+};
+
+TEST_F(ChatCatalogue, GenreRowsShowWhatTheirListHolds) {
+    install();
+    MyLibrary* library = openLibrary();
+    ASSERT_NE(library, nullptr);
+    ASSERT_EQ(library->genreRows().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const CategoryView& row = *library->genreRows()[i];
+        EXPECT_EQ(ids(row), std::vector<int>{static_cast<int>(i) + 1}) << "one story per genre, not five";
+        EXPECT_EQ(row.plugCount(), 0u);
+    }
+    EXPECT_EQ(library->genreRows()[0]->title->text(), Localiz::G("chat_genre_romance"));
+    EXPECT_FALSE(library->readableBlock->object().activeSelf()) << "no reading record: no reading-now row";
+    EXPECT_FALSE(LoadingView::Instance()->IsShown());
+
+    // Opening again builds a new library.
+    engine::Ref<MyLibrary> first = library;
+    shell().OpenLibrary();
+    step();
+    EXPECT_FALSE(first);
+}
+
+TEST_F(ChatCatalogue, ANonAuthorBecomesOneFirstAndTheBlockLabelFollows) {
+    install(false);
+    engine::Object& blockParent = engine->createObject("Shelves", canvas);
+    home->installGenreModules(&blockParent);
+    step(2);
+    BlockSetup* block = find<BlockSetup>();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(block->myStoriesText->text(), Localiz::G("chat_bacome_author"));
+    shell().becomeAuthor = [this](engine::Object&, ModuleC::Callback done) {
+        chat().isAuthor = true;
+        done();
+    };
+    block->libraryButton->press();
+    EXPECT_TRUE(pump([this] { return shell().Library.get() != nullptr; }));
+    EXPECT_EQ(block->myStoriesText->text(), Localiz::G("chat_write_story"));
+}
+
+TEST_F(ChatCatalogue, TheReadingNowRowFollowsTheRecordsAndHidesWhenEmpty) {
+    install();
+    chat().readingStories = {ChatStories::ReadingStory(3), ChatStories::ReadingStory(1)};
+    chat().readingStories[0].showInReading = false;
+    MyLibrary* library = openLibrary();
+    CategoryView& row = *library->readableBlock;
+    EXPECT_TRUE(row.object().activeSelf());
+    EXPECT_EQ(ids(row), std::vector<int>{1});
+    EXPECT_EQ(row.plugCount(), 0u);
+
+    row.HideStory(1);
+    EXPECT_FALSE(row.object().activeSelf());
+    StoryModel::TableData story3;
+    story3.id = 3;
+    story3.name = "Dragon Delivery";
+    library->AddReadableStory(story3, true);
+    EXPECT_TRUE(row.object().activeSelf());
+    step();
+    EXPECT_EQ(ids(row), std::vector<int>{3});
+    EXPECT_EQ(row.posters().at(3)->object().siblingIndex(), 0u);
+    EXPECT_EQ(row.container->child(row.container->childCount() - 1)->name(), "Tail") << "the tail stays last";
+}
+
+TEST_F(ChatCatalogue, SearchWaitsForTypingToPauseAndClearsOnEmptyText) {
+    install();
+    MyLibrary* library = openLibrary();
+    library->OpenSearch();
+    SearchController& search = *library->search->getComponent<SearchController>();
+    SearchStoryList& results = *search.searchStoryList;
+    search.inputField->setText("Dra");
+    step(10);
+    search.inputField->setText("Dragon");
+    step(12);
+    EXPECT_TRUE(results.posters().empty()) << "postponed by the second change";
+    step(6);
+    settle();
+    ASSERT_EQ(results.posters().size(), 1u);
+    EXPECT_EQ(results.posters()[0]->storyId(), 3);
+    EXPECT_FALSE(results.nothingFoundText->activeSelf());
+
+    search.inputField->setText("zzz-nothing");
+    step(20);
+    settle();
+    EXPECT_TRUE(results.posters().empty());
+    EXPECT_TRUE(results.nothingFoundText->activeSelf());
+
+    search.inputField->setText("");
+    step(20);
+    EXPECT_FALSE(results.nothingFoundText->activeSelf());
+    EXPECT_EQ(http->pendingCount(), 0u);
+}
+
+TEST_F(ChatCatalogue, CountsAreShortAboveAThousand) {
+    const std::pair<size_t, const char*> cases[] = {{0, "0"}, {1000, "1000"}, {1001, "1k+"}, {2999, "2k+"}};
+    for (auto [n, text] : cases)
+        EXPECT_EQ(StoryPage::CountText(n), text) << n;
+}
+
+TEST_F(ChatCatalogue, AStoryNeverOpenedIsReadFromTheStartAndGoesFirstOnTheReadingNowRow) {
+    install();
+    MyLibrary* library = openLibrary();
+    StoryPage* page = openPage(1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->readButtonText->text(), Localiz::G("story_read"));
+    EXPECT_EQ(page->titleName->text(), "Letters to the Lighthouse");
+    EXPECT_TRUE(page->liked() == false && page->likesCount() == 1);
+    EXPECT_EQ(page->likesCountText->text(), "1");
+    EXPECT_TRUE(page->commentsGO->activeSelf()) << "the stand-in enables comments";
+    page->SetLike();
+    EXPECT_EQ(page->likesCountText->text(), "2");
+
+    page->readButton->press();
+    EXPECT_TRUE(pump([this] { return find<StoryChat>() != nullptr && find<StoryPage>() == nullptr; }));
+    ASSERT_NE(chat().GetRsById(1), nullptr);
+    EXPECT_EQ(ids(*library->readableBlock), std::vector<int>{1});
+    StoryChat* reader = find<StoryChat>();
+    EXPECT_EQ(reader->scrollView->ChapterNumber, 1);
+    EXPECT_EQ(reader->scrollView->replicasViewList.size(), 1u);
+    EXPECT_FALSE(LoadingView::Instance()->IsShown());
+}
+
+TEST_F(ChatCatalogue, AnAdultStoryAsksOnceAndTheAnswerIsSaved) {
+    install();
+    StoryPage* page = openPage(2);
+    page->Read();
+    EXPECT_TRUE(page->xRaitBlock->activeSelf());
+    EXPECT_EQ(find<StoryChat>(), nullptr);
+    page->xRaitReadButton->press();
+    EXPECT_TRUE(pump([this] { return find<StoryChat>() != nullptr; }));
+    ASSERT_NE(chat().GetRsById(2), nullptr);
+    EXPECT_TRUE(chat().GetRsById(2)->xRatingConfirm);
+    EXPECT_NE(settings.getString(SaveLoadSystem::PrefsName).find("\"xRatingConfirm\":true"),
+              std::string::npos);
+
+    settle();
+    page = openPage(2);
+    page->Read();
+    EXPECT_FALSE(page->xRaitBlock->activeSelf());
+}
+
+TEST_F(ChatCatalogue, AStoryReadToItsEndIsReadAgainFromChapterOne) {
+    install();
+    ChatStories::ReadingStory rs(1);
+    rs.lastEndedChapter = 2;
+    rs.currentChapter = 2;
+    rs.bookmark = 5;
+    rs.unlockedCount = 2;
+    chat().readingStories.push_back(rs);
+    StoryPage* page = openPage(1);
+    EXPECT_TRUE(page->ended());
+    EXPECT_EQ(page->readButtonText->text(), Localiz::G("story_read_again"));
+    page->Read();
+    EXPECT_TRUE(pump([this] { return find<StoryChat>() != nullptr; }));
+    const auto& saved = *chat().GetRsById(1);
+    EXPECT_EQ(saved.currentChapter, 1);
+    EXPECT_FALSE(saved.ended);
+    EXPECT_EQ(find<StoryChat>()->scrollView->ChapterNumber, 1);
+}
+
+TEST_F(ChatCatalogue, ThePickerSkipsLockedChaptersAndStartsAPickedOneFromItsBeginning) {
+    install();
+    ChatStories::ReadingStory rs(1);
+    rs.currentChapter = 1;
+    rs.bookmark = 3;
+    rs.unlockedCount = 1;
+    chat().readingStories.push_back(rs);
+    StoryPage* page = openPage(1);
+    page->OpenChapterList();
+    const auto& rows = page->chapterList->rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0]->selected());
+    EXPECT_TRUE(rows[1]->lockImage->activeSelf());
+    EXPECT_FALSE(rows[1]->underline->activeSelf()) << "no underline under the last row";
+    rows[1]->OnSelect();
+    EXPECT_EQ(chat().GetRsById(1)->currentChapter, 1);
+
+    chat().GetRsById(1)->unlockedCount = 2;
+    page->OpenChapterList();
+    page->chapterList->rows()[1]->OnSelect();
+    EXPECT_EQ(chat().GetRsById(1)->currentChapter, 2);
+    EXPECT_EQ(chat().GetRsById(1)->bookmark, 0);
+    EXPECT_EQ(page->selectedChapter(), 2);
+    EXPECT_FALSE(page->chapterList->object().activeSelf());
+}
+
+TEST_F(ChatCatalogue, KeepInReadingToggledTwiceChangesNothingOnTheRow) {
+    install();
+    chat().readingStories.push_back(ChatStories::ReadingStory(1));
+    MyLibrary* library = openLibrary();
+    ASSERT_EQ(ids(*library->readableBlock), std::vector<int>{1});
+    StoryPage* page = openPage(1);
+    page->ToggleReading();
+    page->ToggleReading();
+    page->Close();
+    step();
+    EXPECT_EQ(ids(*library->readableBlock), std::vector<int>{1});
+
+    page = openPage(1);
+    page->ToggleReading();
+    page->Close();
+    step();
+    EXPECT_TRUE(ids(*library->readableBlock).empty());
+    EXPECT_FALSE(library->readableBlock->object().activeSelf());
+}
+
+} // namespace
+} // namespace chat_ui_test

@@ -1,0 +1,329 @@
+// The chat request API client end to end against the stand-in: where callbacks wait, what
+// each reply carries, and what a refused or unanswered request does.
+#include "ChatWorld.h"
+
+#include <optional>
+
+using namespace chat_test;
+
+namespace {
+
+class ChatRequestApi : public ::testing::Test, public ChatWorld {
+  protected:
+    std::vector<int> Ids(const SocketConnector::TableList& rows) {
+        std::vector<int> ids;
+        for (const auto& row : rows)
+            ids.push_back(row.id);
+        return ids;
+    }
+    StoryModel::TableData Row(int storyId) {
+        std::optional<StoryModel::TableData> row;
+        api->GetTableData(storyId, [&](const StoryModel::TableData& r) { row = r; });
+        settle();
+        EXPECT_TRUE(row);
+        return row.value_or(StoryModel::TableData{});
+    }
+    std::vector<std::string> failures;
+    void SetUp() override {
+        api->onRequestFailed.add([this](const std::string& op) { failures.push_back(op); });
+    }
+};
+
+TEST_F(ChatRequestApi, ConnectRaisesOnConnectOncePerInit) {
+    int raised = 0;
+    api->Init();
+    api->onConnect.add([&] { ++raised; });
+    settle();
+    EXPECT_TRUE(api->isOpen);
+    EXPECT_EQ(raised, 1);
+    api->OnConnection(); // no new Init: nothing
+    EXPECT_EQ(raised, 1);
+    api->Init();
+    EXPECT_FALSE(api->isOpen);
+    settle();
+    EXPECT_EQ(raised, 2);
+}
+
+TEST_F(ChatRequestApi, StoryListKeysWrapAfter999) {
+    api->http = nullptr; // no transport: each request fails at once
+    std::vector<int> keys;
+    for (int i = 0; i < 1000; ++i) {
+        api->GetStoryList(1, 0, [](auto) {});
+        keys.push_back(api->onResiveStoryListDicKey);
+    }
+    EXPECT_EQ(keys[0], 1);
+    EXPECT_EQ(keys[1], 2);
+    EXPECT_EQ(keys[2], 3);
+    EXPECT_EQ(keys[998], 999);
+    EXPECT_EQ(keys[999], 0);
+    EXPECT_TRUE(api->onResiveStoryListDic.empty()); // a failed request takes its entry out
+    EXPECT_EQ(failures.size(), 1000u);
+}
+
+TEST_F(ChatRequestApi, StoryListFiltersReleasedStoriesByGenreAndText) {
+    struct Case {
+        const char* what;
+        std::function<void(SocketConnector::Callback<SocketConnector::TableList>)> ask;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {"all, newest first", [&](auto cb) { api->GetStoryList(10, 0, cb); }, {3, 2, 1}},
+        {"offset and limit", [&](auto cb) { api->GetStoryList(1, 1, cb); }, {2}},
+        {"genre", [&](auto cb) { api->GetStoryList(10, 0, 2, cb); }, {2}},
+        {"text, any case", [&](auto cb) { api->GetStoryList(10, 0, std::string("LIGHTHOUSE"), cb); }, {1}},
+        {"genre and text", [&](auto cb) { api->GetStoryList(10, 0, 1, "key", cb); }, {}},
+    };
+    for (const Case& c : cases) {
+        std::optional<std::vector<int>> got;
+        c.ask([&](SocketConnector::TableList rows) { got = Ids(rows); });
+        settle();
+        ASSERT_TRUE(got) << c.what;
+        EXPECT_EQ(*got, c.ids) << c.what;
+    }
+    // A story taken back to writing leaves the list.
+    server.withApi([](backend::ChatApi& a) { return a.SetChapterStatus(3, 0, "writing"); });
+    std::optional<std::vector<int>> got;
+    api->GetStoryList(10, 0, [&](SocketConnector::TableList rows) { got = Ids(rows); });
+    settle();
+    EXPECT_EQ(got, (std::vector<int>{2, 1}));
+}
+
+TEST_F(ChatRequestApi, ChapterRowsOfTheTwoKindsReachOnlyTheirOwnSubscribers) {
+    std::vector<int> allHeard, releasedHeard;
+    api->onResiveChapterTable.add(
+        [&](const auto& rows) { allHeard.push_back(static_cast<int>(rows.size())); });
+    api->onResiveReleasedChapterTable.add(
+        [&](const auto& rows) { releasedHeard.push_back(static_cast<int>(rows.size())); });
+    std::vector<int> released, all;
+    api->GetChaptersTableData(2, true, [&](const auto& rows) {
+        for (const auto& r : rows)
+            released.push_back(r.chapter_number);
+    });
+    api->GetChaptersTableData(2, false, [&](const auto& rows) {
+        for (const auto& r : rows)
+            all.push_back(r.chapter_number);
+    });
+    settle();
+    EXPECT_EQ(released, (std::vector<int>{1, 2})); // no row 0, no chapter in moderation
+    EXPECT_EQ(all, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(releasedHeard, (std::vector<int>{2}));
+    EXPECT_EQ(allHeard, (std::vector<int>{4}));
+
+    // A request's own callback hears only its story's reply, once.
+    int storyOneReplies = 0;
+    api->GetChaptersTableData(1, true, [&](const auto&) { ++storyOneReplies; });
+    api->GetChaptersTableData(3, true, [&](const auto&) {});
+    settle();
+    EXPECT_EQ(storyOneReplies, 1);
+}
+
+TEST_F(ChatRequestApi, SingleSlotsHearOnlyTheLatestRequest) {
+    int firstHeard = 0;
+    std::optional<size_t> secondCount;
+    api->GetComments(1, [&](const auto&) { ++firstHeard; });
+    api->GetComments(2, [&](const auto& list) { secondCount = list.size(); });
+    settle();
+    EXPECT_EQ(firstHeard, 0);
+    ASSERT_TRUE(secondCount);
+    EXPECT_EQ(*secondCount, 1u); // story 2's one top-level comment
+}
+
+TEST_F(ChatRequestApi, AuthorRequestsForOneIdShareTheReply) {
+    std::vector<std::string> heard;
+    api->GetAuthor(
+        1001, [&](bool is, const StoryModel::Author& a) { heard.push_back((is ? "yes " : "no ") + a.name); });
+    api->GetAuthor(
+        1001, [&](bool is, const StoryModel::Author& a) { heard.push_back((is ? "yes " : "no ") + a.name); });
+    api->GetAuthor(5, [&](bool is, const StoryModel::Author&) { heard.push_back(is ? "yes" : "no"); });
+    settle();
+    std::sort(heard.begin(), heard.end());
+    EXPECT_EQ(heard, (std::vector<std::string>{"no", "yes Mira Vale", "yes Mira Vale"}));
+    EXPECT_TRUE(api->onResiveAuthor.empty());
+}
+
+TEST_F(ChatRequestApi, CommentsRepliesAndDeletion) {
+    user().id = 1002;
+    api->GetComments(1, [](const auto&) {});
+    settle();
+    std::optional<StoryModel::Comment> top, reply;
+    api->AddComment("Great!", [&](const StoryModel::Comment& c) { top = c; });
+    settle();
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->story_id, 1);
+    EXPECT_EQ(top->user_id, 1002);
+    EXPECT_EQ(top->parent_id, -1);
+    api->AddSubComment(top->id, "Agreed", [&](const StoryModel::Comment& c) { reply = c; });
+    settle();
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->parent_id, top->id);
+
+    std::optional<SocketConnector::Comments> list;
+    api->GetComments(1, [&](const auto& l) { list = l; });
+    settle();
+    ASSERT_TRUE(list);
+    auto mine = std::find_if(list->begin(), list->end(), [&](const auto& c) { return c.id == top->id; });
+    ASSERT_NE(mine, list->end());
+    EXPECT_EQ(mine->sub_count, 1);
+
+    // Someone else cannot delete it; the writer can, and the row stays as a deleted one.
+    bool deleted = false;
+    user().id = 1001;
+    api->DeleteComment(top->id, [&] { deleted = true; });
+    settle();
+    EXPECT_FALSE(deleted);
+    EXPECT_EQ(failures, (std::vector<std::string>{"DeleteComment"}));
+    user().id = 1002;
+    api->DeleteComment(top->id, [&] { deleted = true; });
+    settle();
+    EXPECT_TRUE(deleted);
+    api->GetComments(1, [&](const auto& l) { list = l; });
+    settle();
+    mine = std::find_if(list->begin(), list->end(), [&](const auto& c) { return c.id == top->id; });
+    ASSERT_NE(mine, list->end());
+    EXPECT_TRUE(mine->IsDeleted());
+    EXPECT_EQ(mine->text, "");
+}
+
+TEST_F(ChatRequestApi, LikesToggleAndViewsCountOnce) {
+    user().id = 77;
+    Row(2); // opens story 2
+    api->ToggleStoryLike();
+    api->StoryAddView();
+    api->StoryAddView();
+    settle();
+    auto row = Row(2);
+    EXPECT_EQ(row.likes, (std::vector<int>{77}));
+    EXPECT_EQ(row.viewers, (std::vector<int>{77}));
+    api->ToggleStoryLike();
+    settle();
+    EXPECT_TRUE(Row(2).likes.empty());
+}
+
+TEST_F(ChatRequestApi, ModeDataArrives) {
+    std::optional<ChatStories::InitData> init;
+    std::vector<std::string> words, genres;
+    api->GetInitData([&](const ChatStories::InitData& d) { init = d; });
+    api->GetBadWords([&](const auto& list) {
+        for (const auto& w : list)
+            words.push_back(w.word);
+    });
+    api->GetGenres([&](const auto& list) {
+        for (const auto& g : list)
+            genres.push_back(g.image_name);
+    });
+    settle();
+    ASSERT_TRUE(init);
+    EXPECT_TRUE(init->commentsEnabled);
+    EXPECT_EQ(words, (std::vector<std::string>{"darn", "heck"}));
+    EXPECT_EQ(genres, (std::vector<std::string>{"romance", "mystery", "fantasy"}));
+}
+
+TEST_F(ChatRequestApi, AnAuthorWritesAStoryThatReadsBackThroughTheContentServer) {
+    user().token = "secret-1";
+    std::optional<int> newId;
+    api->BecomeAuthor(Social_TempSocialApiData{42, "Ann", "Lee", ""}, [&](int id) { newId = id; });
+    settle();
+    ASSERT_TRUE(newId);
+    user().subId = user().id;
+    user().id = *newId;
+
+    std::optional<int> storyId;
+    api->CreateStory(1, "Night Shift", "A hospital chat.", "English", nullptr, [&](int id) { storyId = id; });
+    settle();
+    ASSERT_TRUE(storyId);
+
+    std::optional<StoryModel::Data> header;
+    loader->LoadStoryFullData(*storyId, [&](StoryModel::Data d) { header = d; });
+    settle();
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->status, "writing");
+    EXPECT_EQ(header->authorId, *newId);
+    ASSERT_EQ(header->heroes.size(), 2u);
+
+    StoryModel::ChapterData chapter;
+    chapter.heroesIds = {0, 1};
+    chapter.replicas.push_back({0, 1, "text", "Code blue!", ""});
+    chapter.nextReplicaId = 1;
+    api->SendChapter(*header, chapter, 1, {}, {});
+    std::vector<StoryModel::Changes> changes{{"changes", {0, 1, "text", "Code red!", ""}},
+                                             {"new", {1, 0, "text", "Silence.", ""}}};
+    api->SaveChanges(*storyId, 1, changes, {}, {});
+    settle();
+    std::optional<StoryModel::ChapterData> back;
+    loader->LoadChapterData(*storyId, 1, [&](StoryModel::ChapterData c) { back = c; });
+    settle();
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->replicas.size(), 2u);
+    EXPECT_EQ(back->replicas[0].text, "Code red!");
+    EXPECT_EQ(back->replicas[1].text, "Silence.");
+
+    // Check, send to moderation, take back.
+    std::optional<std::pair<bool, std::string>> check;
+    std::optional<std::pair<int, int>> released, returned;
+    server.withApi([](backend::ChatApi& a) {
+        a.ScriptCheckChapter(false, "chat_too_short");
+        return 0;
+    });
+    api->CheckChapter(*storyId, 1, [&](bool ok, const std::string& m) { check = {ok, m}; });
+    api->ReleaseChapter(*storyId, 1, [&](int s, int n) { released = {s, n}; });
+    settle();
+    EXPECT_EQ(check, (std::pair<bool, std::string>{false, "chat_too_short"}));
+    EXPECT_EQ(released, (std::pair<int, int>{*storyId, 1}));
+    std::vector<std::string> statuses;
+    api->GetChaptersTableData(*storyId, false, [&](const auto& rows) {
+        for (const auto& r : rows)
+            statuses.push_back(r.status);
+    });
+    settle();
+    EXPECT_EQ(statuses, (std::vector<std::string>{"in_moderation", "in_moderation"}));
+    api->PushBackChapter(*storyId, 1, [&](int s, int n) { returned = {s, n}; });
+    settle();
+    EXPECT_EQ(returned, (std::pair<int, int>{*storyId, 1}));
+
+    std::optional<std::vector<int>> mine;
+    api->GetMyStories([&](const std::vector<int>& ids) { mine = ids; });
+    settle();
+    EXPECT_EQ(mine, (std::vector<int>{*storyId}));
+
+    // Without the secret the author became one with, the story is not theirs.
+    user().token = "guess";
+    bool deleted = false;
+    api->DeleteStory(*storyId, [&] { deleted = true; });
+    settle();
+    EXPECT_FALSE(deleted);
+    user().token = "secret-1";
+    api->DeleteStory(*storyId, [&] { deleted = true; });
+    settle();
+    EXPECT_TRUE(deleted);
+}
+
+TEST_F(ChatRequestApi, RefusedAndUnansweredRequestsCallNothingButTheFailureEvent) {
+    bool called = false;
+    api->GetTableData(999, [&](const auto&) { called = true; });
+    settle();
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(api->onResiveTableData.empty());
+    EXPECT_EQ(failures, (std::vector<std::string>{"GetTableData"}));
+
+    api->apiUrl = "http://127.0.0.1:1/api"; // a closed port: a real connection error
+    api->GetAuthor(1001, [&](bool, const auto&) { called = true; });
+    api->GetChaptersTableData(1, true, [&](const auto&) { called = true; });
+    settle();
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(api->onResiveAuthor.empty());
+    EXPECT_EQ(failures, (std::vector<std::string>{"GetTableData", "GetAuthor", "GetChaptersTableData"}));
+}
+
+TEST_F(ChatRequestApi, HandshakeCarriesTheSocialIdentity) {
+    user().id = 1234;
+    user().subId = 55;
+    user().token = "tok";
+    const auto auth = api->GetAuthData();
+    EXPECT_EQ(auth["id"], 1234);
+    EXPECT_EQ(auth["sub_id"], 55);
+    EXPECT_EQ(auth["secret_token"], "tok");
+    EXPECT_TRUE(Token::Check(1234, auth["open_token"].get<std::string>()));
+    EXPECT_FALSE(Token::Check(1235, auth["open_token"].get<std::string>()));
+}
+
+} // namespace
