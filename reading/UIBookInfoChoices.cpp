@@ -176,6 +176,13 @@ void UIBookInfo::BuildChoiceButton(const DialogChoice& choice, int n,
     button.setAnchoredPosition(source.rect().anchoredPosition);
     button.setLocalZ(source.rect().localZ);
     button.setActive(true); // the second template may still be off
+    // A clone resolves its pictures again by name; the skin's pictures come from the book's
+    // bundle, so hand them over from the pattern.
+    for (const char* part : {"LockIcon", "Background/BlockedBack"}) {
+        auto* from = componentAt<engine::Image>(&source, part);
+        auto* to = componentAt<engine::Image>(&button, part);
+        if (from && to && from->sprite()) to->setSprite(from->sprite());
+    }
 
     const AJLinkerMeta* meta = metaOf(BookC);
     const std::string hero = BookC ? BookC->PlayerName : std::string();

@@ -7,6 +7,7 @@
 #include "foundation/Getter.h"
 #include "foundation/HelpUI.h"
 #include "foundation/OwnDebug.h"
+#include "reading/SkinSprites.h"
 #include "reading/TextOutline.h"
 #include "story/BundlesController.h"
 
@@ -43,6 +44,16 @@ engine::TextElement* TextOf(engine::Object* node) { return node ? node->getCompo
 
 } // namespace
 
+SpritePtr SkinSprite(const engine::Bundle* bundle, const std::string& path) {
+    SpritePtr sprite = LoadBundleSprite(bundle, path);
+    if (!sprite || !bundle) return sprite;
+    if (const engine::AssetInfo* asset = bundle->find(path, engine::AssetKind::Sprite)) {
+        const engine::PixelBorder& b = asset->border;
+        sprite->border = {float(b.left), float(b.bottom), float(b.right), float(b.top)};
+    }
+    return sprite;
+}
+
 std::vector<std::string> UIBookInfo::GetBookCurrencies() const {
     return BundlesC ? BundlesC->Meta.CurrenciesInOrderOfUI : std::vector<std::string>{};
 }
@@ -51,7 +62,7 @@ void UIBookInfo::InitUISprites() {
     const AJLinkerMeta& meta = BundlesC ? BundlesC->Meta : kNoMeta;
     const engine::Bundle* bundle = BundlesC ? BundlesC->CurrentBRBundle.get() : nullptr;
     const std::string root = "Assets/Bundles/" + BookID + "/BaseResources/UI/Root";
-    auto sprite = [&](const std::string& part) { return LoadBundleSprite(bundle, root + part); };
+    auto sprite = [&](const std::string& part) { return SkinSprite(bundle, root + part); };
 
     std::vector<std::string> currencies = GetBookCurrencies();
     currencies.erase(currencies.begin(), currencies.begin() + std::min<size_t>(2, currencies.size()));
@@ -162,7 +173,7 @@ void UIBookInfo::InitStandartizedUI() {
     // A node the template lacks is skipped: the rest of the dress still goes on.
     auto dress = [&](engine::Object* node, const std::string& part) {
         if (auto* image = node ? node->getComponent<engine::Image>() : nullptr)
-            image->setSprite(LoadBundleSprite(bundle, root + part));
+            image->setSprite(SkinSprite(bundle, root + part));
     };
 
     InitializeFontsAndTextColors();
@@ -172,14 +183,18 @@ void UIBookInfo::InitStandartizedUI() {
     dress(Path(ConsequencesBlock.get(), "WarnIcon"), "/Others/ConsequensesIcon/consequences_icon.png");
     dress(Path(textRoot, "MainHeroBlock/ChoiceBlock/TextAndBGPanel/TimerBlock/TimerIcon"),
           "/Choice/Timer/choice_timer_background.png");
-    dress(Path(textRoot, "MainHeroBlock/ChoiceBlock/ChoiceLines/PatternLine1/LockIcon"), "/Choice/Lock/choice_lock.png");
+    // Both line patterns: the second one draws the priced and conditioned options.
+    for (const char* line : {"PatternLine1", "PatternLine2"})
+        dress(Path(textRoot, std::string("MainHeroBlock/ChoiceBlock/ChoiceLines/") + line + "/LockIcon"),
+              "/Choice/Lock/choice_lock.png");
     if (!Contains(BookID, "Zavevoda") && (ChoiceBackgroundsExceptionWord.empty() ||
                                           !Contains(BookID, ChoiceBackgroundsExceptionWord.c_str())))
         for (int n = 4; n >= 2; --n)
             dress(Path(MainHeroChoiceBlockTF.get(), "ChoisesBG/ChoiceWith" + std::to_string(n) + "Lines"),
                   "/Choice/ChoiceBackgrounds/choice_" + std::to_string(n) + "_variants_background.png");
-    dress(Path(textRoot, "MainHeroBlock/ChoiceBlock/ChoiceLines/PatternLine1/Background/BlockedBack"),
-          "/Choice/Frames/blocked_choice_frame_idle.png");
+    for (const char* line : {"PatternLine1", "PatternLine2"})
+        dress(Path(textRoot, std::string("MainHeroBlock/ChoiceBlock/ChoiceLines/") + line + "/Background/BlockedBack"),
+              "/Choice/Frames/blocked_choice_frame_idle.png");
     dress(Path(windows, "Notification"), "/Others/MessagePopups/message_popup_background.png");
     if (meta.WardrobeEnabled) dress(Path(windows, "Wardrobe/TextBlock"), "/Others/Wardrobe/text_plate.png");
 

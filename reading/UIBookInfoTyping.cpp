@@ -106,6 +106,8 @@ void UIBookInfo::SetupUncensoredHideNextPanel(const std::string& path) {
     auto& group = opacityGroupOf(*panel);
     group.setAlpha(on ? 1.f : 0.f);
     group.setInteractable(on);
+    // Hidden, its buttons must not catch the taps meant for the screen behind them.
+    group.setBlocksPointer(on);
 }
 
 void UIBookInfo::SetupUncensoredHideShowTextToggle(const std::string& path) {

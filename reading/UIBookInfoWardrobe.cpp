@@ -6,6 +6,7 @@
 #include "engine/ui/Toggle.h"
 #include "foundation/Getter.h"
 #include "foundation/Localiz.h"
+#include "reading/SkinSprites.h"
 #include "reading/UIBookInfo.h"
 #include "story/BookController.h"
 #include "story/BundlesController.h"
@@ -40,7 +41,7 @@ void UIBookInfo::WardrobeShow(const std::vector<WardrobeEntry>& wardrobe) {
     const std::string root = "Assets/Bundles/" + BookID + "/BaseResources/UI/Root";
     SpritePtr freeFrame = LoadBundleSprite(bundle, root + "/CharacterPlates/blue_character_plate.png");
     SpritePtr pricedFrame = LoadBundleSprite(bundle, root + "/CharacterPlates/premium_character_plate.png");
-    SpritePtr pricePlate = LoadBundleSprite(bundle, root + "/Others/Wardrobe/price_plate.png");
+    SpritePtr pricePlate = SkinSprite(bundle, root + "/Others/Wardrobe/price_plate.png");
 
     if (auto* title = componentAt<engine::TextElement>(window, "TextBlock/Text")) {
         title->setText(Localiz::G("InBookChooseClothesTitle"));

@@ -36,6 +36,21 @@ Result<float> readFraction(const nlohmann::json& region, const char* key, float 
     return static_cast<float>(v);
 }
 
+// "border": [left, bottom, right, top], whole pixels; absent is no border.
+Result<PixelBorder> readBorder(const nlohmann::json& object) {
+    auto it = object.find("border");
+    if (it == object.end()) return PixelBorder{};
+    if (!it->is_array() || it->size() != 4) return fail("\"border\" must be [left, bottom, right, top]");
+    int v[4];
+    for (size_t i = 0; i < 4; ++i) {
+        const nlohmann::json& n = (*it)[i];
+        if (!n.is_number_integer() || n.get<long long>() < 0 || n.get<long long>() > 1 << 20)
+            return fail("\"border\" must hold whole pixels from 0");
+        v[i] = static_cast<int>(n.get<long long>());
+    }
+    return PixelBorder{v[0], v[1], v[2], v[3]};
+}
+
 } // namespace
 
 const char* toString(AssetKind kind) {
@@ -72,6 +87,9 @@ Result<void> readAtlasRegions(const nlohmann::json& object, AssetInfo& info) {
     if (!ppu) return fail(ppu.error());
     if (*ppu <= 0.0f) return fail("\"pixelsPerUnit\" must be positive");
     info.pixelsPerUnit = *ppu;
+    auto border = readBorder(object);
+    if (!border) return fail(border.error());
+    info.border = *border;
 
     auto list = object.find("sprites");
     if (list == object.end()) return {};
@@ -100,6 +118,11 @@ Result<void> readAtlasRegions(const nlohmann::json& object, AssetInfo& info) {
         if (!py) return fail(where + py.error());
         r.pivotX = *px;
         r.pivotY = *py;
+        auto regionBorder = readBorder(region);
+        if (!regionBorder) return fail(where + regionBorder.error());
+        r.border = *regionBorder;
+        if (r.border.left + r.border.right > r.w || r.border.bottom + r.border.top > r.h)
+            return fail(where + "\"border\" is larger than the region");
         info.sprites.push_back(std::move(r));
     }
     return {};

@@ -18,6 +18,14 @@ enum class AssetKind { Text, Sprite, Atlas, Audio, Font, Bytes, Template };
 const char* toString(AssetKind kind);
 std::optional<AssetKind> assetKindFromString(std::string_view word);
 
+// Pixels at each edge of a picture that a nine-sliced drawing keeps unstretched.
+struct PixelBorder {
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    int top = 0;
+};
+
 // A named rectangle of an atlas picture, in pixels from the picture's top-left corner;
 // the pivot is a fraction of the rectangle.
 struct SpriteRegion {
@@ -28,6 +36,7 @@ struct SpriteRegion {
     int h = 0;
     float pivotX = 0.5f;
     float pivotY = 0.5f;
+    PixelBorder border;
 };
 
 struct AssetInfo {
@@ -36,6 +45,7 @@ struct AssetInfo {
     AssetKind kind = AssetKind::Bytes;
     std::vector<SpriteRegion> sprites; // atlases only
     float pixelsPerUnit = 100.0f;
+    PixelBorder border; // pictures drawn sliced
 
     const SpriteRegion* findSprite(std::string_view spriteName) const;
 };
@@ -44,8 +54,9 @@ struct AssetInfo {
 // -> "Cards.Forest_1").
 std::string fileStem(std::string_view path);
 
-// Reads {"sprites":[{"name","x","y","w","h","pivotX","pivotY"}], "pixelsPerUnit"} from
-// an object (a manifest entry or an atlas description) into info.
+// Reads {"sprites":[{"name","x","y","w","h","pivotX","pivotY","border"}], "pixelsPerUnit",
+// "border"} from an object (a manifest entry or an atlas description) into info. A border
+// is [left, bottom, right, top] in pixels; a region's must fit inside the region.
 Result<void> readAtlasRegions(const nlohmann::json& object, AssetInfo& info);
 
 } // namespace engine

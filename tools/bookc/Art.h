@@ -1,8 +1,8 @@
 #pragma once
-// Placeholder art for a book: every portrait layer its characters can be drawn with,
-// packed into the atlases the meta names, plus backgrounds, covers, logos, banners, card
-// pictures and the skin sprites of the reading screen. Each picture has a colour of its
-// own and carries its name, so a screenshot shows what was drawn.
+// Generated art for a book: every portrait layer its characters can be drawn with, packed
+// into the atlases the meta names, plus location scenes, covers, logos, banners, card
+// pictures and the skin sprites of the reading screen, in the book's palette and without
+// text, so that a sample book looks like one.
 #include "tools/bookc/BundleWriter.h"
 #include "tools/bookc/Model.h"
 #include "tools/bookc/Raster.h"
@@ -33,6 +33,11 @@ Image labelPicture(const std::string& text, int width, int height, const std::st
 
 // Paths below "BaseResources/UI/Root" of the reading screen's skin for this book.
 std::vector<std::string> skinSpritePaths(const Book& book);
-Image skinSprite(const std::string& path);
+
+struct SkinPicture {
+    Image image;
+    SliceBorder border; // none for pictures shown whole (frames, icons)
+};
+SkinPicture skinSprite(const Book& book, const std::string& path);
 
 } // namespace bookc

@@ -14,7 +14,12 @@ void BundleWriter::add(std::string path, std::string kind, std::string bytes, st
         name = file.substr(0, file.find_last_of('.'));
     }
     assets_.push_back(
-        {std::move(path), std::move(name), std::move(kind), std::move(bytes), std::move(sprites)});
+        {std::move(path), std::move(name), std::move(kind), std::move(bytes), std::move(sprites), {}});
+}
+
+void BundleWriter::addSliced(std::string path, std::string bytes, SliceBorder border) {
+    add(std::move(path), "sprite", std::move(bytes));
+    assets_.back().border = border;
 }
 
 nlohmann::ordered_json BundleWriter::manifest() const {
@@ -34,6 +39,8 @@ nlohmann::ordered_json BundleWriter::manifest() const {
                                        {"pivotY", s.pivotY}});
             entry["sprites"] = sprites;
         }
+        if (a.kind == "sprite" && a.border.any())
+            entry["border"] = json::array({a.border.left, a.border.bottom, a.border.right, a.border.top});
         list.push_back(entry);
     }
     return json{{"assets", list}};

@@ -1,7 +1,7 @@
 #pragma once
 // Writes one content bundle: a zip whose entries are named by asset path, plus a
 // "manifest.json" listing every asset as {"path","name","kind"} and, for atlases, the
-// named sprite rectangles. Entries carry a fixed date so a rebuild gives the same bytes.
+// named sprite rectangles, and for pictures drawn nine-sliced their slice border. Entries carry a fixed date so a rebuild gives the same bytes.
 #include "engine/base/Result.h"
 
 #include <nlohmann/json.hpp>
@@ -18,12 +18,19 @@ struct SpriteRect {
     double pivotX = 0.5, pivotY = 0.0;
 };
 
+// Pixels kept unstretched at each edge of a sliced picture.
+struct SliceBorder {
+    int left = 0, bottom = 0, right = 0, top = 0;
+    bool any() const { return left > 0 || bottom > 0 || right > 0 || top > 0; }
+};
+
 struct BundleAsset {
     std::string path; // "Assets/Bundles/ForestTale/Bin/Meta.json", also the zip entry name
     std::string name; // "Meta": the file name without its extension
     std::string kind; // "text", "sprite", "atlas", "audio", "font", "bytes"
     std::string bytes;
     std::vector<SpriteRect> sprites; // atlases only
+    SliceBorder border;              // pictures only; written as "border": [l, b, r, t]
 };
 
 class BundleWriter {
@@ -31,6 +38,8 @@ class BundleWriter {
     // The name defaults to the path's file name without extension.
     void add(std::string path, std::string kind, std::string bytes, std::vector<SpriteRect> sprites = {},
              std::string name = "");
+    // A picture drawn nine-sliced with that border.
+    void addSliced(std::string path, std::string bytes, SliceBorder border);
     const std::vector<BundleAsset>& assets() const { return assets_; }
     bool empty() const { return assets_.empty(); }
 

@@ -99,8 +99,10 @@ class BookPacker {
         for (const char* mood : {"adventure", "romantic", "drama", "battle", "fear"})
             w.add(root_ + "BaseResources/Music/" + mood + ".wav", "audio", musicClip(mood));
         std::string ui = root_ + "BaseResources/UI/Root";
-        for (auto& path : skinSpritePaths(book_))
-            w.add(ui + path, "sprite", encodePng(skinSprite(path)));
+        for (auto& path : skinSpritePaths(book_)) {
+            SkinPicture picture = skinSprite(book_, path);
+            w.addSliced(ui + path, encodePng(picture.image), picture.border);
+        }
         struct Font {
             const char* asset;
             const char* file;

@@ -20,10 +20,10 @@ const std::string kMetaPicture = "Assets/Bundles/ForestTale/Preview/Meta.png";
 
 const std::string kManifest = R"({"assets":[
   {"path":")" + kMeta + R"(","name":"Meta","kind":"text"},
-  {"path":")" + kMetaPicture + R"(","kind":"sprite"},
+  {"path":")" + kMetaPicture + R"(","kind":"sprite","border":[1,2,3,0]},
   {"path":")" + kAtlas + R"(","name":"ft_main","kind":"atlas","pixelsPerUnit":50,"sprites":[
      {"name":"FT_Main_Base","x":0,"y":0,"w":64,"h":128,"pivotX":0.5,"pivotY":0},
-     {"name":"FT_Main_Emotions_Happy","x":64,"y":0,"w":32,"h":32}]},
+     {"name":"FT_Main_Emotions_Happy","x":64,"y":0,"w":32,"h":32,"border":[4,4,4,4]}]},
   {"path":")" + kSec + R"(","kind":"sprite"},
   {"path":")" + kMusic + R"(","kind":"audio"}
 ]})";
@@ -100,6 +100,13 @@ TEST(Bundle, OpensFromBytesAndFromFileAndFindsAssets) {
         EXPECT_EQ(base->pivotY, 0.0f);
         EXPECT_EQ(atlas->findSprite("FT_Main_Emotions_Happy")->pivotX, 0.5f);
         EXPECT_EQ(bundle->find("Sec_Owl")->sprites.size(), 0u);
+
+        // Slice borders, [left, bottom, right, top]; none where the manifest gives none.
+        auto sides = [](const PixelBorder& b) { return std::vector<int>{b.left, b.bottom, b.right, b.top}; };
+        EXPECT_EQ(sides(bundle->find(kMetaPicture)->border), (std::vector<int>{1, 2, 3, 0}));
+        EXPECT_EQ(sides(atlas->findSprite("FT_Main_Emotions_Happy")->border), (std::vector<int>{4, 4, 4, 4}));
+        EXPECT_EQ(sides(base->border), (std::vector<int>{0, 0, 0, 0}));
+        EXPECT_EQ(sides(bundle->find("Sec_Owl")->border), (std::vector<int>{0, 0, 0, 0}));
     }
 }
 
@@ -141,6 +148,19 @@ TEST(Bundle, BrokenContainersAreErrors) {
                       R"(","kind":"atlas","sprites":[{"name":"A","x":0,"y":0,"w":0,"h":4}]}]})"),
          {},
          "\"w\""},
+        {"border of three sides",
+         withManifest(R"({"assets":[{"path":")" + kMetaPicture + R"(","kind":"sprite","border":[1,2,3]}]})"),
+         {},
+         "border"},
+        {"negative border",
+         withManifest(R"({"assets":[{"path":")" + kMetaPicture + R"(","kind":"sprite","border":[1,-2,3,4]}]})"),
+         {},
+         "border"},
+        {"region border wider than the region",
+         withManifest(R"({"assets":[{"path":")" + kAtlas +
+                      R"(","kind":"atlas","sprites":[{"name":"A","x":0,"y":0,"w":8,"h":8,"border":[5,0,4,0]}]}]})"),
+         {},
+         "larger than the region"},
         {"entry over the cap", good, BundleLimits{2999, 1u << 30}, "adventure.wav"},
         {"total over the cap", good, BundleLimits{1u << 20, 3500}, "uncompressed"},
     };
@@ -190,7 +210,7 @@ TEST(BundleRegistry, ReusesOpenBundlesAndForgetsReleasedOnes) {
     registry.release(bin);
     EXPECT_FALSE(bin->isOpen());
     EXPECT_EQ(bin->find("Meta"), nullptr);
-    EXPECT_FALSE(bin->read(AssetInfo{kMeta, "Meta", AssetKind::Text, {}, 100.0f}).ok());
+    EXPECT_FALSE(bin->read(AssetInfo{kMeta, "Meta", AssetKind::Text, {}, 100.0f, {}}).ok());
     EXPECT_FALSE(registry.isOpen("foresttale/v1/foresttale_bin_v1"));
     EXPECT_EQ(registry.size(), 1u);
     registry.release(nullptr);
