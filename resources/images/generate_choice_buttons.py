@@ -71,7 +71,10 @@ def hearts_face(n):
     hues = ["#E8445A", "#D6336C", "#F06595", "#C2255C", "#E64980", "#FA5252",
             "#E03131", "#F76707", "#D9480F", "#E8445A", "#D6336C", "#B8336A"]
     c = gi.hexc(hues[n % len(hues)])
-    return face(c, gi.hexc("#FFF5F7"), gi.hexc("#FFE3E8"), heart_icon(c))
+    # A deep fill under the hue's border, so the books' light text stays readable on it.
+    deep = tuple(v * 0.45 for v in c[:3]) + c[3:]
+    deeper = tuple(v * 0.3 for v in c[:3]) + c[3:]
+    return face(c, deep, deeper, heart_icon(gi.hexc("#FF8FA3")))
 
 
 if __name__ == "__main__":
