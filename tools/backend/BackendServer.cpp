@@ -1,4 +1,5 @@
 #include "tools/backend/BackendServer.h"
+#include "tools/backend/ContentFiles.h"
 
 #include "tools/backend/RewardRoutes.h"
 #include "tools/backend/SaveStore.h"
@@ -39,29 +40,6 @@ std::string randomToken() {
     return token;
 }
 
-std::string contentType(const fs::path& path) {
-    const std::string ext = path.extension().string();
-    if (ext == ".json") return "application/json";
-    if (ext == ".png") return "image/png";
-    if (ext == ".jpg" || ext == ".jpeg") return "image/jpeg";
-    if (ext == ".csv") return "text/csv";
-    return "application/octet-stream";
-}
-
-// Maps a request path onto the content folder; refuses anything that would leave it.
-std::optional<fs::path> contentPath(const fs::path& root, const std::string& requestPath) {
-    fs::path relative;
-    std::stringstream parts(requestPath);
-    std::string part;
-    while (std::getline(parts, part, '/')) {
-        if (part.empty() || part == ".") continue;
-        if (part == ".." || part.find('\0') != std::string::npos || part.find('\\') != std::string::npos)
-            return std::nullopt;
-        relative /= part;
-    }
-    if (relative.empty()) return std::nullopt;
-    return root / relative;
-}
 
 } // namespace
 

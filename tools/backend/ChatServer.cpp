@@ -1,4 +1,5 @@
 #include "tools/backend/ChatServer.h"
+#include "tools/backend/ContentFiles.h"
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -19,28 +20,6 @@ namespace {
 
 constexpr size_t kMaxEnvelopeBytes = 16 << 20;
 
-std::string ContentType(const fs::path& path) {
-    const std::string ext = path.extension().string();
-    if (ext == ".json") return "application/json";
-    if (ext == ".png") return "image/png";
-    if (ext == ".jpg") return "image/jpeg";
-    return "application/octet-stream";
-}
-
-// Maps a request path onto the served folder; refuses anything that would leave it.
-std::optional<fs::path> Under(const fs::path& root, const std::string& requestPath) {
-    fs::path relative;
-    std::stringstream parts(requestPath);
-    std::string part;
-    while (std::getline(parts, part, '/')) {
-        if (part.empty() || part == ".") continue;
-        if (part == ".." || part.find('\0') != std::string::npos || part.find('\\') != std::string::npos)
-            return std::nullopt;
-        relative /= part;
-    }
-    if (relative.empty()) return std::nullopt;
-    return root / relative;
-}
 
 fs::path FreshFolder() {
     std::random_device rd;
@@ -125,7 +104,7 @@ struct ChatServer::Impl {
                 }
             }
             if (options.verbose) std::printf("chat GET %s\n", req.path.c_str());
-            auto path = Under(work, req.path);
+            auto path = contentPath(work, req.path);
             std::error_code error;
             if (!path || req.path == "/db.json" || !fs::is_regular_file(*path, error)) {
                 res.status = 404;
@@ -135,7 +114,7 @@ struct ChatServer::Impl {
             std::lock_guard lock(apiMutex); // uploads write the same files
             std::ifstream in(*path, std::ios::binary);
             std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            res.set_content(std::move(bytes), ContentType(*path));
+            res.set_content(std::move(bytes), contentType(*path));
         });
     }
 };
