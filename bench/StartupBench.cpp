@@ -45,7 +45,10 @@ void StartupToHome(benchmark::State& state) {
         const double perFrame = (cpuSeconds() - atHome) / 300.0;
         launchCpu = atHome - begin;
         idleFrameCpu = perFrame;
-        state.SetIterationTime(std::max(0.0, launchCpu - frames * perFrame));
+        // The home's own animations can make an idle frame there dearer than a waiting frame
+        // of the launch; then the whole launch's CPU time stands as an upper bound.
+        const double loading = launchCpu - frames * perFrame;
+        state.SetIterationTime(loading > 0 ? loading : launchCpu);
     }
     state.counters["frames_to_home"] = frames;
     state.counters["launch_cpu_ms"] = launchCpu * 1e3;
