@@ -5,6 +5,7 @@
 #include "engine/ui/InputField.h"
 #include "foundation/Localiz.h"
 #include "foundation/LocalizController.h"
+#include "reading/ScreenNodes.h"
 #include "reading/UIBookInfo.h"
 #include "story/AInstruction.h"
 #include "story/BookController.h"
@@ -21,18 +22,8 @@ constexpr const char* kFallbackName = "Hero";
 constexpr float kPickedScale = 0.71f;
 constexpr float kOtherScale = 0.45f;
 
-template <class T> engine::Object* nodeOf(const engine::Ref<T>& ref) {
-    T* p = ref.get();
-    if constexpr (std::is_same_v<T, engine::Object>)
-        return p;
-    else
-        return p ? &p->object() : nullptr;
-}
-
-engine::TextElement* labelAt(engine::Object* node, std::string_view path) {
-    engine::Object* o = node ? node->findPath(path) : nullptr;
-    return o ? o->getComponent<engine::TextElement>() : nullptr;
-}
+using screen_nodes::labelAt;
+using screen_nodes::nodeOf;
 
 const AJLinkerMeta* metaOf(const UIBookInfo& ui) {
     if (ui.BundlesC) return &ui.BundlesC->Meta;

@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "foundation/HelpUI.h"
+#include "reading/ScreenNodes.h"
 #include "reading/UIBookInfo.h"
 #include "story/AIReader.h"
 #include "story/BookController.h"
@@ -21,18 +22,8 @@ constexpr float kDividerSpeed = 1.7f; // fade steps per second, each way
 constexpr float kNotificationSeconds = 2;
 constexpr float kPlateSeconds = 3;
 
-template <class T> engine::Object* nodeOf(const engine::Ref<T>& ref) {
-    T* p = ref.get();
-    if constexpr (std::is_same_v<T, engine::Object>)
-        return p;
-    else
-        return p ? &p->object() : nullptr;
-}
-
-engine::TextElement* labelAt(engine::Object* node, std::string_view path) {
-    engine::Object* o = node ? node->findPath(path) : nullptr;
-    return o ? o->getComponent<engine::TextElement>() : nullptr;
-}
+using screen_nodes::labelAt;
+using screen_nodes::nodeOf;
 
 // "+3" for a gain, "-2" for a loss, "0" for none.
 std::string plateValueText(int value) {
