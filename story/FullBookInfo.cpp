@@ -93,6 +93,14 @@ SpritePtr FullBookInfo::GetLoadingCover(const std::string& bookName) {
     return GetPreviewCover(bookName);
 }
 
+std::string FullBookInfo::GetPreviewText(const std::string& bookName, const std::string& entry) {
+    AvailableBookInfo* book = ServerManager::GetAvailableBookInfo(bookName);
+    if (!book) return std::string();
+    const auto& texts = book->PreviewInfo.GetDescriptions().Data;
+    auto it = texts.find(entry);
+    return it == texts.end() ? std::string() : it->second;
+}
+
 std::optional<std::string> FullBookInfo::GetLocalizedBookName(const std::string& bookName) {
     return descriptionEntry(bookName, "BookName");
 }

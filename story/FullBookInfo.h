@@ -30,6 +30,8 @@ class FullBookInfo {
     static SpritePtr GetPreviewCover(const std::string& bookName);
     static SpritePtr GetCoverLogoSprite(const std::string& bookName);
     static SpritePtr GetLoadingCover(const std::string& bookName);
+    // An entry of the book's preview texts ("BookChapter3"); "" when there is none.
+    static std::string GetPreviewText(const std::string& bookName, const std::string& entry);
     static std::optional<std::string> GetLocalizedBookName(const std::string& bookName);
     static std::optional<std::string> GetLocalizedBookDescription(const std::string& bookName);
     static bool IsDate(const std::string& bookName);

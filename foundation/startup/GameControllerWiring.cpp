@@ -201,13 +201,7 @@ void GameController::WireServices() {
                 BundlesController* bundles = bundlesRef.get();
                 return bundles ? bundles->GetBookLocalizString(id) : std::string();
             };
-            localiz->bookDescriptionLookup = [](const std::string& bookId, const std::string& entry) {
-                AvailableBookInfo* book = ServerManager::GetAvailableBookInfo(bookId);
-                if (!book) return std::string();
-                const auto& texts = book->PreviewInfo.GetDescriptions().Data;
-                auto it = texts.find(entry);
-                return it == texts.end() ? std::string() : it->second;
-            };
+            localiz->bookDescriptionLookup = FullBookInfo::GetPreviewText;
         }
         // The reading screen: built for each book under the main scene's book screen canvas.
         book->UIC.screenFactory = MakeReadingScreenFactory(engine().findObject("BookScreenCanvas"));

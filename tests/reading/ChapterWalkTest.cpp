@@ -14,6 +14,7 @@
 #include "foundation/UnitLinks.h"
 #include "reading/ChoiceUIData.h"
 #include "reading/EndChapterHandler.h"
+#include "story/FullBookInfo.h"
 #include "tests/engine/render/TestFonts.h"
 
 #include <cstdlib>
@@ -66,13 +67,7 @@ class ChapterWalk : public ::testing::TestWithParam<const char*> {
         ASSERT_TRUE(table.ok()) << table.error();
         AppPlatform::SetSystemLanguage(SystemLanguage::English);
         localiz.Init(*table);
-        localiz.bookDescriptionLookup = [](const std::string& bookId, const std::string& entry) {
-            AvailableBookInfo* book = ServerManager::GetAvailableBookInfo(bookId);
-            if (!book) return std::string();
-            const auto& texts = book->PreviewInfo.GetDescriptions().Data;
-            auto it = texts.find(entry);
-            return it == texts.end() ? std::string() : it->second;
-        };
+        localiz.bookDescriptionLookup = FullBookInfo::GetPreviewText;
         engine::Object& home = world.engine->createObject("MainCanvas");
         home.addComponent<engine::Canvas>().scaler().mode = engine::CanvasScaleMode::ScaleWithScreenSize;
         home.getComponent<engine::Canvas>()->scaler().referenceResolution = {1080, 1920};

@@ -11,6 +11,7 @@
 #include "foundation/LocalizController.h"
 #include "foundation/UnitLinks.h"
 #include "reading/EndChapterHandler.h"
+#include "story/FullBookInfo.h"
 #include "tests/engine/render/TestFonts.h"
 
 #include <cstdlib>
@@ -40,13 +41,7 @@ TEST(EndChapterOverScreen, TheSessionsChapterEndCoversTheReadingScreenWithThePag
     AppPlatform::SetSystemLanguage(SystemLanguage::English);
     localiz.Init(*table);
     // Chapter descriptions come from the book's preview texts.
-    localiz.bookDescriptionLookup = [](const std::string& bookId, const std::string& entry) {
-        AvailableBookInfo* book = ServerManager::GetAvailableBookInfo(bookId);
-        if (!book) return std::string();
-        const auto& texts = book->PreviewInfo.GetDescriptions().Data;
-        auto it = texts.find(entry);
-        return it == texts.end() ? std::string() : it->second;
-    };
+    localiz.bookDescriptionLookup = FullBookInfo::GetPreviewText;
 
     // The home canvas with its pop-up parent, drawn after the reading screen's canvas.
     engine::Object& home = world.engine->createObject("MainCanvas");
