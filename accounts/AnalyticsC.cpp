@@ -58,6 +58,11 @@ void AnalyticsC::sendCustom(const std::string& name) {
     if (services_.analytics) services_.analytics->CustomEvent(name);
 }
 
+void AnalyticsC::logAndSendUnlessDebug(const std::string& name, const SerializableCustomEventParams& params) {
+    params.PrintParams();
+    if (!IsDebugState()) sendCustom(name, params);
+}
+
 void AnalyticsC::sendNamed(const std::string& name, const AnalyticsTexts& values) {
     if (services_.named) services_.named->LogEvent(name, values);
 }
@@ -105,6 +110,17 @@ void AnalyticsC::PrintDictionary(const AnalyticsCounts& map, const std::string& 
     for (const auto& [key, value] : map)
         text += " " + key + "=" + std::to_string(value) + "\n";
     OwnDebug::LogColor(text, OwnDebug::yellow);
+}
+
+AnalyticsCounts AnalyticsC::ToCombineTwoDictionary(const AnalyticsCounts& first, const AnalyticsCounts& second) {
+    AnalyticsCounts out = first;
+    for (const auto& entry : second) {
+        bool known = false;
+        for (const auto& kept : first)
+            known = known || kept.first == entry.first;
+        if (!known) out.push_back(entry);
+    }
+    return out;
 }
 
 std::string AnalyticsC::ValidName(const std::string& name) {

@@ -8,6 +8,7 @@
 #include "accounts/AnalyticsLinks.h"
 #include "accounts/AnalyticsParams.h"
 #include "accounts/AnalyticsServices.h"
+#include "accounts/AnalyticsStoreRecords.h"
 #include "economy/EShopSection.h"
 #include "economy/InAppData.h"
 #include "economy/JournalRecords.h"
@@ -94,12 +95,47 @@ class AnalyticsC : public engine::Component {
     void OpenCard(const std::string& bookId, int chapterN);
     void UpdateAnalyticsSegmentation();
     void SetUserSegmentation(const std::string& property, const std::string& value);
+    void RubyCollectionCard(const std::string& bookId, int chapterN, EShopSection section, int price);
+    // mode 0: the offer of a rewarded advert, 1: the next episode for one; others send nothing.
+    void ForRewarded(const std::string& bookId, int chapterN, int mode);
+    void RestartChapter(const std::string& bookId, int chapterN);
+    void RestartStory(const std::string& bookId);
+    // An event without parameters named by the book id.
+    void OpenSelectedStory(const std::string& bookId);
+    void AskGenderEvent();
+    void SetFirstBookSegmentation(const std::string& value);
+    void SendAndroidRateEvent(int mark);
+    void SendPrimaryAskRateEvent(int result, int chapterN);
+    void SendMeasureNotificationsEvent(bool enabled, bool allowed, const std::string& windowType);
+    // Reported nowhere; the calls stay so their callers need no change when they are.
     void CloseStory(const std::string& /*bookId*/) {}
+    void QuitApplication() {}
+    void JustCount_FinishChapter() {}
+    void JustCount_WatchedAd() {}
 
     // --- economy, adverts and offers ---
     // bookInfo: the open book's id, "_" and the chapter number.
     void VideoAdEvent(AdType type, AdPlaycement placement, AdsViewingResult result,
                       const std::string& bookInfo);
+    void SendCheckAdvertismentEvent();
+    void SendNoAdvertismentEvent();
+    void VideoAdReward(const std::string& key, int amount);
+    void SendOpenShopPanelEvent(const OpenShopUserStats& stats);
+    // Both set the record's PlayerIdle before reporting it.
+    void SendClosedShopEvent(WhatUserDidInTheShop& record);
+    void SendClosedVIPEvent(WhatUserDidInTheVipPanel& record);
+    void SendReduceWaitingTryEvent(int dayCount);
+    void SendBookOfferActivatedEvent(const std::string& bookId, int chapterN, const std::string& lastTechId,
+                                     const std::string& offerId, const std::string& systemName);
+    void SendBookOfferBoughtEvent(const std::string& bookId, int chapterN, const std::string& offerId,
+                                  const std::string& systemName, int secondsSinceActivation);
+    void HOM_StartOffer_Showed();
+    void HOM_StartOffer_Buyed(const std::string& configName, int offerN, int timeToPurchase, int buyedCount);
+    void HOM_SpecialOffer_Showed(const std::string& configName, const std::string& offerId, int profitMode);
+    void HOM_SpecialOffer_Buyed(const std::string& configName, const std::string& offerId, double price,
+                                double profit, int profitMode, int timeToPurchase, int buyedCount);
+    void HOM_NonPayedUser_Purchase(const std::string& configName, int offerN, int timeToPurchase);
+    void SendAppMetrica(const std::string& /*storeEvent*/) {}
     // accrualType: AccrualEarned or AccrualPurchased.
     void CurrencyAccrural(int amount, const std::string& currency, int accrualType);
     void InAppPurchase(const std::string& spendPlace, const std::string& purchaseType, int quantity,
@@ -121,7 +157,11 @@ class AnalyticsC : public engine::Component {
 
     // --- helpers ---
     static void PrintDictionary(const AnalyticsCounts& map, const std::string& title);
+    // Every entry of the first, then those of the second whose keys the first lacks.
+    static AnalyticsCounts ToCombineTwoDictionary(const AnalyticsCounts& first, const AnalyticsCounts& second);
     static std::string ValidName(const std::string& name);
+    // The value name of a store section ("Hearts", "Tickets", ...).
+    static const char* SectionName(EShopSection section);
 
     // Public state the neighbours read.
     bool isPremiumChoiceActive = false;
@@ -144,6 +184,8 @@ class AnalyticsC : public engine::Component {
     ProgressionParams GetProgressionEventParametrs() const;
     void sendCustom(const std::string& name, const SerializableCustomEventParams& params);
     void sendCustom(const std::string& name);
+    // Logs the set, then sends it unless in debug state.
+    void logAndSendUnlessDebug(const std::string& name, const SerializableCustomEventParams& params);
     void sendNamed(const std::string& name, const AnalyticsTexts& values);
     void sendToken(const std::string& token);
     void StartProgressionEvent(const std::string& id, const ProgressionParams& params);

@@ -8,9 +8,7 @@
 #include <charconv>
 #include <exception>
 
-namespace {
-
-const char* sectionName(EShopSection section) {
+const char* AnalyticsC::SectionName(EShopSection section) {
     switch (section) {
     case EShopSection::VIP:
         return "VIP";
@@ -25,6 +23,8 @@ const char* sectionName(EShopSection section) {
     }
     return "";
 }
+
+namespace {
 
 const char* offerTypeName(OfferType type) {
     static const char* const names[] = {"None",         "FirstEntry",     "FirstPurchase", "Horn",
@@ -89,6 +89,22 @@ void AnalyticsC::VideoAdEvent(AdType type, AdPlaycement placement, AdsViewingRes
     sendCustom("VideoAdEvent", params);
 }
 
+void AnalyticsC::SendCheckAdvertismentEvent() {
+    if (!Active || IsDebugState()) return;
+    sendCustom("VideoAdWasRequested");
+}
+
+void AnalyticsC::SendNoAdvertismentEvent() {
+    if (!Active || IsDebugState()) return;
+    sendCustom("VideoAdIsntExist");
+}
+
+void AnalyticsC::VideoAdReward(const std::string& key, int amount) {
+    SerializableCustomEventParams params;
+    params.AddParam(key, amount);
+    logAndSendUnlessDebug("VideoAdReward", params);
+}
+
 void AnalyticsC::CurrencyAccrural(int amount, const std::string& currency, int accrualType) {
     if (IsDebugState()) return;
     if (services_.analytics) services_.analytics->CurrencyAccrual(amount, currency, accrualType);
@@ -145,12 +161,12 @@ void AnalyticsC::SlotMachine(const std::optional<SlotSpin>& spin,
     SerializableCustomEventParams params;
     if (spin) {
         params.AddParam("SpeenButton", spin->speenButton == 1 ? "SpeenX5" : "SpeenX1");
-        params.AddParam("SpeenCurrency", sectionName(spin->currency));
+        params.AddParam("SpeenCurrency", SectionName(spin->currency));
         params.AddParam("SpeenValue", spin->value);
     }
     if (won)
         for (const auto& [section, amount] : *won)
-            params.AddParam(sectionName(section), amount);
+            params.AddParam(SectionName(section), amount);
     params.PrintParams();
     if (!IsDebugState()) sendCustom("SlotMachine", params);
 }

@@ -32,4 +32,5 @@ struct AnalyticsLinks {
     std::function<std::vector<AnalyticsCatalogueBook>()> CatalogueBooks;
     std::function<void()> OnPurchase;           // the social module's purchase hook
     std::function<int64_t()> DeviceUnixSeconds; // device clock, whole seconds since 1970 UTC
+    std::function<std::string()> ApplicationIdentifier;
 };

@@ -292,3 +292,44 @@ void AnalyticsC::OpenCard(const std::string& bookId, int chapterN) {
         sendNamed("Collect_" + std::to_string(n),
                   {{"BookID", bookId}, {"ChapterN", std::to_string(chapterN)}});
 }
+
+void AnalyticsC::RubyCollectionCard(const std::string& bookId, int chapterN, EShopSection section, int price) {
+    SerializableCustomEventParams params;
+    params.AddParam("BookID", bookId);
+    params.AddParam("ChapterN", chapterN);
+    params.AddParam(SectionName(section), price);
+    logAndSendUnlessDebug("RubyCollectionCard", params);
+}
+
+void AnalyticsC::ForRewarded(const std::string& bookId, int chapterN, int mode) {
+    if (IsDebugState()) return;
+    SerializableCustomEventParams params;
+    params.AddParam("BookID", bookId);
+    params.AddParam("ChapterN", chapterN);
+    params.PrintParams();
+    if (mode == 0)
+        sendCustom("OffForRewarded", params);
+    else if (mode == 1)
+        sendCustom("NextEpisodeForRewarded", params);
+}
+
+void AnalyticsC::RestartChapter(const std::string& bookId, int chapterN) {
+    if (IsDebugState()) return;
+    SerializableCustomEventParams params;
+    params.AddParam("BookID", bookId);
+    params.AddParam("ChapterN", chapterN);
+    params.PrintParams();
+    sendCustom("RestartChapter", params);
+}
+
+void AnalyticsC::RestartStory(const std::string& bookId) {
+    if (IsDebugState()) return;
+    SerializableCustomEventParams params;
+    params.AddParam("BookID", bookId);
+    params.PrintParams();
+    sendCustom("RestartStory", params);
+}
+
+void AnalyticsC::OpenSelectedStory(const std::string& bookId) {
+    sendCustom(bookId);
+}

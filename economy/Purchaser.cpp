@@ -67,12 +67,11 @@ const InAppData* built(const std::string& id) {
     return data && data->saleItemSet ? data : nullptr;
 }
 
-// The shortest text that reads back as the single-precision price, e.g. 4.99.
-double asDecimal(float price) {
+} // namespace
+
+double Purchaser::DecimalPrice(float price) {
     return engine::number::parseDouble(engine::number::formatFloat(price)).value_or(0.0);
 }
-
-} // namespace
 
 std::string Purchaser::GetPriceByID(const std::string& id) const {
     const InAppData* data = built(id);
@@ -83,12 +82,12 @@ std::string Purchaser::GetPriceByID(const std::string& id) const {
 
 double Purchaser::GetLocalizedPriceInDecimal(const std::string& id) const {
     const InAppData* data = built(id);
-    return data ? asDecimal(data->saleItemSet->priceInGBP) : 0.0;
+    return data ? DecimalPrice(data->saleItemSet->priceInGBP) : 0.0;
 }
 
 double Purchaser::GetPriceInDecimalByID(const std::string& id) {
     const InAppData* data = built(id);
-    return data ? asDecimal(data->saleItemSet->priceInGBP) : -1.0;
+    return data ? DecimalPrice(data->saleItemSet->priceInGBP) : -1.0;
 }
 
 void ShopInfo::Init() {

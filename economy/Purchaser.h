@@ -39,6 +39,8 @@ class Purchaser : public engine::Component {
     double GetLocalizedPriceInDecimal(const std::string& id) const;
     // The same, but -1 while unbuilt or for an unknown id.
     static double GetPriceInDecimalByID(const std::string& id);
+    // The shortest decimal that reads back as the single-precision price, e.g. 4.99.
+    static double DecimalPrice(float price);
     static std::string GetLocalCurrency(const std::string&) { return "gold"; }
     static bool IsInitialized() { return isInit; }
 

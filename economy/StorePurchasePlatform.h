@@ -1,27 +1,36 @@
 #pragma once
 // The purchase step: a buy button hands a product and where it was pressed to the store's
-// purchase platform, and a product the platform reports bought is credited through
-// ShopInfo::MakeReward. This build has no phone store: the desktop platform reports every
-// purchase bought at once.
+// purchase platform, and a product the platform reports paid for is credited through
+// ShopInfo::MakeReward and its payment reported to analytics. This build has no phone
+// store: the desktop platform reports every purchase paid at once, at the catalogue price.
 #include "economy/InAppData.h"
 #include "economy/PurchaseSourceEnum.h"
 
 #include <functional>
+#include <optional>
+#include <string>
+
+// What the store reports of one completed payment.
+struct StorePurchaseReceipt {
+    std::string transactionId; // the store's id of this one payment
+    double price = 0;          // what was paid, in currencyCode
+    std::string currencyCode;
+};
 
 class IStorePurchasePlatform {
   public:
+    using Done = std::function<void(const std::optional<StorePurchaseReceipt>&)>;
     virtual ~IStorePurchasePlatform() = default;
-    // Calls `done` with true once the product is paid for, false when the purchase failed
-    // or was cancelled.
-    virtual void Purchase(const InAppData& product, PurchaseSourceEnum source,
-                          std::function<void(bool)> done) = 0;
+    // Calls `done` with the receipt once the product is paid for, with none when the
+    // purchase failed or was cancelled.
+    virtual void Purchase(const InAppData& product, PurchaseSourceEnum source, Done done) = 0;
 };
 
 class DesktopStorePurchasePlatform : public IStorePurchasePlatform {
   public:
-    void Purchase(const InAppData&, PurchaseSourceEnum, std::function<void(bool)> done) override {
-        if (done) done(true);
-    }
+    // The catalogue's price in the publisher platform's currency, under a new transaction id.
+    void Purchase(const InAppData& product, PurchaseSourceEnum, Done done) override;
+    static constexpr const char* CurrencyCode = "GBP";
 };
 
 struct StorePurchase {
@@ -30,4 +39,7 @@ struct StorePurchase {
 
     // Buys the product; none (a product missing from the catalogue) buys nothing.
     static void BuyProduct(const InAppData* product, PurchaseSourceEnum source);
+    // A completed payment: credits the product, then reports the payment (and, for a pack
+    // other than VIP, the purchase report the social module hears).
+    static void OnPurchased(const InAppData& product, const StorePurchaseReceipt& receipt);
 };

@@ -1,6 +1,7 @@
 // The home screen itself: its build at the end of start-up, the switch between the home and
 // the reading state, the counters, the back button, the store and slots entries, and the
 // home side of the settings' clear-cache and reset actions.
+#include "accounts/AnalyticsC.h"
 #include "economy/OfferType.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/StoredSettings.h"
@@ -17,6 +18,7 @@
 #include "foundation/SoundController.h"
 #include "foundation/WaitingPopUpHandler.h"
 #include "home/UIManager.h"
+
 #include "story/BookController.h"
 #include "story/FullBookInfo.h"
 #include "story/ServerManager.h"
@@ -210,8 +212,11 @@ void UIManager::OnBackButtonClicked() {
 }
 
 void UIManager::ExitRedingState() {
-    if (BookController* session = BookC.get()) session->CloseBook(true);
+    BookController* session = BookC.get();
+    const std::string openBook = session ? session->BookID : std::string();
+    if (session) session->CloseBook(true);
     SoundC::Play(GameSoundE::M_CloseOrReturnClick);
+    if (AnalyticsC* analytics = AnalyticsC::Instance()) analytics->CloseStory(openBook);
     ToSwitchMenuOnState(MenuStates::Home, nullptr);
     // Offers tried on leaving a book: the offer controller activates nothing.
 }

@@ -66,6 +66,14 @@ void GameController::WireServices() {
         links.IsItSeparateVersion = [] { return GameController::IsItSeparateVersion(); };
         links.IsDBGModeActive = [] { return GameController::IsDBGModeActive(); };
         links.IsDate = [](const std::string& bookId) { return FullBookInfo::IsDate(bookId); };
+        links.CatalogueBooks = [] {
+            std::vector<AnalyticsCatalogueBook> books;
+            for (const ServerBookData& book : ServerManager::JsonData.Books)
+                books.push_back({book.DatingCategory.IsDating, book.RestrictedLanguageCodes});
+            return books;
+        };
+        engine::Device* device = services.device;
+        links.ApplicationIdentifier = [device] { return device ? device->appIdentifier() : std::string(); };
         links.OnPurchase = [] {
             if (Social_Module::Instance) Social_Module::Instance->OnPurchase();
         };

@@ -105,6 +105,77 @@ std::vector<EventCase> eventCases() {
              a.AdvertisingPurchasingJournal(pack);
          },
          "SpecialCountryPurchasingJournal", ordered_json::parse(R"([["MarketID","pack.hearts.ad"]])")},
+        {"card for hearts", [](A& a) { a.RubyCollectionCard("book7", 2, EShopSection::Hearts, 15); },
+         "RubyCollectionCard", ordered_json::parse(R"([["BookID","book7"],["ChapterN",2],["Hearts",15]])")},
+        {"offer for a rewarded advert", [](A& a) { a.ForRewarded("book7", 3, 0); }, "OffForRewarded",
+         ordered_json::parse(R"([["BookID","book7"],["ChapterN",3]])")},
+        {"next episode for a rewarded advert", [](A& a) { a.ForRewarded("book7", 4, 1); },
+         "NextEpisodeForRewarded", ordered_json::parse(R"([["BookID","book7"],["ChapterN",4]])")},
+        {"restart chapter", [](A& a) { a.RestartChapter("book7", 5); }, "RestartChapter",
+         ordered_json::parse(R"([["BookID","book7"],["ChapterN",5]])")},
+        {"restart story", [](A& a) { a.RestartStory("book7"); }, "RestartStory",
+         ordered_json::parse(R"([["BookID","book7"]])")},
+        {"selected story", [](A& a) { a.OpenSelectedStory("book7"); }, "book7", nullptr},
+        {"gender question", [](A& a) { a.AskGenderEvent(); }, "Ask gender", ordered_json::array()},
+        {"rate window", [](A& a) { a.SendAndroidRateEvent(4); }, "AndroidRateWindow",
+         ordered_json::parse(R"([["Mark",4]])")},
+        {"first rate question", [](A& a) { a.SendPrimaryAskRateEvent(1, 6); }, "AskRateWindow",
+         ordered_json::parse(R"([["Result",1],["ChapterN",6]])")},
+        {"notifications", [](A& a) { a.SendMeasureNotificationsEvent(true, false, "start"); },
+         "MeasureNotifications", ordered_json::parse(R"([["WindowType","start"],["Enabled",1],["Allowed",0]])")},
+        {"advert requested", [](A& a) { a.SendCheckAdvertismentEvent(); }, "VideoAdWasRequested", nullptr},
+        {"no advert", [](A& a) { a.SendNoAdvertismentEvent(); }, "VideoAdIsntExist", nullptr},
+        {"advert reward", [](A& a) { a.VideoAdReward("Hearts", 3); }, "VideoAdReward",
+         ordered_json::parse(R"([["Hearts",3]])")},
+        {"store opened",
+         [](A& a) {
+             a.SendOpenShopPanelEvent(OpenShopUserStats{1, "book7", 3, "0x5", 21, 4, 40, 2});
+         },
+         "OpenShop",
+         ordered_json::parse(
+             R"([["LastOpenedChapter",3],["LastOpenedStory","book7"],["LastPhraseTechID","0x5"],["OpenedFromMenu",1],["TotalChaptersCount",21],["TotalShopOpenings",4],["TicketsCount",2],["HeartsCount",40]])")},
+        {"store closed after a look at VIP",
+         [](A& a) {
+             WhatUserDidInTheShop visit;
+             visit.PlayerOpenedVipPanel = true;
+             visit.PlayerTriedToBuyItem = "sex_credits.1";
+             a.SendClosedShopEvent(visit);
+         },
+         "CloseShop",
+         ordered_json::parse(
+             R"([["PlayerIdle",0],["PlayerScrolled",0],["PlayerWatchedVideoAd",0],["PlayerTriedToBuyItem","sex_credits.1"],["PlayerBuyedItem",null],["PlayerOpenedVipPanel",1]])")},
+        {"shorter ticket wait", [](A& a) { a.SendReduceWaitingTryEvent(2); }, "TryReduceTicketsWaiting",
+         ordered_json::parse(R"([["DayCount",2]])")},
+        {"VIP panel closed",
+         [](A& a) {
+             WhatUserDidInTheVipPanel visit;
+             visit.PlayerScrolled = true;
+             visit.PlayerAcceptedOffer = true;
+             a.SendClosedVIPEvent(visit);
+         },
+         "CloseVIP",
+         ordered_json::parse(
+             R"([["PlayerIdle",0],["PlayerScrolled",1],["PlayerTriedToAccept",0],["PlayerAcceptedOffer",1]])")},
+        {"book offer activated", [](A& a) { a.SendBookOfferActivatedEvent("book7", 2, "0x7", "bo.1", "late"); },
+         "BO_OfferWasActivated",
+         ordered_json::parse(
+             R"([["BookID","book7"],["ChapterN",2],["LastTechID","0x7"],["OfferID","bo.1"],["SystemName","late"]])")},
+        {"book offer bought", [](A& a) { a.SendBookOfferBoughtEvent("book7", 2, "bo.1", "late", 95); },
+         "BO_OfferWasBought",
+         ordered_json::parse(
+             R"([["BookID","book7"],["ChapterN",2],["OfferID","bo.1"],["SystemName","late"],["TimeAfterActivation",95]])")},
+        {"start offer shown", [](A& a) { a.HOM_StartOffer_Showed(); }, "HOM_StartOffer_Showed", nullptr},
+        {"start offer bought", [](A& a) { a.HOM_StartOffer_Buyed("cfg", 2, 40, 1); }, "HOM_StartOffer_Buyedd",
+         ordered_json::parse(R"([["ConfigName","cfg"],["OfferN",2],["TimeToPurchase",40],["BuyedCount",1]])")},
+        {"special offer shown", [](A& a) { a.HOM_SpecialOffer_Showed("cfg", "so.3", 1); },
+         "HOM_SpecialOffer_Showed", ordered_json::parse(R"([["ConfigName","cfg"],["OfferID","so.3"],["ProfitMode",1]])")},
+        {"special offer bought", [](A& a) { a.HOM_SpecialOffer_Buyed("cfg", "so.3", 4.99, 1.5, 1, 12, 2); },
+         "HOM_SpecialOffer_Buyed",
+         ordered_json::parse(
+             R"([["ConfigName","cfg"],["OfferID","so.3"],["Price",4.99],["Profit",1.5],["ProfitMode",1],["TimeToPurchase",12],["BuyedCount",2]])")},
+        {"first purchase of a non-payer", [](A& a) { a.HOM_NonPayedUser_Purchase("cfg", 1, 30); },
+         "HOM_NonPayedUser_Purchase",
+         ordered_json::parse(R"([["ConfigName","cfg"],["OfferN",1],["TimeToPurchase",30]])")},
     };
 }
 
@@ -143,8 +214,21 @@ TEST_F(AnalyticsEvents, GatesPerEvent) {
                                                    "slot machine, nothing given",
                                                    "offer not bought",
                                                    "offer bought",
-                                                   "advert store pack"};
-    const std::set<std::string> debugSent = {"tester chapter", "advert"};
+                                                   "advert store pack",
+                                                   "card for hearts",
+                                                   "offer for a rewarded advert",
+                                                   "next episode for a rewarded advert",
+                                                   "restart chapter",
+                                                   "restart story",
+                                                   "selected story",
+                                                   "gender question",
+                                                   "advert reward",
+                                                   "start offer shown",
+                                                   "start offer bought",
+                                                   "special offer shown",
+                                                   "special offer bought",
+                                                   "first purchase of a non-payer"};
+    const std::set<std::string> debugSent = {"tester chapter", "advert", "selected story"};
     const Gate gates[] = {
         {"not active", [](AnalyticsWorld&) {}, ungatedInactive},
         {"debug mode", [](AnalyticsWorld& w) { w.analytics->Init(), w.debugMode = true; }, debugSent},
@@ -315,4 +399,85 @@ TEST_F(AnalyticsEvents, RealPaymentSurvivesAFailingServiceAndReportsThePurchaseE
     EXPECT_EQ(named[0]["values"],
               ordered_json::parse(
                   R"({"af_content_id":"pack.hearts.100","af_revenue":"4.99","af_currency":"USD"})"));
+}
+
+TEST_F(AnalyticsEvents, IdleFlagsAreWrittenIntoTheVisitRecord) {
+    analytics->Init();
+    struct ShopCase {
+        const char* name;
+        WhatUserDidInTheShop visit;
+        bool idle;
+    };
+    auto visit = [](auto change) {
+        WhatUserDidInTheShop v;
+        change(v);
+        return v;
+    };
+    ShopCase shop[] = {
+        {"nothing done", {}, true},
+        {"only bought (not part of the test)", visit([](auto& v) { v.PlayerBuyedItem = "tickets.1"; }), true},
+        {"tried an empty item", visit([](auto& v) { v.PlayerTriedToBuyItem = ""; }), true},
+        {"scrolled", visit([](auto& v) { v.PlayerScrolled = true; }), false},
+        {"watched an advert", visit([](auto& v) { v.PlayerWatchedVideoAd = true; }), false},
+        {"tried an item", visit([](auto& v) { v.PlayerTriedToBuyItem = "tickets.1"; }), false},
+        {"opened VIP", visit([](auto& v) { v.PlayerOpenedVipPanel = true; }), false},
+    };
+    for (auto& c : shop) {
+        SCOPED_TRACE(c.name);
+        c.visit.PlayerIdle = !c.idle; // overwritten
+        analytics->SendClosedShopEvent(c.visit);
+        EXPECT_EQ(c.visit.PlayerIdle, c.idle);
+    }
+    struct VipCase {
+        bool scrolled, tried, accepted, idle;
+    };
+    const VipCase vip[] = {
+        {false, false, true, true}, {true, false, false, false}, {false, true, false, false}};
+    for (const auto& c : vip) {
+        WhatUserDidInTheVipPanel v{!c.idle, c.scrolled, c.tried, c.accepted, 3.5};
+        analytics->SendClosedVIPEvent(v);
+        EXPECT_EQ(v.PlayerIdle, c.idle);
+    }
+}
+
+TEST_F(AnalyticsEvents, RewardedModeOutsideTheTwoIsLoggedNotSent) {
+    analytics->Init();
+    engine::log::Capture capture;
+    analytics->ForRewarded("book7", 9, 2);
+    EXPECT_TRUE(customEvents().empty());
+    EXPECT_TRUE(capture.contains("ChapterN = 9"));
+}
+
+TEST_F(AnalyticsEvents, HardOfferEventsLogTheirArguments) {
+    analytics->Init();
+    engine::log::Capture capture;
+    analytics->HOM_StartOffer_Buyed("cfgA", 2, 40, 1);
+    analytics->HOM_SpecialOffer_Buyed("cfgB", "so.3", 4.5, 1.25, 1, 12, 2);
+    EXPECT_TRUE(capture.contains("HOM_StartOffer_Buyed(cfgA, 2, 40, 1)"));
+    EXPECT_TRUE(capture.contains("HOM_SpecialOffer_Buyed(cfgB, so.3, 4.5, 1.25, 1, 12, 2)"));
+    EXPECT_EQ(recorder.names("analytics", "CustomEvent"),
+              (std::vector<std::string>{"HOM_StartOffer_Buyedd", "HOM_SpecialOffer_Buyed"}));
+}
+
+TEST_F(AnalyticsEvents, FirstBookSegmentationSetsTwoUserProperties) {
+    analytics->SetFirstBookSegmentation("book7"); // not active: nothing
+    EXPECT_TRUE(recorder.records.empty());
+    analytics->Init();
+    recorder.clear();
+    debugMode = true; // no debug gate
+    analytics->SetFirstBookSegmentation("book7");
+    auto properties = recorder.calls("analytics", "UserProperty");
+    ASSERT_EQ(properties.size(), 2u);
+    EXPECT_EQ(properties[0]["name"], "First book ID");
+    EXPECT_EQ(properties[0]["value"], "book7");
+    EXPECT_EQ(properties[1]["name"], "Stories bundleId");
+    EXPECT_EQ(properties[1]["value"], "com.example.stories.app");
+}
+
+TEST_F(AnalyticsEvents, CombiningTwoMapsKeepsTheFirstOnesValues) {
+    const AnalyticsCounts first = {{"HEARTS", 3}, {"TICKETS", 1}};
+    const AnalyticsCounts second = {{"TICKETS", 9}, {"Currency.Keys", 2}};
+    EXPECT_EQ(AnalyticsC::ToCombineTwoDictionary(first, second),
+              (AnalyticsCounts{{"HEARTS", 3}, {"TICKETS", 1}, {"Currency.Keys", 2}}));
+    EXPECT_EQ(AnalyticsC::ToCombineTwoDictionary({}, second), second);
 }

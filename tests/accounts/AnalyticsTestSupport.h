@@ -52,6 +52,7 @@ class AnalyticsWorld : public EngineWorld {
         links.CatalogueBooks = [this] { return catalogue; };
         links.OnPurchase = [this] { ++purchasesReported; };
         links.DeviceUnixSeconds = [] { return int64_t{1710058530}; };
+        links.ApplicationIdentifier = [] { return std::string("com.example.stories.app"); };
         a->Configure(recorder.services(), values, links);
         return a;
     }

@@ -56,10 +56,9 @@ inline SaleItemSet offer(std::string id, OfferType kind, int hearts) {
 // Every purchase it is asked for, answered as bought.
 struct RecordingPlatform : IStorePurchasePlatform {
     std::vector<std::pair<std::string, PurchaseSourceEnum>> asked;
-    void Purchase(const InAppData& product, PurchaseSourceEnum source,
-                  std::function<void(bool)> done) override {
+    void Purchase(const InAppData& product, PurchaseSourceEnum source, Done done) override {
         asked.emplace_back(product.marketID, source);
-        done(true);
+        done(StorePurchaseReceipt{"tx." + std::to_string(asked.size()), 1.99, "GBP"});
     }
 };
 
