@@ -101,14 +101,14 @@ int AdJournal::GetTimeLeft() const {
     std::optional<AdJournal> last = GetLastRecord();
     if (!last) return 0;
     const int today = GetCountTodayViewedAds();
-    const engine::DateTime at = now();
     if (today < timesADay) {
         if (today == 0) return 0;
-        const double left = (last->date.addSeconds(intervalInSeconds) - at).totalSeconds();
+        const double left = intervalInSeconds - GlobalTime::SecondsSince(last->date);
         return std::max(0, static_cast<int>(std::trunc(left)));
     }
+    // The day ends at local midnight; the wait until then is real time.
     const engine::DateTime midnight = last->date.date().addDays(1);
-    return static_cast<int>(std::trunc((midnight - at).totalSeconds()));
+    return static_cast<int>(std::trunc(GlobalTime::SecondsBetween(now(), midnight)));
 }
 
 bool AdJournal::GetStateForOffers(int minCount, int minSpan) const {
@@ -116,5 +116,5 @@ bool AdJournal::GetStateForOffers(int minCount, int minSpan) const {
     if (minCount <= 0) return true;
     if (static_cast<int>(today.size()) < minCount) return false;
     const engine::DateTime first = today[today.size() - static_cast<size_t>(minCount)].date;
-    return (today.back().date - first).totalSeconds() <= minSpan;
+    return GlobalTime::SecondsBetween(first, today.back().date) <= minSpan;
 }

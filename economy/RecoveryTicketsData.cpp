@@ -70,7 +70,7 @@ void RecoveryTicketsData::Check() {
     }
     const engine::DateTime stamp = lastStartedTicketRecoveryTime();
     if (hasStamp(stamp)) {
-        if (stamp.addSeconds(recoveryTimeInSeconds()) > currentLocalTime() && timer) return;
+        if (GlobalTime::SecondsSince(stamp) < recoveryTimeInSeconds() && timer) return;
         ResumeRestoringTickets();
         return;
     }
@@ -84,7 +84,7 @@ void RecoveryTicketsData::StartRestoringTickets() {
 
 void RecoveryTicketsData::ResumeRestoringTickets() {
     const int interval = recoveryTimeInSeconds();
-    const double elapsed = (currentLocalTime() - lastStartedTicketRecoveryTime()).totalSeconds();
+    const double elapsed = GlobalTime::SecondsSince(lastStartedTicketRecoveryTime());
     const int64_t e = static_cast<int64_t>(std::trunc(elapsed));
     const int remaining = interval - static_cast<int>(std::llabs(e % interval));
     // A whole interval that has just ended is credited too, not timed again.
@@ -106,7 +106,7 @@ void RecoveryTicketsData::AddTicket(int amount, int remainigSeconds) {
     } else {
         const int interval = recoveryTimeInSeconds();
         if (remainigSeconds <= 0) remainigSeconds = interval;
-        setLastStartedTicketRecoveryTime(currentLocalTime().addSeconds(remainigSeconds - interval));
+        setLastStartedTicketRecoveryTime(GlobalTime::LocalDateTimeFromNow(remainigSeconds - interval));
         StartTimer(remainigSeconds);
     }
     StoreHandler::UseCurrencies(EShopSection::Tickets, amount);

@@ -52,7 +52,20 @@ engine::DateTime GlobalTime::CurrentUtc() {
 }
 
 engine::DateTime GlobalTime::CurrentLocalDateTime() {
-    return CurrentUtc().toLocalTime().addSeconds(toAddSecondsToRewind);
+    return LocalDateTimeFromNow(0);
+}
+
+engine::DateTime GlobalTime::LocalDateTimeFromNow(double seconds) {
+    // Stepped on the UTC line, then dated in the zone of that moment.
+    return CurrentUtc().addSeconds(toAddSecondsToRewind + seconds).toLocalTime();
+}
+
+double GlobalTime::SecondsBetween(engine::DateTime from, engine::DateTime to) {
+    return (to.toUniversalTime() - from.toUniversalTime()).totalSeconds();
+}
+
+double GlobalTime::SecondsSince(engine::DateTime since) {
+    return SecondsBetween(since, CurrentUtc().addSeconds(toAddSecondsToRewind));
 }
 
 int GlobalTime::CurrentUnixSeconds() {

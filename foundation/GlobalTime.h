@@ -41,6 +41,15 @@ class GlobalTime : public MonoSingleton<GlobalTime> {
 
     // The current time plus the rewind offset, as a local date-time.
     static engine::DateTime CurrentLocalDateTime();
+    // The local date-time that many seconds away from now on the game clock.
+    static engine::DateTime LocalDateTimeFromNow(double seconds);
+
+    // Durations between dates of the game's records (local or UTC), measured between their
+    // UTC instants: a change of the zone's offset in between (daylight saving) adds or takes
+    // no time. Local dates serve only day boundaries.
+    static double SecondsBetween(engine::DateTime from, engine::DateTime to);
+    // From a date of the records to now on the game clock (rewind offset included).
+    static double SecondsSince(engine::DateTime since);
     // Whole seconds since 1970-01-01 UTC of the current time (no rewind offset).
     int CurrentDate() const { return CurrentUnixSeconds(); }
     // The same without an instance (the save's time stamp).

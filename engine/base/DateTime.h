@@ -176,7 +176,8 @@ class TimeSource {
 TimeSource* setTimeSource(TimeSource* source);
 TimeSource& timeSource();
 
-// A clock that only moves when told to, with a fixed UTC offset.
+// A clock that only moves when told to, with a fixed UTC offset, or one that switches at an
+// instant (a daylight-saving change).
 class ManualTimeSource : public TimeSource {
   public:
     explicit ManualTimeSource(DateTime utcNow = DateTime(2024, 1, 1, 12, 0, 0, 0, DateTimeKind::Utc),
@@ -184,15 +185,28 @@ class ManualTimeSource : public TimeSource {
         : utcTicks_(utcNow.ticks()), offset_(utcOffset) {}
 
     int64_t utcNowTicks() override { return utcTicks_; }
-    TimeSpan utcOffsetAt(int64_t) override { return offset_; }
+    TimeSpan utcOffsetAt(int64_t utcTicks) override {
+        return switchTicks_ && utcTicks >= *switchTicks_ ? offsetAfter_ : offset_;
+    }
 
     void setUtcNow(DateTime utc) { utcTicks_ = utc.ticks(); }
     void advance(TimeSpan span) { utcTicks_ += span.ticks(); }
-    void setUtcOffset(TimeSpan offset) { offset_ = offset; }
+    void setUtcOffset(TimeSpan offset) {
+        offset_ = offset;
+        switchTicks_.reset();
+    }
+    // The zone's offset is `before` until the UTC instant `at` and `after` from then on.
+    void setUtcOffsetSwitch(TimeSpan before, DateTime at, TimeSpan after) {
+        offset_ = before;
+        switchTicks_ = at.ticks();
+        offsetAfter_ = after;
+    }
 
   private:
     int64_t utcTicks_;
     TimeSpan offset_;
+    std::optional<int64_t> switchTicks_;
+    TimeSpan offsetAfter_;
 };
 
 // Installs a source for the life of a scope (a test).

@@ -148,6 +148,63 @@ TEST_F(AdPacks, APaidTileOfAPackWithTimeLeftIsMadeUnpressable) {
     EXPECT_EQ(paid->timer, nullptr) << "a paid tile runs no cool-down";
 }
 
+TEST_F(AdPacks, CoolDownsAcrossADaylightSavingChangeCountRealTime) {
+    using engine::DateTime, engine::TimeSpan;
+    auto utc = [](int month, int day, int hour, int minute) {
+        return DateTime(2024, month, day, hour, minute, 0, 0, engine::DateTimeKind::Utc);
+    };
+    const TimeSpan winter(1, 0, 0), summer(2, 0, 0);
+    struct Case {
+        const char* name;
+        TimeSpan before, after;
+        DateTime switchAt;
+        std::vector<DateTime> views; // UTC instants, journalled as the game clock's local dates
+        int interval;
+        DateTime now;
+        int timeLeft;
+    } cases[] = {
+        // Local 01:55 (+1) plus 600 s reads 02:05, long past at 03:00 (+2): 5 minutes remain.
+        {"a cool-down over the spring switch",
+         winter,
+         summer,
+         utc(3, 31, 1, 0),
+         {utc(3, 31, 0, 55)},
+         600,
+         utc(3, 31, 1, 0),
+         300},
+        // Local 01:30 (+2) plus 2 h reads 03:30, 1 h 30 min after 02:00 (+1): 30 minutes remain.
+        {"a cool-down over the autumn switch",
+         summer,
+         winter,
+         utc(10, 27, 1, 0),
+         {utc(10, 26, 23, 30)},
+         7200,
+         utc(10, 27, 1, 0),
+         1800},
+        // The day's last view at local 00:30 (+1): midnight comes 22 h 30 min later, not 23 h 30.
+        {"the wait until midnight of a short day",
+         winter,
+         summer,
+         utc(3, 31, 1, 0),
+         {utc(3, 30, 23, 10), utc(3, 30, 23, 20), utc(3, 30, 23, 30)},
+         600,
+         utc(3, 30, 23, 30),
+         81000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        time.setUtcOffsetSwitch(c.before, c.switchAt, c.after);
+        sls->Data.Stats->adJournalList.clear();
+        for (const DateTime& view : c.views)
+            sls->Data.Stats->adJournalList.emplace_back("sex_credits.ad3", view.toLocalTime());
+        time.setUtcNow(c.now);
+        GlobalTime::Reset();
+        AdJournal calculator(*tile->inAppData);
+        calculator.intervalInSeconds = c.interval;
+        EXPECT_EQ(calculator.GetTimeLeft(), c.timeLeft);
+    }
+}
+
 TEST_F(AdPacks, OnAPhoneAPressCountsNoView) {
     AppPlatform::SetCurrent(RuntimePlatform::Android);
     ExternalController::isReachable = [] { return false; }; // no connection: only its message

@@ -95,5 +95,45 @@ TEST_F(TicketRegeneration, VipDoublesTheMaximumAndAnAppPauseDoesNotStopTheCountd
     EXPECT_EQ(sls->Tickets, 1);
 }
 
+TEST_F(TicketRegeneration, ADaylightSavingChangeWhileClosedCountsRealTime) {
+    using engine::DateTime, engine::TimeSpan;
+    auto utc = [](int month, int day, int hour, int minute) {
+        return DateTime(2024, month, day, hour, minute, 0, 0, engine::DateTimeKind::Utc);
+    };
+    struct Case {
+        const char* name;
+        TimeSpan before, after;
+        DateTime switchAt, spent, reopened; // UTC instants
+        int tickets;                        // whole intervals of real time, 2 h 10 min apart
+    } cases[] = {
+        // Local 01:30 (+1) to 03:40 (+2) reads 2 h 10 min but is 1 h 10 min.
+        {"clocks go forward", TimeSpan(1, 0, 0), TimeSpan(2, 0, 0), utc(3, 31, 1, 0), utc(3, 31, 0, 30),
+         utc(3, 31, 1, 40), 1},
+        // Local 01:30 (+2) to 02:40 (+1) reads 1 h 10 min but is 2 h 10 min.
+        {"clocks go back", TimeSpan(2, 0, 0), TimeSpan(1, 0, 0), utc(10, 27, 1, 0), utc(10, 26, 23, 30),
+         utc(10, 27, 1, 40), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        time.setUtcOffsetSwitch(c.before, c.switchAt, c.after);
+        time.setUtcNow(c.spent);
+        GlobalTime::Reset();
+        RecoveryTicketsData::setLastStartedTicketRecoveryTime(DateTime());
+        StoreHandler::UseCurrencies(EShopSection::Tickets, -sls->Tickets);
+        ASSERT_TRUE(hasStamp());
+
+        // The game is closed and opened again later: the clock starts from the device's.
+        RecoveryTicketsData::ResetForTests();
+        time.setUtcNow(c.reopened);
+        GlobalTime::Reset();
+        home->UpdateCurrencyInfo();
+        EXPECT_EQ(sls->Tickets, c.tickets);
+        EXPECT_NEAR(GlobalTime::SecondsSince(stamp()), 600, 1) << "10 minutes into the running interval";
+        passSeconds(1);
+        EXPECT_EQ(counter(), std::to_string(c.tickets) + "/3  49:59");
+        RecoveryTicketsData::ResetForTests();
+    }
+}
+
 } // namespace
 } // namespace store_test

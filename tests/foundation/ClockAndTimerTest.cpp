@@ -95,6 +95,28 @@ TEST(GlobalTime, DeviceTimeUntilAGoodReply) {
     EXPECT_FALSE(capture.contains("Success."));
 }
 
+TEST(GlobalTime, DurationsRunBetweenUtcInstantsAcrossAZoneSwitch) {
+    PinnedWorld world(engine::TimeSpan(1, 0, 0));
+    // +01:00 until 01:00 UTC, then +02:00.
+    world.clock().setUtcOffsetSwitch(engine::TimeSpan(1, 0, 0),
+                                     DateTime(2024, 3, 31, 1, 0, 0, 0, DateTimeKind::Utc),
+                                     engine::TimeSpan(2, 0, 0));
+    world.clock().setUtcNow(DateTime(2024, 3, 31, 0, 30, 0, 0, DateTimeKind::Utc));
+    GlobalTime::Reset();
+    const DateTime stamp = GlobalTime::CurrentLocalDateTime();
+    EXPECT_EQ(stamp, local(2024, 3, 31, 1, 30, 0));
+    EXPECT_EQ(GlobalTime::LocalDateTimeFromNow(3600), local(2024, 3, 31, 3, 30, 0)) << "an hour of real time";
+    world.advance(3600);
+    EXPECT_EQ(GlobalTime::CurrentLocalDateTime(), local(2024, 3, 31, 3, 30, 0));
+    EXPECT_DOUBLE_EQ(GlobalTime::SecondsSince(stamp), 3600);
+    EXPECT_DOUBLE_EQ(GlobalTime::SecondsBetween(stamp, DateTime(2024, 3, 31, 1, 30, 0, 0, DateTimeKind::Utc)),
+                     3600)
+        << "a UTC date and a local one compare as instants";
+    GlobalTime::toAddSecondsToRewind = 600;
+    EXPECT_DOUBLE_EQ(GlobalTime::SecondsSince(stamp), 4200) << "the rewind offset moves now";
+    GlobalTime::toAddSecondsToRewind = 0;
+}
+
 namespace {
 
 struct TimerLog {

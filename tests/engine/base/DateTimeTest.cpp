@@ -171,6 +171,21 @@ TEST(DateTime, NowComesFromTheInstalledSource) {
     EXPECT_GT(DateTime::utcNow(), DateTime(2024, 1, 1));
 }
 
+TEST(DateTime, LocalTimeFollowsADaylightSavingSwitchOfTheManualClock) {
+    // +01:00 until 01:00 UTC, then +02:00: local 02:00 jumps to 03:00.
+    ManualTimeSource clock(DateTime(2024, 3, 31, 0, 30, 0, 0, DateTimeKind::Utc));
+    clock.setUtcOffsetSwitch(TimeSpan(1, 0, 0), DateTime(2024, 3, 31, 1, 0, 0, 0, DateTimeKind::Utc),
+                             TimeSpan(2, 0, 0));
+    ScopedTimeSource scoped(clock);
+    EXPECT_EQ(DateTime::now(), DateTime(2024, 3, 31, 1, 30, 0));
+    clock.advance(TimeSpan(1, 0, 0));
+    EXPECT_EQ(DateTime::now(), DateTime(2024, 3, 31, 3, 30, 0));
+    // Each local time goes back to its own instant.
+    const DateTime before = DateTime(2024, 3, 31, 1, 30, 0, 0, DateTimeKind::Local);
+    EXPECT_EQ(before.toUniversalTime(), DateTime(2024, 3, 31, 0, 30, 0));
+    EXPECT_EQ(DateTime::now().toUniversalTime(), DateTime(2024, 3, 31, 1, 30, 0));
+}
+
 TEST(TimeSpan, ComponentsTotalsAndText) {
     const TimeSpan s = TimeSpan::fromDays(1) + TimeSpan(2, 3, 4) + TimeSpan::fromMilliseconds(5);
     EXPECT_EQ(s.days(), 1);
