@@ -4,6 +4,7 @@
 // `Social_UserData::token` is a server-issued secret: it is saved where it is, but never
 // written to the log.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,4 +111,12 @@ struct Social_Data {
         v("firstEntryMade", firstEntryMade);
         v("firstPurchaseMade", firstPurchaseMade);
     }
+};
+
+// One reward to show and take; not saved.
+struct ReciveRewardData {
+    int id = 0;                           // reported back when the reward is taken
+    std::optional<std::string> rewardType; // none until a kind is given
+    Social_RewardData data;
+    Social_ReferralsData referralData{0, "", "", "", "", false, false};
 };

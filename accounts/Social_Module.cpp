@@ -1,5 +1,6 @@
 #include "accounts/Social_Module.h"
 
+#include "engine/core/Object.h"
 #include "foundation/OwnDebug.h"
 #include "foundation/SaveLoadSystem.h"
 
@@ -7,18 +8,16 @@
 
 Social_Module* Social_Module::Instance = nullptr;
 
-void Social_ServerAPI::SendBalance(int /*hearts*/, int /*tickets*/) {
-    const Social_Data* d = data ? data() : nullptr;
-    if (d && !d->userData.token.empty()) OwnDebug::Log("SendBalance", 1);
-}
-
 Social_Module::Social_Module() {
     if (!Instance) Instance = this;
-    serverApi.data = [this]() -> const Social_Data* { return Data ? &*Data : nullptr; };
 }
 
 Social_Module::~Social_Module() {
     if (Instance == this) Instance = nullptr;
+}
+
+void Social_Module::awake() {
+    if (!API) API = object().getComponent<Social_API>();
 }
 
 bool Social_Module::Enabled() const {
@@ -47,8 +46,9 @@ void Social_Module::Init(Social_Data& data, const Social_JsonServerData& serverD
         if (callback) callback();
     };
     if (Enabled()) {
-        if (hooks.ApiInit) hooks.ApiInit();
-        if (hooks.ServerApiConnect) hooks.ServerApiConnect();
+        if (!API) API = object().getComponent<Social_API>();
+        if (Social_API* api = API.get()) api->Init();
+        if (Social_ServerAPI* server = ServerApi()) server->Connect();
         if (!Data->firstEntryMade) {
             OnFirstEntry([this, done] {
                 if (Data) Data->firstEntryMade = true;
@@ -73,8 +73,8 @@ void Social_Module::OnFirstEntry(std::function<void()> callback) {
         SLS::Save();
         const auto& platforms = refCodeEnablePlatforms;
         if (std::find(platforms.begin(), platforms.end(), AppPlatform::Current()) != platforms.end() &&
-            hooks.ShowWelcomUICode) {
-            hooks.ShowWelcomUICode(std::move(callback));
+            uiController.ShowWelcomUICode) {
+            uiController.ShowWelcomUICode(std::move(callback));
             return;
         }
     }
@@ -87,8 +87,11 @@ void Social_Module::OnPassStory() {
     if (!refferalSystemEnabled || !Enabled()) return;
     OwnDebug::Log("Social_Module OnPassStory", 1);
     if (!Data->userData.referralRegistered || Data->userData.storiesPass != 1) return;
-    if (hooks.SendEndStorie) hooks.SendEndStorie();
-    if (hooks.ShowStoryPassReward) hooks.ShowStoryPassReward();
+    if (Social_ServerAPI* server = ServerApi()) server->SendEndStorie();
+    ReciveRewardData reward;
+    reward.rewardType = "referral_pass_storie_self";
+    reward.data = Data->rewardData.storyPassBonus;
+    if (uiController.ShowRewards) uiController.ShowRewards({reward});
 }
 
 void Social_Module::OnPurchase() {
@@ -97,5 +100,31 @@ void Social_Module::OnPurchase() {
     if (Data->firstPurchaseMade) return;
     Data->firstPurchaseMade = true;
     SLS::Save();
-    if (refferalSystemEnabled && hooks.SendFirstBuy) hooks.SendFirstBuy();
+    if (refferalSystemEnabled)
+        if (Social_ServerAPI* server = ServerApi()) server->SendFirstBuy();
+}
+
+void Social_Module::OnPassChapter(int totalChaptersCount, std::function<void()> callback) {
+    if (!Data) return;
+    Data->userData.chaptersPass += 1;
+    if (!refferalSystemEnabled) {
+        if (callback) callback();
+        return;
+    }
+    if (!Enabled()) return;
+    OwnDebug::Log("Social_Module OnPassChapter(" + std::to_string(totalChaptersCount) + ")", 1);
+    if (totalChaptersCount == 3) {
+        if (uiController.ShowGroupUI) uiController.ShowGroupUI(std::move(callback));
+    } else if (totalChaptersCount > 3 && !Data->userData.playerHasSeenInviteWindow) {
+        if (uiController.ShowInviteUI) uiController.ShowInviteUI();
+        Data->userData.playerHasSeenInviteWindow = true;
+    }
+}
+
+void Social_Module::ShowPolicy(bool firstEntryMade, std::function<void()> callback) {
+    if (firstEntryMade) {
+        if (callback) callback();
+        return;
+    }
+    if (uiController.ShowWelcomUIPolicy) uiController.ShowWelcomUIPolicy(std::move(callback));
 }

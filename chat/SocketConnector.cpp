@@ -64,12 +64,7 @@ nlohmann::json SocketConnector::GetAuthData() {
     Social_UserData user;
     if (Social_Module::Instance && Social_Module::Instance->Data)
         user = Social_Module::Instance->Data->userData;
-    json auth = json::object();
-    auth["id"] = user.id;
-    auth["sub_id"] = user.subId;
-    auth["open_token"] = token->GenerateSecretToken(user.id);
-    auth["secret_token"] = user.token;
-    return auth;
+    return Social_ServerAPI::AuthData(user, *token);
 }
 
 // ---- lists

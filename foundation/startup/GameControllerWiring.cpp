@@ -4,6 +4,9 @@
 #include "accounts/ApiSaveManager.h"
 #include "accounts/PublisherSdk.h"
 #include "accounts/ServerManager.h"
+#include "accounts/SocialWiring.h"
+#include "engine/base/NumberText.h"
+#include "foundation/OwnDebug.h"
 #include "economy/CalendarHandler.h"
 #include "engine/core/Engine.h"
 #include "engine/netawait/HttpAwait.h"
@@ -90,7 +93,11 @@ void GameController::WireServices() {
         api->_apiUrl = services.config.CloudSaveUrl();
     }
     if (CloudSaveController* cloud = cloudSaveController.get()) cloud->api = apiSaveManager.get();
-    if (Quillon::Server::ServerManager* server = gameServer.get()) server->settings = services.settings;
+    if (Quillon::Server::ServerManager* server = gameServer.get()) {
+        server->settings = services.settings;
+        server->http = services.http;
+        server->host = services.config.gameServerHost;
+    }
 
     // The save system.
     if (SaveLoadSystem* save = saveLoadSystem.get(); save && services.settings) {
@@ -124,7 +131,8 @@ void GameController::WireServices() {
             return b ? b->CurrentBookNameAndChapter() : std::string();
         };
         links.SendBalance = [](int hearts, int tickets) {
-            if (Social_Module::Instance) Social_Module::Instance->serverApi.SendBalance(hearts, tickets);
+            if (Social_ServerAPI* server = Social_Module::Instance ? Social_Module::Instance->ServerApi() : nullptr)
+                server->SendBalance(hearts, tickets);
         };
         links.GetBonus = [] {
             if (Quillon::Server::ServerManager::Instance)
@@ -174,12 +182,26 @@ void GameController::WireServices() {
                                  values.calendarHeartsMultiplicator};
     };
 
-    // The social module's consent step.
+    // The social module: its consent step, and its network facade on the stand-in's address.
     if (Social_Module* social = Social_ModuleC.get()) {
         social->hooks.OpenGDPRWindow = [this](std::function<void()> done) {
             OpenGDPRWindow(std::move(done));
         };
         social->hooks.IsItProVersion = [] { return GameController::IsProVersion(); };
+        const GameSettings& config = services.config;
+        SocialWiring socialWiring;
+        socialWiring.http = services.http;
+        socialWiring.socialUrl = config.SocialUrl();
+        SocialNetworkSettings& network = socialWiring.network;
+        network.vkGroupUrl = config.vkGroupUrl;
+        network.vkGroupId = engine::number::parseInt64(config.vkGroupId).value_or(0);
+        network.fbGroupUrl = config.fbGroupUrl;
+        network.fbGroupId = engine::number::parseInt64(config.fbGroupId).value_or(0);
+        network.androidStorePage = config.storePageUrl + config.applicationIdentifier;
+        network.iphoneStorePage = config.iphoneStorePageUrl + config.appStoreNumber;
+        network.authTimeoutSeconds = engine::number::parseInt(config.socialSignInTimeout).value_or(30);
+        for (const std::string& missing : WireSocialModule(*social, socialWiring))
+            OwnDebug::LogWarning("Social module: " + missing + " is not set");
     }
 
     // The reading session and its neighbours.

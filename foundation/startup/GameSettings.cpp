@@ -42,7 +42,10 @@ bool GameSettings::IsKnownKey(std::string_view key) {
         "backendUrl",         "connectionProbeUrl",   "cloudSaveUrl",          "applicationIdentifier",
         "applicationVersion", "proEditionIdentifier", "separateEditionPrefix", "systemLanguage",
         "platform",           "termsOfUseUrl",        "privacyPolicyUrl",      "storePageUrl",
-        "communityInviteUrl", "chatContentHost",      "chatContentPort",       "chatApiUrl"};
+        "communityInviteUrl", "chatContentHost",      "chatContentPort",       "chatApiUrl",
+        "socialUrl",          "vkGroupUrl",           "vkGroupId",             "fbGroupUrl",
+        "fbGroupId",          "iphoneStorePageUrl",   "appStoreNumber",        "socialSignInTimeout",
+        "gameServerHost"};
     for (const char* k : keys)
         if (key == k) return true;
     return false;
@@ -115,6 +118,22 @@ bool GameSettings::Set(std::string_view key, std::string_view value) {
         chatContentPort = v;
     else if (key == "chatApiUrl")
         chatApiUrl = v;
+    else if (key == "socialUrl")
+        socialUrl = v.empty() ? v : WithSlash(v);
+    else if (key == "vkGroupUrl")
+        vkGroupUrl = v;
+    else if (key == "vkGroupId" || key == "fbGroupId" || key == "socialSignInTimeout") {
+        auto number = engine::number::parseInt64(v);
+        if (!number || *number < 0) return false;
+        (key == "vkGroupId" ? vkGroupId : key == "fbGroupId" ? fbGroupId : socialSignInTimeout) = v;
+    } else if (key == "fbGroupUrl")
+        fbGroupUrl = v;
+    else if (key == "iphoneStorePageUrl")
+        iphoneStorePageUrl = v;
+    else if (key == "appStoreNumber")
+        appStoreNumber = v;
+    else if (key == "gameServerHost")
+        gameServerHost = v;
     else
         return false;
     return true;

@@ -34,6 +34,19 @@ struct GameSettings {
     std::string chatContentHost = "127.0.0.1";
     std::string chatContentPort = "3013";
     std::string chatApiUrl = "http://127.0.0.1:3013/api";
+    // The social network's sign-in, profile and group answers; empty: "<backendUrl>social/".
+    std::string socialUrl;
+    std::string vkGroupUrl = "https://example.org/vk-group";
+    std::string vkGroupId = "100000001";
+    std::string fbGroupUrl = "https://example.org/fb-page";
+    std::string fbGroupId = "200000002";
+    // The app's page on the iPhone store: the app's number is appended.
+    std::string iphoneStorePageUrl = "https://example.org/us/app/id";
+    std::string appStoreNumber = "1000000001";
+    // Seconds a social sign-in may go without an answer before it counts as failed.
+    std::string socialSignInTimeout = "30";
+    // The older game server that takes save reports.
+    std::string gameServerHost = "127.0.0.1";
 
     // Reads the keys it knows (same names as the fields); unknown keys are ignored, a value
     // of the wrong kind is an error.
@@ -43,6 +56,7 @@ struct GameSettings {
 
     std::string ProbeUrl() const { return connectionProbeUrl.empty() ? backendUrl : connectionProbeUrl; }
     std::string CloudSaveUrl() const;
+    std::string SocialUrl() const { return socialUrl.empty() ? backendUrl + "social/" : socialUrl; }
 
     // The device facts these settings name (identifier, version, language, platform).
     void ApplyTo(engine::Device& device) const;

@@ -3,12 +3,14 @@
 #include "AnalyticsTestSupport.h"
 
 #include "accounts/ServerManager.h"
+#include "accounts/SocialManager.h"
 
 #include <climits>
 #include <regex>
 
 using namespace accounts_test;
 using Quillon::Server::ServerManager;
+using Quillon::Server::SocialManager;
 
 TEST(PlayerId, FormFromTheHash) {
     struct Case {
@@ -73,6 +75,12 @@ TEST(PlayerId, StartRoutineMakesTheIdAfterTenSecondsAndStubsAreSafe) {
     EXPECT_FALSE(settings.has("userID"));
     world.clock().advance(1.0);
     EXPECT_TRUE(settings.has("userID"));
+    // The start routine then waits for the social manager and hands it the id.
+    world.clock().step(3);
+    EXPECT_EQ(server->routineCount(), 1u);
+    auto* social = &world.engine().createObject("Social manager").addComponent<SocialManager>();
+    world.clock().step(2);
+    EXPECT_EQ(social->UserId, settings.getString("userID"));
 
     server->SetStatistics("", 0, 0, 0, 0);
     server->GetBonus("");
@@ -88,4 +96,5 @@ TEST(PlayerId, StartRoutineMakesTheIdAfterTenSecondsAndStubsAreSafe) {
     EXPECT_EQ(ServerManager::Instance, server);
     EXPECT_EQ(world.engine().findObject("Server 2"), nullptr);
     ServerManager::ResetForTests();
+    SocialManager::ResetForTests();
 }

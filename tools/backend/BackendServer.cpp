@@ -50,12 +50,13 @@ struct Server::Impl {
     int port = 0;
     std::string token = randomToken();
     SaveStore saves;
+    SocialState social;
 
     mutable std::mutex mutex;
     std::vector<RecordedRequest> log;
     std::map<std::string, ScriptedReply> scripted;
 
-    explicit Impl(Options o) : options(std::move(o)), saves(options.savesDatabase) {}
+    explicit Impl(Options o) : options(std::move(o)), saves(options.savesDatabase), social(options.social) {}
 
     std::optional<ScriptedReply> scriptFor(const std::string& path) {
         std::lock_guard lock(mutex);
@@ -133,7 +134,13 @@ struct Server::Impl {
             res.set_content("{}", "application/json");
         });
 
+        // The older game server's save report: a form with one field "data".
+        http.Post("/api/index.php", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.has_param("data") ? "result=success" : "", "text/plain");
+        });
+
         addRewardRoutes(http);
+        addSocialRoutes(http, social);
         http.Get(R"(/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
             auto path = contentPath(options.contentDir, req.path);
             std::error_code error;
@@ -170,6 +177,7 @@ engine::Result<int> Server::start() {
 
 void Server::stop() {
     if (!impl_->thread.joinable()) return;
+    impl_->social.release(); // a sign-in held without an answer lets go
     impl_->http.stop();
     impl_->thread.join();
 }
@@ -177,6 +185,8 @@ void Server::stop() {
 int Server::port() const { return impl_->port; }
 
 std::string Server::baseUrl() const { return "http://" + impl_->options.host + ":" + std::to_string(impl_->port) + "/"; }
+
+void Server::setSocial(SocialStandIn social) { impl_->social.set(std::move(social)); }
 
 void Server::script(const std::string& path, ScriptedReply reply) {
     std::lock_guard lock(impl_->mutex);

@@ -4,6 +4,7 @@
 // REST calls, on loopback only. Tests run it in-process on an ephemeral port and script
 // replies per path; the demo runs it as the `backend` program.
 #include "engine/base/Result.h"
+#include "tools/backend/SocialRoutes.h"
 
 #include <chrono>
 #include <map>
@@ -22,6 +23,7 @@ struct Options {
     std::string fixedTime;       // "TimeApi/" answers this text; empty: the current UTC time
     std::string savesDatabase;   // SQLite file for cloud saves; empty: kept in memory
     bool verbose = false;        // one line per request on stdout
+    SocialStandIn social;        // how the social network's stand-in answers
 };
 
 struct RecordedRequest {
@@ -53,6 +55,9 @@ public:
     void stop();
     int port() const;
     std::string baseUrl() const; // "http://127.0.0.1:<port>/"
+
+    // Changes how the social network's stand-in answers from now on.
+    void setSocial(SocialStandIn social);
 
     void script(const std::string& path, ScriptedReply reply);
     void unscript(const std::string& path);

@@ -95,11 +95,15 @@ std::optional<std::string> samplePayTable(const std::string& id) {
     return std::nullopt;
 }
 
+std::string pngPicture(const std::string& name, int w, int h) {
+    const size_t hash = std::hash<std::string>{}(name);
+    return encodePng(w, h,
+                     {static_cast<uint8_t>(80 + hash % 160), static_cast<uint8_t>(80 + (hash >> 8) % 160),
+                      static_cast<uint8_t>(80 + (hash >> 16) % 160)});
+}
+
 std::string cardPicture(const std::string& name) {
-    const size_t h = std::hash<std::string>{}(name);
-    return encodePng(40, 60,
-                     {static_cast<uint8_t>(80 + h % 160), static_cast<uint8_t>(80 + (h >> 8) % 160),
-                      static_cast<uint8_t>(80 + (h >> 16) % 160)});
+    return pngPicture(name, 40, 60);
 }
 
 void addRewardRoutes(httplib::Server& http) {

@@ -19,5 +19,7 @@ void addRewardRoutes(httplib::Server& http);
 std::optional<std::string> samplePayTable(const std::string& id);
 // A 40x60 PNG whose colour follows the name.
 std::string cardPicture(const std::string& name);
+// A w x h PNG whose colour follows the name.
+std::string pngPicture(const std::string& name, int w, int h);
 
 } // namespace backend

@@ -19,10 +19,13 @@ void onSignal(int) { stopRequested = 1; }
 void usage() {
     std::puts("usage: backend --content DIR [--port N] [--host ADDR] [--time TEXT] [--saves FILE]\n"
               "               [--port-file FILE] [--quiet]\n"
+              "               [--social-sign-in succeed|fail|never] [--social-member yes|no]\n"
               "               [--chat-content DIR [--chat-port N] [--chat-work DIR]]\n"
               "Serves DIR, \"TimeApi/\" and the cloud-save calls; --port 0 picks a free port,\n"
               "which is printed (and written to --port-file). With --chat-content it also serves\n"
-              "the chat content and the chat API (POST \"/api\") on --chat-port (3013).");
+              "the chat content and the chat API (POST \"/api\") on --chat-port (3013).\n"
+              "The social network's stand-in signs in as told (succeed) and answers the group\n"
+              "membership question as told (yes).");
 }
 
 } // namespace
@@ -52,6 +55,17 @@ int main(int argc, char** argv) {
         else if (arg == "--chat-content") chat.contentDir = next();
         else if (arg == "--chat-port") chat.port = std::stoi(next());
         else if (arg == "--chat-work") chat.workDir = next();
+        else if (arg == "--social-sign-in") {
+            const std::string mode = next();
+            if (mode == "succeed") options.social.signIn = backend::SocialStandIn::SignIn::Succeed;
+            else if (mode == "fail") options.social.signIn = backend::SocialStandIn::SignIn::Fail;
+            else if (mode == "never") options.social.signIn = backend::SocialStandIn::SignIn::Never;
+            else { usage(); return 2; }
+        } else if (arg == "--social-member") {
+            const std::string answer = next();
+            if (answer != "yes" && answer != "no") { usage(); return 2; }
+            options.social.member = answer == "yes";
+        }
         else if (arg == "--help" || arg == "-h") { usage(); return 0; }
         else { usage(); return 2; }
     }
