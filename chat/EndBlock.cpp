@@ -127,7 +127,11 @@ engine::Routine EndBlock::CountTime() {
 
 void EndBlock::UnlockNextChapter() {
     countdown_.stop();
-    if (ChatStories::ReadingStory* rs = readingStory(_storyId)) ++rs->unlockedCount;
+    if (ChatStories::ReadingStory* rs = readingStory(_storyId)) {
+        ++rs->unlockedCount;
+        // Saved at once: a paid unlock must survive quitting before the next save.
+        SLS::Save();
+    }
     if (nextChapterBlock) nextChapterBlock->setActive(false);
     if (ulockedBlock) ulockedBlock->setActive(true);
 }
@@ -136,7 +140,7 @@ void EndBlock::NextChapterWithTicket() {
     // Only while the next chapter is locked: a second tap must not take a second ticket.
     if (!nextChapterBlock || !nextChapterBlock->activeSelf()) return;
     if (ModuleHelper::GetTickets() <= 0) return;
-    ModuleHelper::AddHardCurrencies(0, -1);
+    if (!ModuleHelper::AddHardCurrencies(0, -1)) return;
     UnlockNextChapter();
 }
 

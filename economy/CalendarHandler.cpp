@@ -98,7 +98,11 @@ void CalendarHandler::AddDailyBonus() {
     // Marked before the credit, so that the credit's save stores the mark with it.
     list->back().hasReceivedDailyBonus = true;
     const CalendarBonusConfig gift = list->back().calendarBonusConfig;
-    StoreHandler::UseCurrencies(gift.ticketValue, gift.heartValue);
+    if (!StoreHandler::UseCurrencies(gift.ticketValue, gift.heartValue)) {
+        // A gift the accounting refuses (a negative day in the catalogue) stays open.
+        list->back().hasReceivedDailyBonus = false;
+        OwnDebug::LogError("Calendar: the gift of day " + std::to_string(gift.dayN) + " was refused");
+    }
 }
 
 void CalendarHandler::OnEndAnimation() {

@@ -10,12 +10,17 @@
 #include <cstdio>
 #include <cstdlib>
 
-void ModuleHelper::AddHardCurrencies(int diamonds, int tickets) {
-    if (SaveLoadSystem* sls = SLS::Instance())
-        sls->UseCurrencies(
-            CurrencyChange{{EShopSection::Hearts, diamonds}, {EShopSection::Tickets, tickets}});
+bool ModuleHelper::AddHardCurrencies(int diamonds, int tickets) {
+    SaveLoadSystem* sls = SLS::Instance();
+    if (!sls || !sls->UseCurrencies(
+                    CurrencyChange{{EShopSection::Hearts, diamonds}, {EShopSection::Tickets, tickets}})) {
+        OwnDebug::LogWarning("Not added: " + std::to_string(diamonds) + " diamonds and " +
+                             std::to_string(tickets) + " energy");
+        return false;
+    }
     OwnDebug::Log(
         "Added " + std::to_string(diamonds) + " diamonds and " + std::to_string(tickets) + " energy", 0);
+    return true;
 }
 
 int ModuleHelper::GetTickets() {

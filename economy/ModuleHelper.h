@@ -7,8 +7,9 @@
 class ModuleHelper {
   public:
     // Positive values credit, negative ones spend; booked and saved as any non-purchase
-    // change. No balance test here: callers test first.
-    static void AddHardCurrencies(int diamonds, int tickets);
+    // change. Answers whether the accounting took it (a spend the balance does not cover
+    // changes nothing).
+    static bool AddHardCurrencies(int diamonds, int tickets);
     static int GetTickets();
     static int GetDiamonds();
     static std::string GetLocalizedPrice(const std::string& productId);

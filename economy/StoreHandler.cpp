@@ -8,16 +8,17 @@
 #include "foundation/OwnDebug.h"
 #include "foundation/SaveLoadSystem.h"
 
-void StoreHandler::UseCurrencies(EShopSection section, int amount) {
-    UseCurrencies(CurrencyChange{{section, amount}});
+bool StoreHandler::UseCurrencies(EShopSection section, int amount) {
+    return UseCurrencies(CurrencyChange{{section, amount}});
 }
 
-void StoreHandler::UseCurrencies(const CurrencyChange& change) {
-    if (SaveLoadSystem* sls = SaveLoadSystem::Instance) sls->UseCurrencies(change, std::nullopt, false);
+bool StoreHandler::UseCurrencies(const CurrencyChange& change) {
+    SaveLoadSystem* sls = SaveLoadSystem::Instance;
+    return sls && sls->UseCurrencies(change, std::nullopt, false);
 }
 
-void StoreHandler::UseCurrencies(int tickets, int hearts) {
-    UseCurrencies(CurrencyChange{{EShopSection::Tickets, tickets}, {EShopSection::Hearts, hearts}});
+bool StoreHandler::UseCurrencies(int tickets, int hearts) {
+    return UseCurrencies(CurrencyChange{{EShopSection::Tickets, tickets}, {EShopSection::Hearts, hearts}});
 }
 
 void StoreHandler::CreateStorePopUp(EShopSection currencyType, PurchaseSourceEnum purchaseSourceEnum) {

@@ -1,10 +1,10 @@
 #pragma once
 // The store: the currency facade through which every feature changes a balance
 // (UseCurrencies: negative spends, positive credits, booked with no spend place and not as
-// a purchase), the store pop-up with up to three packs of one currency, the grid and tile
-// placement that the pop-up and the store page share, and the store page itself (a unit of
-// kind Store): every pack under a divider per block, or one two-tab module per block in
-// the web-shop countries.
+// a purchase; it answers whether the accounting took the change), the store pop-up with up to three packs of
+// one currency, the grid and tile placement that the pop-up and the store page share, and the store page
+// itself (a unit of kind Store): every pack under a divider per block, or one two-tab module per block in the
+// web-shop countries.
 #include "economy/EShopSection.h"
 #include "economy/InAppData.h"
 #include "economy/PurchaseSourceEnum.h"
@@ -21,11 +21,12 @@ class StorePacksHandler;
 
 class StoreHandler : public BaseUnit {
   public:
-    // ---- the currency facade
-    static void UseCurrencies(EShopSection section, int amount);
-    static void UseCurrencies(const CurrencyChange& change);
+    // ---- the currency facade: the accounting's answer, false when it refused the change
+    // (a spend the balance does not cover) and nothing changed.
+    static bool UseCurrencies(EShopSection section, int amount);
+    static bool UseCurrencies(const CurrencyChange& change);
     // Tickets first, then hearts; both entries are sent, also when zero.
-    static void UseCurrencies(int tickets, int hearts);
+    static bool UseCurrencies(int tickets, int hearts);
 
     // Opens a new store pop-up on one section; see StorePopUpPage. A builder set here
     // replaces it (the reading screen's tests watch the request).

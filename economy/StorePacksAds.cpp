@@ -9,6 +9,7 @@
 #include "foundation/GlobalTime.h"
 #include "foundation/InfoPopUpHandler.h"
 #include "foundation/Localiz.h"
+#include "foundation/OwnDebug.h"
 #include "foundation/SaveLoadSystem.h"
 
 namespace {
@@ -72,7 +73,10 @@ void StorePacksHandler::OnAdvertWatched(bool success) {
 
 void StorePacksHandler::PayRewadAndShowPopUp() {
     const SaleItemSet* record = inAppData->saleItemSet.get();
-    StoreHandler::UseCurrencies(record ? record->ticketsAmount : 0, record ? record->heartsAmount : 0);
+    if (!StoreHandler::UseCurrencies(record ? record->ticketsAmount : 0, record ? record->heartsAmount : 0)) {
+        OwnDebug::LogError("The reward of " + inAppData->marketID + " was refused");
+        return;
+    }
     ShoppingJournal::AddIntoShoppingJournalList(*inAppData);
 }
 

@@ -36,8 +36,7 @@ void OnContinueReadingButtonClicked(UIManager& manager) {
         StoreHandler::CreateStorePopUp(EShopSection::Tickets, PurchaseSourceEnum::Home);
         return;
     }
-    StoreHandler::UseCurrencies(EShopSection::Tickets, -price);
-    manager.LoadBook(*last, false);
+    manager.LoadBook(*last, false, {{EShopSection::Tickets, -price}}, PurchaseSourceEnum::Home);
 }
 
 void InstallHomeMenus(UIManager& manager) {

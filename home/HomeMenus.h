@@ -9,6 +9,6 @@ void InstallHomeMenus(UIManager& manager);
 // The menus' component types, by the names the templates use.
 void RegisterHomeMenuComponents();
 // The home's continue-reading button: the last opened book goes on for free, or, when a new
-// chapter is due, for its ticket price charged before the launch (the tickets store opens
-// when the balance is short).
+// chapter is due, for its ticket price, checked before the launch and charged by it once
+// the book has opened (the tickets store opens when the balance is short).
 void OnContinueReadingButtonClicked(UIManager& manager);

@@ -159,16 +159,9 @@ void PreviewBookHandler::OnClickToStartReStartToContinue(EShopSection currency, 
         return;
     }
     isSucsseful = false;
-    // One charge per page: a launch that did not complete and is tried again must not be
-    // charged twice when the second one opens.
-    if (charge_.running()) stopRoutine(charge_);
-    charge_ = startRoutine(ChargeAfterLoad(currency, price));
-    if (UIManager* manager = home()) manager->LoadBook(bookName, hearts);
-}
-
-engine::Routine PreviewBookHandler::ChargeAfterLoad(EShopSection currency, int price) {
-    co_await engine::waitUntil([this] { return isSucsseful; });
-    StoreHandler::UseCurrencies(currency, -price);
+    // The launch carries its price and takes it once its own book has opened.
+    if (UIManager* manager = home())
+        manager->LoadBook(bookName, hearts, {{currency, -price}}, PurchaseSourceEnum::PreviewWindow);
 }
 
 float PreviewBookHandler::MinHeightOf(engine::Object* o) {

@@ -3,8 +3,8 @@
 // foldable panel with the description and a row of similar books, and the buttons whose
 // captions and prices follow the book's reading state (start, next chapter, continue,
 // restart). A paid action opens the store when the balance is short; otherwise it launches
-// the book and charges the price only once the launched book has opened. The page destroys
-// itself when hidden.
+// the book with its price, which that launch takes once its book has opened. The page
+// destroys itself when hidden.
 #include "economy/EShopSection.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -79,14 +79,12 @@ class PreviewBookHandler : public BaseUnit {
     void SetChapterProgress();
     engine::Routine MeasureFoldSizes();
     engine::Routine Fold(bool unfold);
-    engine::Routine ChargeAfterLoad(EShopSection currency, int price);
     void ShowDescription();
     void ShowSimilarBooks();
     void OnBlockHidden(Page* block);
     void SetPanelAlpha(float alpha);
     static float MinHeightOf(engine::Object* o);
 
-    engine::RoutineHandle charge_;
     bool toggleBound_ = false;
 };
 

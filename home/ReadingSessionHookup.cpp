@@ -98,8 +98,9 @@ void ReadingSessionHookup::PlaySound(ReadingSound sound) {
     if (playSound) playSound(sound);
 }
 
-void ReadingSessionHookup::LoadBook(const std::string& bookId, bool toRestart) {
-    if (UIManager* home = UIManager::Instance()) home->LoadBook(bookId, toRestart);
+void ReadingSessionHookup::LoadBook(const std::string& bookId, bool toRestart, const CurrencyChange& charge) {
+    if (UIManager* home = UIManager::Instance())
+        home->LoadBook(bookId, toRestart, charge, PurchaseSourceEnum::EndWindow);
 }
 
 void ReadingSessionHookup::ShowTutorialHint() {

@@ -3,6 +3,7 @@
 // facade, balances through the store facade, cards through the card states, relaunches
 // through the home screen's launch entry. Neighbours that do not exist yet in this build
 // (the interface sounds, the card pop-up, the social module, the tutorial hint) are hooks.
+#include "economy/EShopSection.h"
 #include "story/ReadingServices.h"
 
 #include <functional>
@@ -42,7 +43,8 @@ class ReadingSessionHookup : public IReadingServices {
 
     void OnPassStory() override;
     void PlaySound(ReadingSound sound) override;
-    void LoadBook(const std::string& bookId, bool toRestart) override;
+    // The session's launches with a price come from the end-of-chapter page.
+    void LoadBook(const std::string& bookId, bool toRestart, const CurrencyChange& charge) override;
     void ShowTutorialHint() override;
     bool IsTutorialDisplay() const override;
     bool BuildForTesters() const override { return buildForTesters; }

@@ -1,5 +1,9 @@
+// The single launch entry of a book: loading screen, connection check, the book record,
+// the book's bundles and chapter, the opening and the launch's own price.
 #include "home/UIManager.h"
 
+#include "economy/StoreHandler.h"
+#include "foundation/Localiz.h"
 #include "foundation/OwnDebug.h"
 #include "foundation/SaveLoadSystem.h"
 #include "story/BookController.h"
@@ -8,69 +12,195 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
-void UIManager::LoadBook(const std::string& bookId, bool toRestart) {
-    if (playLaunchClick) playLaunchClick();
-    SaveLoadSystem* sls = SaveLoadSystem::Instance;
-    if (!sls) return;
-    const ReadingProgress progress = FullBookInfo::GetReadingProgress(bookId);
-    if (progress == ReadingProgress::Finished || progress == ReadingProgress::LastAvailableChapter ||
-        toRestart)
-        sls->RemoveBookData(bookId);
-    const bool newChapter = FullBookInfo::IsNewChapterToStart(bookId);
-    if (newChapter) {
-        BookLoadData record = sls->GetBookData(bookId);
-        record.WasCurrentChapterPaid = true;
-        record.NeedToInitializeNewChapter = true;
-        sls->SetBookData(bookId, record);
+// One launch, from LoadBook to its book's opening or its failure.
+struct UIManager::Launch {
+    std::string bookId;
+    bool toRestart = false;
+    CurrencyChange charge; // taken once the book has opened
+    PurchaseSourceEnum source = PurchaseSourceEnum::Home;
+    engine::Ref<Page> loadingScreen;
+    bool ended = false;
+};
+
+namespace {
+
+// The first currency of the charge that the balance does not cover.
+EShopSection ShortCurrency(const CurrencyChange& charge) {
+    const SaveLoadSystem* save = SaveLoadSystem::Instance;
+    for (const auto& [section, amount] : charge) {
+        const int64_t balance = !save                              ? 0
+                                : section == EShopSection::Hearts  ? save->Hearts
+                                : section == EShopSection::Tickets ? save->Tickets
+                                                                   : INT64_MAX;
+        if (amount < 0 && balance + amount < 0) return section;
     }
-    auto start = [this, bookId, newChapter] {
-        auto load = [this, bookId, newChapter](bool connected) {
-            if (connected) loadBundles(bookId, !newChapter);
+    return EShopSection::Tickets;
+}
+
+} // namespace
+
+void UIManager::LoadBook(const std::string& bookId, bool toRestart, const CurrencyChange& charge,
+                         PurchaseSourceEnum source) {
+    if (playLaunchClick) playLaunchClick();
+    if (!SaveLoadSystem::Instance) return;
+    auto launch = std::make_shared<Launch>();
+    launch->bookId = bookId;
+    launch->toRestart = toRestart;
+    launch->charge = charge;
+    launch->source = source;
+    latestLaunch_ = launch;
+    engine::Ref<UIManager> self(this);
+    auto start = [self, launch] {
+        UIManager* m = self.get();
+        if (!m || launch->ended) return;
+        if (!launch->loadingScreen) launch->loadingScreen = m->bookLoadingScreen;
+        auto load = [self, launch](bool connected) {
+            UIManager* manager = self.get();
+            if (!manager || launch->ended) return;
+            if (!connected) {
+                // The check has shown the no-connection message itself.
+                manager->FailLaunch(launch, "connection check", "no connection", false);
+                return;
+            }
+            manager->loadBundles(launch);
         };
-        if (checkConnection)
-            checkConnection(load);
+        if (m->checkConnection)
+            m->checkConnection(load);
         else
             load(true);
     };
-    if (showLoadingScreen)
+    if (showLoadingScreen) {
         showLoadingScreen(bookId, start);
-    else
+        if (!launch->loadingScreen) launch->loadingScreen = bookLoadingScreen;
+    } else {
         start();
+    }
 }
 
-void UIManager::loadBundles(const std::string& bookId, bool continueChapter) {
-    BundlesController* bundles = BundlesC.get() ? BundlesC.get() : BundlesController::instance.get();
-    BookController* session = BookC.get();
+bool UIManager::PrepareBookRecord(const Launch& launch) {
+    SaveLoadSystem* sls = SaveLoadSystem::Instance;
+    if (!sls) return true;
+    const ReadingProgress progress = FullBookInfo::GetReadingProgress(launch.bookId);
+    if (progress == ReadingProgress::Finished || progress == ReadingProgress::LastAvailableChapter ||
+        launch.toRestart)
+        sls->RemoveBookData(launch.bookId);
+    const bool newChapter = FullBookInfo::IsNewChapterToStart(launch.bookId);
+    if (newChapter) {
+        BookLoadData record = sls->GetBookData(launch.bookId);
+        record.WasCurrentChapterPaid = true;
+        record.NeedToInitializeNewChapter = true;
+        sls->SetBookData(launch.bookId, record);
+    }
+    return !newChapter;
+}
+
+void UIManager::loadBundles(const std::shared_ptr<Launch>& launch) {
+    engine::Ref<BundlesController> bundles(BundlesC.get() ? BundlesC.get()
+                                                          : BundlesController::instance.get());
+    engine::Ref<BookController> session = BookC;
+    const bool continueChapter = PrepareBookRecord(*launch);
     if (!bundles || !session) {
-        OwnDebug::LogError("LoadBook " + bookId + " without content access or reading session");
+        FailLaunch(launch, "content access", "no content access or reading session");
         return;
     }
-    auto progress = [this](float base, float span) {
-        return [this, base, span](float value) {
-            if (SetLoadingValue) SetLoadingValue(static_cast<int>(std::ceil(base + span * value)));
+    engine::Ref<UIManager> self(this);
+    auto progress = [self](float base, float span) {
+        return [self, base, span](float value) {
+            UIManager* m = self.get();
+            if (m && m->SetLoadingValue) m->SetLoadingValue(static_cast<int>(std::ceil(base + span * value)));
+        };
+    };
+    auto failed = [self, launch](const char* step) {
+        return [self, launch, step](const std::string& error) {
+            if (UIManager* m = self.get()) m->FailLaunch(launch, step, error);
         };
     };
     bundles->LoadBook(
-        bookId, continueChapter,
-        [this, bookId, continueChapter, bundles, session, progress](bool loaded) {
-            if (!loaded) return;
-            const int chapterN = session->GetActualChapterN(bookId);
+        launch->bookId, continueChapter,
+        [self, launch, continueChapter, bundles, session, progress, failed](bool) {
+            UIManager* m = self.get();
+            if (!m || launch->ended) return;
+            if (!bundles || !session) {
+                m->FailLaunch(launch, "content access", "the content access or reading session is gone");
+                return;
+            }
+            const int chapterN = session->GetActualChapterN(launch->bookId);
             bundles->LoadChapter(
                 chapterN, continueChapter,
-                [this, bookId, session](bool chapterLoaded) {
-                    if (!chapterLoaded) return;
-                    session->OpenBook(bookId, false);
-                    if (SaveLoadSystem* sls = SaveLoadSystem::Instance) {
-                        if (!sls->Data.Stats) sls->Data.Stats = UserStats{};
-                        // One entry per launch, repeats kept: the last entry is the last book.
-                        sls->Data.Stats->OpenedBooks.push_back(bookId);
-                        sls->Save(false);
-                    }
-                    ToSwitchMenuOnState(true);
-                    OnEndSuccessfulLoadEvent.invoke();
+                [self, launch](bool) {
+                    if (UIManager* manager = self.get()) manager->OnEndSuccessfulLoad(launch);
                 },
-                progress(60, 40));
+                progress(60, 40), failed("chapter bundles"));
         },
-        progress(0, 60));
+        progress(0, 60), failed("book bundles"));
+}
+
+void UIManager::OnEndSuccessfulLoad(const std::shared_ptr<Launch>& launch) {
+    if (launch->ended) return;
+    BookController* session = BookC.get();
+    if (!session) {
+        FailLaunch(launch, "opening", "no reading session");
+        return;
+    }
+    try {
+        session->OpenBook(launch->bookId, false);
+    } catch (const std::exception& e) {
+        // The book load recovery may have launched the book again from inside the opening:
+        // that launch goes on in this one's place and takes its price.
+        std::shared_ptr<Launch> relaunch = latestLaunch_.lock();
+        if (relaunch && relaunch != launch && !relaunch->ended && relaunch->bookId == launch->bookId) {
+            launch->ended = true;
+            OwnDebug::LogError("LoadBook " + launch->bookId +
+                               ": opening failed, the recovery loads it again: " + e.what());
+            if (relaunch->charge.empty()) {
+                relaunch->charge = launch->charge;
+                relaunch->source = launch->source;
+            }
+            if (Page* screen = launch->loadingScreen.get(); screen && screen != relaunch->loadingScreen.get())
+                screen->Hide();
+            return;
+        }
+        FailLaunch(launch, "opening", e.what());
+        if (!IsReadingState) session->CloseBook(true);
+        return;
+    }
+    launch->ended = true;
+    if (!launch->charge.empty() && !StoreHandler::UseCurrencies(launch->charge)) {
+        OwnDebug::LogWarning("LoadBook " + launch->bookId +
+                             ": the balance no longer covers the price; the book closes");
+        const EShopSection currency = ShortCurrency(launch->charge);
+        AbandonLaunch(*launch);
+        if (!IsReadingState) session->CloseBook(true);
+        StoreHandler::CreateStorePopUp(currency, launch->source);
+        return;
+    }
+    if (SaveLoadSystem* sls = SaveLoadSystem::Instance) {
+        if (!sls->Data.Stats) sls->Data.Stats = UserStats{};
+        // One entry per launch, repeats kept: the last entry is the last book.
+        sls->Data.Stats->OpenedBooks.push_back(launch->bookId);
+        sls->Save(false);
+    }
+    ToSwitchMenuOnState(MenuStates::OnReadingStories,
+                        launch->loadingScreen ? launch->loadingScreen.get() : bookLoadingScreen.get());
+    OnEndSuccessfulLoadEvent.invoke();
+}
+
+void UIManager::FailLaunch(const std::shared_ptr<Launch>& launch, const std::string& step,
+                           const std::string& detail, bool showMessage) {
+    if (launch->ended) return;
+    launch->ended = true;
+    OwnDebug::LogError("LoadBook " + launch->bookId + ": " + step + " failed: " + detail);
+    // A bundle that opened but does not read must not be handed to the next try.
+    BundlesController* bundles = BundlesC.get() ? BundlesC.get() : BundlesController::instance.get();
+    if (bundles && bundles->CurrentBookUID == launch->bookId) bundles->UnloadAllAssetBundles();
+    AbandonLaunch(*launch);
+    if (showMessage) CreateInfoPopUp(InfoConfig(Localiz::G("BookLoadErrorText"), Localiz::G("Warning")));
+}
+
+void UIManager::AbandonLaunch(const Launch& launch) {
+    if (Page* screen = launch.loadingScreen.get()) screen->Hide();
+    // A launch from inside a book (its next chapter) leaves the book as well.
+    if (currentMenuState == MenuStates::OnReadingStories) ExitRedingState();
 }

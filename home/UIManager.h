@@ -5,19 +5,22 @@
 // Pieces that belong to screens built elsewhere (the book loading screen, the connection
 // check with its message, the launch click, the shelves, the store and collection pages)
 // are hooks the game controller fills; an empty hook does nothing.
+#include "economy/EShopSection.h"
 #include "economy/OfferType.h"
+#include "economy/PurchaseSourceEnum.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "foundation/InfoConfig.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextElement.h"
+#include "foundation/InfoConfig.h"
 #include "foundation/MonoSingleton.h"
 #include "foundation/OnClickButtonAnimation.h"
 #include "foundation/Page.h"
 #include "home/MenuStates.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,10 +53,16 @@ class UIManager : public MonoSingleton<UIManager> {
 
     bool IsReadingState = false;
 
-    // Launches a book: progress of a finished book (or on restart) is dropped, a due new
-    // chapter is marked, the book's bundles and its chapters up to the current one are
-    // loaded, then the book is opened. A failed load leaves the loading screen as it is.
-    void LoadBook(const std::string& bookId, bool toRestart);
+    // Launches a book behind the loading screen. Once the connection check has passed, the
+    // progress of a finished book (or on restart) is dropped and a due new chapter is
+    // marked; then the book's bundles and its current chapter are loaded and the book is
+    // opened. `charge` (negative amounts) is the price of this launch alone, taken once its
+    // book has opened; should the balance no longer cover it, the book closes back to the
+    // home with the store pop-up of the short currency, for `source`. A launch that fails at
+    // any step hides its loading screen, shows the error message and leaves the player on
+    // the home screen with nothing charged.
+    void LoadBook(const std::string& bookId, bool toRestart, const CurrencyChange& charge = {},
+                  PurchaseSourceEnum source = PurchaseSourceEnum::Home);
     // The reading state (true) or the home state (false); see the other form.
     void ToSwitchMenuOnState(bool reading);
 
@@ -108,13 +117,13 @@ class UIManager : public MonoSingleton<UIManager> {
     std::string communityInviteUrl;
 
     // Hooks of the screens and services built elsewhere.
-    std::function<void()> continueReading;                         // the continue-reading action
+    std::function<void()> continueReading;                           // the continue-reading action
     std::function<void(engine::Object* parent)> installGenreModules; // the shelves
     std::function<void()> showCardCollection;
     std::function<void(Page* preview)> refreshBookPreview;
-    std::function<void()> updateReadingProgressToDisplay;          // the last book's covers
-    std::function<void()> checkTicketRecovery;                     // ticket regeneration
-    std::function<Page*(engine::Object* parent)> createStorePage;  // creates and shows it
+    std::function<void()> updateReadingProgressToDisplay;         // the last book's covers
+    std::function<void()> checkTicketRecovery;                    // ticket regeneration
+    std::function<Page*(engine::Object* parent)> createStorePage; // creates and shows it
     std::function<void(Page* store)> rebuildStore;
     std::function<bool()> isCountryExclusionSlot;
     std::function<void(const std::string& url)> openUrl;
@@ -135,7 +144,8 @@ class UIManager : public MonoSingleton<UIManager> {
     // The width of one cell of a grid as wide as the home canvas.
     static float GetGridCellX(int columns, int spacing);
     // Moves a scroll view's vertical position towards `end` (see the source).
-    static engine::Routine Scrolling(engine::Ref<engine::ScrollView> view, engine::RoutineHandle previous, float end);
+    static engine::Routine Scrolling(engine::Ref<engine::ScrollView> view, engine::RoutineHandle previous,
+                                     float end);
     void ToShowStore();
     void UpdateStore();
     void OnClickSlotButton();
@@ -169,7 +179,16 @@ class UIManager : public MonoSingleton<UIManager> {
     }
 
   private:
-    void loadBundles(const std::string& bookId, bool continueChapter);
+    struct Launch;
+    void loadBundles(const std::shared_ptr<Launch>& launch);
+    // Drops the progress and marks a due new chapter; answers whether the saved chapter goes on.
+    bool PrepareBookRecord(const Launch& launch);
+    void OnEndSuccessfulLoad(const std::shared_ptr<Launch>& launch);
+    void FailLaunch(const std::shared_ptr<Launch>& launch, const std::string& step, const std::string& detail,
+                    bool showMessage = true);
+    // Takes down what a launch that did not complete has put up, back to the home screen.
+    void AbandonLaunch(const Launch& launch);
+    std::weak_ptr<Launch> latestLaunch_;
     void SetState(MenuStates state);
     void SetSafeAreaAlpha(float alpha);
     void RefreshBookPreview();

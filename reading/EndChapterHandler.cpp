@@ -225,21 +225,23 @@ void EndChapterHandler::OnClickedToContinue() {
 }
 
 void EndChapterHandler::ToNextChapter() {
+    LaunchNextChapter({{EShopSection::Tickets, -chapterCostInTickets}});
+}
+
+void EndChapterHandler::LaunchNextChapter(const CurrencyChange& charge) {
     if (ticketBalance() < chapterCostInTickets) {
         StoreHandler::CreateStorePopUp(EShopSection::Tickets, PurchaseSourceEnum::EndWindow);
         return;
     }
-    // No ticket is taken here: only the successful load takes them.
+    // Nothing is taken here: the launch takes its price once the chapter has opened.
     if (BookController* session = config.bookController)
-        session->Services().LoadBook(bookName, false);
+        session->Services().LoadBook(bookName, false, charge);
     else if (UIManager* home = homeManager())
-        home->LoadBook(bookName, false);
+        home->LoadBook(bookName, false, charge, PurchaseSourceEnum::EndWindow);
 }
 
 void EndChapterHandler::OnEndSuccessfulLoadChapter() {
-    // Once: a page that is fading out must not take the tickets of a later load again.
     stopListeningToLoads();
-    StoreHandler::UseCurrencies(EShopSection::Tickets, -chapterCostInTickets);
     Hide();
 }
 
@@ -300,8 +302,9 @@ void EndChapterHandler::ToPayForContinueWithoutAds() {
         StoreHandler::CreateStorePopUp(EShopSection::Hearts, PurchaseSourceEnum::EndWindow);
         return;
     }
-    StoreHandler::UseCurrencies(EShopSection::Hearts, -skipEndChapterAdInHearts);
-    ToNextChapter();
+    // The hearts for going on without the advert go with the chapter's tickets.
+    LaunchNextChapter(
+        {{EShopSection::Tickets, -chapterCostInTickets}, {EShopSection::Hearts, -skipEndChapterAdInHearts}});
 }
 
 void EndChapterHandler::ToWatchAdsAndContinue() {

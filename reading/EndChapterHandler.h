@@ -6,6 +6,7 @@
 // panels slide in one after another. The tickets are taken only once the next chapter's
 // load has succeeded. The page is destroyed when hidden (its template says so).
 #include "economy/AdController.h"
+#include "economy/EShopSection.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -65,6 +66,7 @@ class EndChapterHandler : public BaseUnit {
 
     // ---- button actions
     void OnClickedToContinue();
+    // Launches the next chapter with its tickets as the launch's price.
     void ToNextChapter();
     void ToExit();
     void OnClickedShowAdRewardVideoToDoubleBonus();
@@ -72,8 +74,8 @@ class EndChapterHandler : public BaseUnit {
     void ToPayForContinueWithoutAds();
     void ToWatchAdsAndContinue();
 
-    // Takes the chapter's tickets and hides the page; on the home screen's first successful
-    // load after filling.
+    // Hides the page; on the home screen's first successful load after filling (the launch
+    // has taken its own price).
     void OnEndSuccessfulLoadChapter();
     void ToWatchAdsAndExit();
     void HideAndExit();
@@ -107,6 +109,7 @@ class EndChapterHandler : public BaseUnit {
     int ticketBalance() const;
     void SlideUnit(Page* unit, DirectionEnum direction);
     void requestAd(AdType type, std::function<void(bool)> done);
+    void LaunchNextChapter(const CurrencyChange& charge);
     void stopListeningToLoads();
     std::string bonusText(int hearts) const;
 

@@ -60,7 +60,7 @@ void BookLoadSolver::Activate(const std::string& bookId, const LoadBookException
     if (bookController_.LoadData.ID == bookId) bookController_.LoadData = record;
 
     bookController_.ClearLastBook();
-    services_.LoadBook(bookId, false);
+    services_.LoadBook(bookId, false, {});
     if (sls->Data.Stats && sls->Data.Stats->BookLoadSolverExistAtFirstInstall)
         services_.SendBookLoadSolverEvent(exception);
 }

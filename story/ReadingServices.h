@@ -11,6 +11,7 @@
 #include "story/StoryCurrencies.h"
 #include "story/StorySeams.h"
 
+#include <map>
 #include <string>
 
 // Interface sounds the session plays (the game's sound list names them).
@@ -64,8 +65,10 @@ class IReadingServices : public IStoryEconomy, public IStoryAnalytics {
     // --- sounds
     virtual void PlaySound(ReadingSound) {}
 
-    // --- the home screen's single launch entry
-    virtual void LoadBook(const std::string& /*bookId*/, bool /*toRestart*/) {}
+    // --- the home screen's single launch entry; `charge` (negative amounts) is that
+    // launch's price, taken once its book has opened
+    virtual void LoadBook(const std::string& /*bookId*/, bool /*toRestart*/,
+                          const std::map<EShopSection, int>& /*charge*/) {}
 
     // --- the uncensored-mode tutorial hint: start it, and whether it is still displayed
     virtual void ShowTutorialHint() {}

@@ -29,7 +29,8 @@ std::filesystem::path MakeTempFolder() {
 
 } // namespace
 
-GameWorld::GameWorld() : folder_(MakeTempFolder()) {
+GameWorld::GameWorld()
+    : folder_(MakeTempFolder()), packagedData_(std::string(STORIES_BINARY_DIR) + "/content/packaged") {
     backend::Options options;
     options.contentDir = std::string(STORIES_BINARY_DIR) + "/content/server";
     options.fixedTime = "2024-12-24T12:00:00";
@@ -65,6 +66,11 @@ void GameWorld::storeConsent(bool dataConsent) {
     ASSERT_TRUE(settings.value().save().ok());
 }
 
+void GameWorld::packageNoBundles() {
+    packagedData_ = folder_ / "packaged";
+    std::filesystem::create_directories(packagedData_);
+}
+
 void GameWorld::setReachable(bool reachable) {
     engine::Device::instance().setReachability(reachable ? engine::NetworkReachability::Any
                                                          : engine::NetworkReachability::None);
@@ -98,7 +104,7 @@ GameRun::GameRun(GameWorld& world, GameSettings config) : world_(world) {
     services.resources = &*resources_;
     services.device = &engine::Device::instance();
     services.dataFolder = world.folder();
-    services.packagedDataPath = std::string(STORIES_BINARY_DIR) + "/content/packaged";
+    services.packagedDataPath = world.packagedData().string();
     services.config = std::move(config);
     GameloadingScreenHandler::ProgressChanged.removeAll();
     GameloadingScreenHandler::ProgressChanged.add([this](float value) {

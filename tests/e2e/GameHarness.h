@@ -87,9 +87,13 @@ class GameWorld {
     void storeConsent(bool dataConsent = true);
     // Network reachability of the device.
     void setReachable(bool reachable);
+    // No bundle packaged with the app: every one is downloaded from the backend.
+    void packageNoBundles();
+    const std::filesystem::path& packagedData() const { return packagedData_; }
 
   private:
     std::filesystem::path folder_;
+    std::filesystem::path packagedData_;
     std::unique_ptr<backend::Server> backend_;
 };
 

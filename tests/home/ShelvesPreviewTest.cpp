@@ -1,7 +1,7 @@
 // The book preview page: its buttons by reading state, the paid actions (store when short,
-// launch through the home's LoadBook, charge only once the launched book has opened), the
-// continue button, the fold with the description and the similar-books row, and its
-// refresh when the home becomes active again.
+// launch through the home's LoadBook with the price, which only that launch takes once its
+// book has opened; the end-to-end launch tests show it taken), the continue button, the fold with the
+// description and the similar-books row, and its refresh when the home becomes active again.
 #include "foundation/ButtonTemplateHandler.h"
 #include "foundation/OnClickButtonAnimation.h"
 #include "foundation/PrefabFactory.h"
@@ -89,7 +89,7 @@ TEST_F(ShelvesPreview, ButtonsFollowTheReadingState) {
     }
 }
 
-TEST_F(ShelvesPreview, APaidActionOpensTheStoreWhenShortAndChargesOnlyOnceTheBookHasOpened) {
+TEST_F(ShelvesPreview, APaidActionOpensTheStoreWhenShortAndOtherwiseLaunchesChargingNothingYet) {
     struct Case {
         const char* name;
         ReadingProgress progress;
@@ -139,24 +139,21 @@ TEST_F(ShelvesPreview, APaidActionOpensTheStoreWhenShortAndChargesOnlyOnceTheBoo
             EXPECT_TRUE(storeOpened.empty());
             if (c.currency == EShopSection::Hearts) {
                 const BookLoadData* record = save->FindBookData("Ghosts_1");
-                const bool fresh = !record || record->StartedAndFinishedChapters != std::vector<int>{2, 1};
-                EXPECT_TRUE(fresh) << "a restart starts from chapter 1";
+                const bool kept = record && record->StartedAndFinishedChapters == std::vector<int>{2, 1};
+                EXPECT_TRUE(kept) << "offline, a restart keeps the progress";
             }
             step(kFps);
-            EXPECT_EQ(now(), balance) << "nothing charged before the book has opened";
-            home->OnEndSuccessfulLoadEvent.invoke();
+            EXPECT_EQ(now(), balance) << "nothing charged by a launch that did not open";
+            home->OnEndSuccessfulLoadEvent.invoke(); // another launch opened its book
             step(2);
-            EXPECT_EQ(now(), 0) << "charged once it has opened";
-            home->OnEndSuccessfulLoadEvent.invoke();
-            step(2);
-            EXPECT_EQ(now(), 0) << "charged once only";
+            EXPECT_EQ(now(), balance) << "another launch never takes this one's price";
         }
         page.Hide();
         step(kFps);
     }
 }
 
-TEST_F(ShelvesPreview, ALaunchTriedAgainAfterAFailureIsChargedOnce) {
+TEST_F(ShelvesPreview, LaunchesThatStopOfflineChargeNothing) {
     setBalance(0, 5);
     PreviewBookHandler& page = open("Ghosts_1");
     press(buttons(page).at(0)); // offline: the launch stops
@@ -164,7 +161,7 @@ TEST_F(ShelvesPreview, ALaunchTriedAgainAfterAFailureIsChargedOnce) {
     EXPECT_EQ(launched.size(), 2u);
     home->OnEndSuccessfulLoadEvent.invoke();
     step(2);
-    EXPECT_EQ(save->Tickets, 4);
+    EXPECT_EQ(save->Tickets, 5);
 }
 
 TEST_F(ShelvesPreview, ContinueLaunchesWithoutBalanceCheckOrCharge) {
@@ -248,7 +245,7 @@ TEST_F(ShelvesPreview, TheOpenPreviewIsRefreshedWhenTheHomeBecomesActive) {
     EXPECT_EQ(page.chaptersTMP->text(), G("ReadingProgress"));
 }
 
-TEST_F(ShelvesPreview, TheContinueReadingButtonChargesANewChapterBeforeLaunching) {
+TEST_F(ShelvesPreview, TheContinueReadingButtonChecksANewChaptersPriceBeforeLaunching) {
     struct Case {
         const char* name;
         std::vector<int> chapters;
@@ -257,7 +254,8 @@ TEST_F(ShelvesPreview, TheContinueReadingButtonChargesANewChapterBeforeLaunching
         int ticketsAfter;
     } cases[] = {
         {"chapter under way: free", {2, 1}, 0, true, 0},
-        {"new chapter: charged first", {2, 2}, 1, true, 0},
+        // Offline, the launch stops: its price is not taken.
+        {"new chapter: launched with its price", {2, 2}, 1, true, 1},
         {"new chapter, short: the store", {2, 2}, 0, false, 0},
     };
     for (const Case& c : cases) {

@@ -29,9 +29,11 @@ using namespace units_test;
 
 struct LaunchRecorder : IReadingServices {
     std::vector<std::string> launches;
+    std::vector<CurrencyChange> charges; // the price each launch carries
     int passedStories = 0;
-    void LoadBook(const std::string& bookId, bool toRestart) override {
+    void LoadBook(const std::string& bookId, bool toRestart, const CurrencyChange& charge) override {
         launches.push_back(bookId + (toRestart ? ":restart" : ""));
+        charges.push_back(charge);
     }
     void OnPassStory() override { ++passedStories; }
 };

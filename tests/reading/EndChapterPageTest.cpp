@@ -127,7 +127,7 @@ TEST_F(EndChapterTest, PanelsSlideInOneAfterAnotherAndAReplayedChapterComesFromT
     EXPECT_EQ(entries, 2) << "the tracker gains an entry each time";
 }
 
-TEST_F(EndChapterTest, ContinueWithoutTicketsOpensTheStoreAndTheLoadTakesExactlyOneTicket) {
+TEST_F(EndChapterTest, ContinueWithoutTicketsOpensTheStoreAndTheLaunchCarriesOneTicket) {
     startChapter(1);
     engine::Ref<EndChapterHandler> page = &open(false);
     step(40);
@@ -140,16 +140,14 @@ TEST_F(EndChapterTest, ContinueWithoutTicketsOpensTheStoreAndTheLoadTakesExactly
     save->UseCurrencies({{EShopSection::Tickets, 3}}); // bought in the store
     press(page->continueButton);
     EXPECT_THAT(services.launches, ElementsAre("ForestTale"));
-    EXPECT_EQ(save->Tickets, 3) << "nothing is taken before the load succeeds";
+    EXPECT_THAT(services.charges, ElementsAre(CurrencyChange{{EShopSection::Tickets, -1}}))
+        << "the launch takes the ticket once its chapter has opened";
+    EXPECT_EQ(save->Tickets, 3) << "nothing is taken by the page";
 
-    home->OnEndSuccessfulLoadEvent.invoke();
-    EXPECT_EQ(save->Tickets, 2);
-    home->OnEndSuccessfulLoadEvent.invoke(); // a later load, while the page fades out
-    EXPECT_EQ(save->Tickets, 2);
+    home->OnEndSuccessfulLoadEvent.invoke(); // the chapter opened: the page goes
+    EXPECT_EQ(save->Tickets, 3);
     step(30);
     EXPECT_FALSE(page) << "destroyed once hidden";
-    home->OnEndSuccessfulLoadEvent.invoke();
-    EXPECT_EQ(save->Tickets, 2);
 }
 
 TEST_F(EndChapterTest, TheBonusLineShowsTheCatalogueBonusTimesTheVipFactor) {

@@ -40,7 +40,9 @@ class RecordingServices : public IReadingServices {
         storePopUps.emplace_back(section, source);
     }
     void PlaySound(ReadingSound sound) override { sounds.push_back(sound); }
-    void LoadBook(const std::string& bookId, bool) override { launches.push_back(bookId); }
+    void LoadBook(const std::string& bookId, bool, const std::map<EShopSection, int>&) override {
+        launches.push_back(bookId);
+    }
     bool HasAnalytics() const override { return true; }
     void StartChapterPassing(const ChapterAnalyticsData&) override {
         events.push_back("StartChapterPassing");

@@ -1,0 +1,251 @@
+// Book launches through the home screen against the backend stand-in, tapped as a player
+// would: a launch that fails at any step (no connection, the book's bundle, the chapter
+// bundle, a book file that does not read) brings the home screen back with the error
+// message, the loading screen gone and nothing charged; the launch tried again opens the
+// book and takes its price once, and no other launch ever takes it.
+#include "GameHarness.h"
+
+#include "economy/CalendarHandler.h"
+#include "economy/StorePopUpPage.h"
+#include "foundation/ButtonTemplateHandler.h"
+#include "foundation/InfoPopUpHandler.h"
+#include "foundation/Localiz.h"
+#include "foundation/SaveLoadSystem.h"
+#include "foundation/startup/BookLoadingScreenController.h"
+#include "home/CoverBookHandler.h"
+#include "home/PreviewBookHandler.h"
+#include "home/UIManager.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace e2e {
+namespace {
+
+constexpr const char* Book = "RiverRun";
+const std::string BundlesPath = "/bundles/android/riverrun/";
+const std::string BinBundle = BundlesPath + "v1/riverrun_bin_v1";
+const std::string ChapterBundle = BundlesPath + "v1/riverrun_chapter1_v1";
+const std::string StartBookChapter = "/bundles/android/foresttale/v1/foresttale_chapter1_v1";
+
+template <class T> T* FindActive(GameRun& run, const std::function<bool(T&)>& match = {}) {
+    T* found = nullptr;
+    run.engine().visitAll([&](engine::Object& o) {
+        if (found || !o.activeInHierarchy()) return false;
+        if (auto* c = o.getComponent<T>(); c && (!match || match(*c))) found = c;
+        return !found;
+    });
+    return found;
+}
+
+InfoPopUpHandler* InfoWith(GameRun& run, const std::string& fragment) {
+    return FindActive<InfoPopUpHandler>(run, [&](InfoPopUpHandler& info) {
+        return info.config().message.find(fragment) != std::string::npos;
+    });
+}
+
+// The bin bundle of the book with its Base.json replaced by one whose field has the wrong type.
+std::string UnreadableBinBundle() {
+    const std::string source = std::string(STORIES_BINARY_DIR) + "/content/server" + BinBundle;
+    const std::string copy = ::testing::TempDir() + "unreadable_bin.zip";
+    std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
+    int error = 0;
+    zip_t* archive = zip_open(copy.c_str(), 0, &error);
+    EXPECT_NE(archive, nullptr);
+    static const char base[] = R"({"GlobalVariables": 5, "SharedObjs": []})";
+    zip_source_t* text = zip_source_buffer(archive, base, sizeof base - 1, 0);
+    EXPECT_GE(zip_file_add(archive, "Assets/Bundles/RiverRun/Bin/Base.json", text, ZIP_FL_OVERWRITE), 0);
+    EXPECT_EQ(zip_close(archive), 0);
+    std::ifstream in(copy, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class BookLaunch : public ::testing::Test {
+  protected:
+    // A returning player on the home screen with today's gift taken.
+    std::unique_ptr<GameRun> AtHome() {
+        world.storeConsent();
+        world.packageNoBundles(); // the stand-in serves every bundle
+        {
+            auto first = std::make_unique<GameRun>(world, world.defaults()); // opens the start book
+            EXPECT_TRUE(first->runUntil([&] { return first->openBook().has_value(); }, 120));
+        }
+        auto run = std::make_unique<GameRun>(world, world.defaults());
+        EXPECT_TRUE(run->runUntil([&] { return run->atHome(); }, 120));
+        run->run(3); // the gift of the day, checked last
+        if (CalendarHandler* calendar = CalendarHandler::calendar.get()) {
+            run->tap(calendar->close->object());
+            InfoPopUpHandler* thanks = nullptr;
+            EXPECT_TRUE(run->runUntil(
+                [&] { return (thanks = InfoWith(*run, Localiz::G("SocialNetworkResult"))) != nullptr; }, 10));
+            if (thanks) Close(*run, *thanks);
+        }
+        run->run(1);
+        return run;
+    }
+
+    static void Close(GameRun& run, InfoPopUpHandler& info) {
+        ASSERT_FALSE(info.buttons().empty());
+        engine::Ref<InfoPopUpHandler> open(&info);
+        run.tap(info.buttons().front()->object());
+        EXPECT_TRUE(run.runUntil([&] { return !open || !open->object().activeInHierarchy(); }, 5));
+    }
+
+    // Opens the book's preview from its cover and presses its first (start) button.
+    static void StartFromPreview(GameRun& run) {
+        PreviewBookHandler* preview = FindActive<PreviewBookHandler>(run);
+        if (!preview) {
+            CoverBookHandler* cover =
+                FindActive<CoverBookHandler>(run, [](CoverBookHandler& c) { return c.bookID == Book; });
+            ASSERT_NE(cover, nullptr);
+            ASSERT_TRUE(run.tap(cover->object()));
+            ASSERT_TRUE(
+                run.runUntil([&] { return (preview = FindActive<PreviewBookHandler>(run)) != nullptr; }, 5));
+            run.run(2); // its entry
+        }
+        ButtonTemplateHandler* start =
+            preview->buttonsParent->getComponentInChildren<ButtonTemplateHandler>();
+        ASSERT_NE(start, nullptr);
+        ASSERT_TRUE(run.tap(start->object()));
+    }
+
+    static bool LoadingScreenUp(GameRun& run) {
+        return FindActive<BookLoadingScreenController>(run) != nullptr;
+    }
+
+    // Waits for the launch to fail and checks where it leaves the player.
+    static void ExpectFailedAndUncharged(GameRun& run, const std::string& message, int tickets) {
+        InfoPopUpHandler* info = nullptr;
+        ASSERT_TRUE(run.runUntil([&] { return (info = InfoWith(run, message)) != nullptr; }, 60));
+        run.run(1);
+        EXPECT_FALSE(LoadingScreenUp(run)) << "the loading screen is hidden";
+        EXPECT_TRUE(run.atHome());
+        EXPECT_FALSE(run.openBook().has_value());
+        EXPECT_EQ(SLS::Instance()->Tickets, tickets) << "nothing charged";
+        Close(run, *info);
+    }
+
+    static int Tickets() { return SLS::Instance()->Tickets; }
+
+    GameWorld world;
+};
+
+TEST_F(BookLaunch, ARefusedChapterBundleBringsTheHomeBackUnchargedAndTheNextLaunchChargesOnce) {
+    auto run = AtHome();
+    const int tickets = Tickets();
+    ASSERT_GE(tickets, 1);
+    world.backend().script(ChapterBundle, {500, "refused", "text/plain"});
+    StartFromPreview(*run);
+    ExpectFailedAndUncharged(*run, Localiz::G("BookLoadErrorText"), tickets);
+
+    world.backend().unscript(ChapterBundle);
+    StartFromPreview(*run);
+    ASSERT_TRUE(run->runUntil([&] { return run->openBook() == std::optional<std::string>(Book); }, 60));
+    EXPECT_FALSE(run->atHome());
+    run->run(5);
+    EXPECT_EQ(Tickets(), tickets - 1) << "the price of the launch that opened, once";
+    EXPECT_FALSE(LoadingScreenUp(*run));
+}
+
+TEST_F(BookLaunch, EveryFailingStepHidesTheLoadingScreenAndChargesNothing) {
+    auto run = AtHome();
+    const int tickets = Tickets();
+    const std::string unreadable = UnreadableBinBundle();
+    struct Step {
+        const char* name;
+        std::function<void()> fail, mend;
+        std::string message;
+    } steps[] = {
+        {"no connection", [&] { world.setReachable(false); }, [&] { world.setReachable(true); },
+         Localiz::G("NoConnectionText")},
+        {"the book's bundle",
+         [&] {
+             world.backend().script(BinBundle, {503, "busy", "text/plain"});
+         },
+         [&] { world.backend().unscript(BinBundle); }, Localiz::G("BookLoadErrorText")},
+        {"a book file that does not read",
+         [&] {
+             world.backend().script(BinBundle, {200, unreadable, "application/octet-stream"});
+         },
+         [&] { world.backend().unscript(BinBundle); }, Localiz::G("BookLoadErrorText")},
+        {"the chapter bundle",
+         [&] {
+             world.backend().script(ChapterBundle, {404, "gone", "text/plain"});
+         },
+         [&] { world.backend().unscript(ChapterBundle); }, Localiz::G("BookLoadErrorText")},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.fail();
+        StartFromPreview(*run);
+        ExpectFailedAndUncharged(*run, step.message, tickets);
+        step.mend();
+    }
+    StartFromPreview(*run);
+    ASSERT_TRUE(run->runUntil([&] { return run->openBook() == std::optional<std::string>(Book); }, 60));
+    run->run(5);
+    EXPECT_EQ(Tickets(), tickets - 1);
+}
+
+TEST_F(BookLaunch, AnotherLaunchNeverTakesTheFailedLaunchsPrice) {
+    auto run = AtHome();
+    const int tickets = Tickets();
+    world.backend().script(ChapterBundle, {500, "refused", "text/plain"});
+    StartFromPreview(*run);
+    ExpectFailedAndUncharged(*run, Localiz::G("BookLoadErrorText"), tickets);
+
+    // The start book goes on for free from the continue-reading button.
+    UIManager* home = UIManager::Instance();
+    ASSERT_TRUE(run->tap(home->backButton->object())); // the preview closes
+    run->run(2);
+    ASSERT_TRUE(run->tap(home->backToReading->object()));
+    ASSERT_TRUE(
+        run->runUntil([&] { return run->openBook() == std::optional<std::string>("ForestTale"); }, 60));
+    run->run(5);
+    EXPECT_EQ(Tickets(), tickets);
+}
+
+TEST_F(BookLaunch, ContinueReadingChargesANewChapterOnlyWhenItOpensAndOnce) {
+    auto run = AtHome();
+    // The start book's first chapter is over: the next one is due, for a ticket.
+    BookLoadData* record = SLS::Instance()->FindBookData("ForestTale");
+    ASSERT_NE(record, nullptr);
+    record->StartedAndFinishedChapters = {1, 1};
+    const int tickets = Tickets();
+    ASSERT_GE(tickets, 1);
+    UIManager* home = UIManager::Instance();
+
+    world.backend().script(StartBookChapter, {500, "refused", "text/plain"});
+    ASSERT_TRUE(run->tap(home->backToReading->object()));
+    ExpectFailedAndUncharged(*run, Localiz::G("BookLoadErrorText"), tickets);
+
+    world.backend().unscript(StartBookChapter);
+    ASSERT_TRUE(run->tap(home->backToReading->object()));
+    ASSERT_TRUE(
+        run->runUntil([&] { return run->openBook() == std::optional<std::string>("ForestTale"); }, 60));
+    run->run(5);
+    EXPECT_EQ(Tickets(), tickets - 1);
+}
+
+TEST_F(BookLaunch, APriceNoLongerCoveredWhenTheBookOpensClosesItWithTheStore) {
+    auto run = AtHome();
+    StartFromPreview(*run);
+    ASSERT_TRUE(run->runUntil([&] { return LoadingScreenUp(*run); }, 5));
+    SLS::Instance()->Tickets = 0; // spent while the book loads
+    StorePopUpPage* store = nullptr;
+    ASSERT_TRUE(run->runUntil([&] { return (store = FindActive<StorePopUpPage>(*run)) != nullptr; }, 60));
+    run->run(2);
+    UIManager* home = UIManager::Instance();
+    EXPECT_EQ(home->currentMenuState, MenuStates::Home);
+    EXPECT_FALSE(home->IsReadingState);
+    EXPECT_FALSE(LoadingScreenUp(*run));
+    EXPECT_EQ(Tickets(), 0) << "nothing taken, and no debt";
+}
+
+} // namespace
+} // namespace e2e
