@@ -91,8 +91,8 @@ struct AJObjProps {
 };
 
 struct AJObj {
-    std::string Type; // the export's own type name; only in ToString
-    AJType EType = AJType::FlowFragment;
+    std::string Type;      // the export's own type name; only in ToString
+    AJType EType = NoKind; // until read or set
     AJObjProps Properties;
 
     // Id, a blank, DisplayName, a blank, Type.

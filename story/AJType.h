@@ -31,6 +31,15 @@ template <> struct engine::json::EnumNames<AJType> {
     };
 };
 
+// What an object read without "EType" holds: no kind at all. The flow reader refuses such an
+// object rather than guess one.
+inline constexpr AJType NoKind = static_cast<AJType>(-1);
+
+inline bool IsKnownKind(AJType type) {
+    const int value = static_cast<int>(type);
+    return value >= static_cast<int>(AJType::FlowFragment) && value <= static_cast<int>(AJType::Other);
+}
+
 // A container's successors are its first inner objects (input pin 0), not its output.
 inline bool IsContainer(AJType type) {
     return type == AJType::FlowFragment || type == AJType::Dialogue;

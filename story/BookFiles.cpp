@@ -12,11 +12,25 @@ template <class T> engine::Result<T> readRecord(std::string_view text) {
     return record;
 }
 
-// A null in an object list reads as an object with every field at its default, as in a
-// list of plain records.
-void fillNulls(std::vector<AJObjPtr>& objects) {
-    for (AJObjPtr& object : objects)
-        if (!object) object = std::make_shared<AJObj>();
+// Every reader branches on an object's kind, so an object without one (no "EType", a number
+// outside the kinds, or a null in the list) is a content error naming the object, never a
+// guess.
+engine::Result<void> requireKinds(const std::vector<AJObjPtr>& objects, const char* list) {
+    for (size_t i = 0; i < objects.size(); ++i) {
+        const AJObjPtr& object = objects[i];
+        if (object && IsKnownKind(object->EType)) continue;
+        const std::string where = std::string(list) + "[" + std::to_string(i) + "]: ";
+        if (!object) return engine::fail(where + "a null where a flow object belongs");
+        std::string name =
+            object->Properties.Id.empty() ? "without an id" : "\"" + object->Properties.Id + "\"";
+        if (!object->Type.empty()) name += " (type \"" + object->Type + "\")";
+        if (object->EType == NoKind)
+            return engine::fail(where + "flow object " + name + " has no kind (\"EType\")");
+        return engine::fail(where + "flow object " + name + " has the kind " +
+                            std::to_string(static_cast<int>(object->EType)) +
+                            ", which is no kind of flow object");
+    }
+    return {};
 }
 
 } // namespace
@@ -26,12 +40,14 @@ engine::Result<AJLinkerMeta> ReadBookMeta(std::string_view text) {
 }
 engine::Result<AJLinkerOutputBase> ReadBookBase(std::string_view text) {
     auto base = readRecord<AJLinkerOutputBase>(text);
-    if (base) fillNulls(base->SharedObjs);
+    if (!base) return base;
+    if (auto kinds = requireKinds(base->SharedObjs, "SharedObjs"); !kinds) return engine::fail(kinds.error());
     return base;
 }
 engine::Result<AJLinkerOutputChapterFlow> ReadChapterFlow(std::string_view text) {
     auto flow = readRecord<AJLinkerOutputChapterFlow>(text);
-    if (flow) fillNulls(flow->Objects);
+    if (!flow) return flow;
+    if (auto kinds = requireKinds(flow->Objects, "Objects"); !kinds) return engine::fail(kinds.error());
     return flow;
 }
 engine::Result<AJLocalizInJSONFile> ReadBookStrings(std::string_view text) {

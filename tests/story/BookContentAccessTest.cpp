@@ -64,6 +64,26 @@ TEST_F(BookContentAccess, TheOpenedBookAnswersFromItsFiles) {
     EXPECT_FALSE(controller->GetSharedStringsDataKeyContain("Default").has_value()); // "Алиса" is short
 }
 
+TEST_F(BookContentAccess, AChapterObjectWithoutAKindFailsTheChapterLoadNamingIt) {
+    FixtureBookOptions options;
+    options.chapterWithoutKind = 2;
+    writeFixtureBook(server, options);
+    ASSERT_TRUE(readCatalogue(catalogueFor({{options.id, options.version, options.chapters}})));
+    bool loaded = false;
+    controller->LoadBook(options.id, false, [&](bool ok) { loaded = ok; });
+    ASSERT_TRUE(runUntil([&] { return loaded; }));
+    std::optional<std::string> error;
+    engine::log::Capture log;
+    controller->LoadChapter(
+        2, false, [&](bool ok) { chapterLoaded = ok; }, [](float) {},
+        [&](const std::string& e) { error = e; });
+    ASSERT_TRUE(runUntil([&] { return error.has_value(); }));
+    EXPECT_FALSE(chapterLoaded);
+    EXPECT_EQ(*error,
+              R"(Chapter2/Flow.json: Objects[1]: flow object "0xH2" (type "Hub") has no kind ("EType"))");
+    EXPECT_TRUE(log.contains(engine::log::Level::Error, "0xH2"));
+}
+
 TEST_F(BookContentAccess, CharacterSpritesComeFromEveryAtlasWithoutDuplicates) {
     engine::log::Capture log;
     open({}, 2);

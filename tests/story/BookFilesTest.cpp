@@ -102,19 +102,31 @@ TEST(BookFiles, MissingKeysLeaveMembersEmptyAndUnknownKeysAreIgnored) {
     EXPECT_TRUE(SuccessorIds(o).empty());
 }
 
-// A null in an object list is an object with every field at its default, never an empty slot.
-TEST(BookFiles, NullObjectsReadAsDefaultObjects) {
-    auto flow = ReadChapterFlow(R"({"Objects":[null,{"EType":7,"Properties":{"Id":"j"}}]})");
-    ASSERT_TRUE(flow) << flow.error();
-    ASSERT_EQ(flow->Objects.size(), 2u);
-    ASSERT_TRUE(flow->Objects[0]);
-    EXPECT_EQ(flow->Objects[0]->Properties.Id, "");
-    EXPECT_EQ(flow->Objects[0]->EType, AJType::FlowFragment);
-    EXPECT_EQ(flow->Objects[1]->Properties.Id, "j");
-    auto base = ReadBookBase(R"({"SharedObjs":[null]})");
-    ASSERT_TRUE(base) << base.error();
-    ASSERT_EQ(base->SharedObjs.size(), 1u);
-    EXPECT_TRUE(base->SharedObjs[0]);
+// Every reader branches on the kind, so an object without one is refused with a message
+// naming it: no "EType" (the narrative tool writes only "Type"), a number that is no kind,
+// or a null where an object belongs.
+TEST(BookFiles, ObjectsWithoutAKindAreRefusedByName) {
+    struct Case {
+        std::string objects;
+        std::string message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {R"({"Type":"Hub","Properties":{"Id":"0x0100000000000ABC"}})",
+              R"(Objects[1]: flow object "0x0100000000000ABC" (type "Hub") has no kind ("EType"))"},
+             {R"({"EType":null,"Properties":{"Id":"h"}})",
+              R"(Objects[1]: flow object "h" has no kind ("EType"))"},
+             {R"({"EType":42,"Properties":{"Id":"h"}})",
+              R"(Objects[1]: flow object "h" has the kind 42, which is no kind of flow object)"},
+             {R"(null)", "Objects[1]: a null where a flow object belongs"},
+         }) {
+        auto flow = ReadChapterFlow(R"({"Objects":[{"EType":7,"Properties":{"Id":"j"}},)" + c.objects + "]}");
+        ASSERT_FALSE(flow) << c.objects;
+        EXPECT_EQ(flow.error(), c.message);
+    }
+    auto base = ReadBookBase(R"({"SharedObjs":[{"Type":"Entity","Properties":{"Id":"anna"}}]})");
+    ASSERT_FALSE(base);
+    EXPECT_EQ(base.error(), R"(SharedObjs[0]: flow object "anna" (type "Entity") has no kind ("EType"))");
+    EXPECT_TRUE(ReadBookBase(R"({"SharedObjs":[{"EType":"Entity","Properties":{"Id":"anna"}}]})"));
 }
 
 TEST(BookFiles, SuccessorsOfContainersAreTheirFirstInnerObjects) {

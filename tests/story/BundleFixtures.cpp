@@ -158,6 +158,8 @@ void writeFixtureBook(const fs::path& serverRoot, const FixtureBookOptions& o) {
              {{{"Type", "FlowFragment"},
                {"EType", "FlowFragment"},
                {"Properties", {{"Id", "0xC" + std::to_string(c)}, {"TechnicalName", "Chapter"}}}}}}};
+        if (c == o.chapterWithoutKind)
+            flow["Objects"].push_back({{"Type", "Hub"}, {"Properties", {{"Id", "0xH" + std::to_string(c)}}}});
         std::vector<FixtureAsset> assets = {
             text(folder + "Flow.json", flow),
             text(folder + "Strings/English.json",

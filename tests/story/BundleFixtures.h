@@ -30,6 +30,7 @@ struct FixtureBookOptions {
     std::string version = "1";
     int chapters = 3;
     int gridChapters = 3; // entries of the asset grid
+    int chapterWithoutKind = 0; // a chapter whose flow holds an object written without "EType"
 };
 inline FixtureBookOptions withVersion(std::string version) {
     FixtureBookOptions options;
