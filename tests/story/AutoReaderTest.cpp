@@ -1,6 +1,6 @@
-// The automatic reader on the compiled sample books: every chapter is read to its end
-// through every choice entry and both outputs of every condition, and the fragments it
-// reaches are the fragments the book compiler says are reachable.
+// The automatic reader on the compiled and imported sample books: every chapter is read to
+// its end through every choice entry and both outputs of every condition, and the fragments
+// it reaches are the fragments the book compiler says are reachable.
 #include "ReadingSessionFixture.h"
 
 #include "engine/base/Log.h"
@@ -107,8 +107,11 @@ TEST_P(SampleBookReading, EveryChapterIsReadThroughEveryBranch) {
     }
 }
 
+// Orchard and Lighthouse are imported from the narrative tool's sample exports (one file with
+// inline texts; a folder with localisation) and packed by the build.
 INSTANTIATE_TEST_SUITE_P(Books, SampleBookReading,
-                         ::testing::Values("ForestTale", "RiverRun", "Zozizoze_Mini"));
+                         ::testing::Values("ForestTale", "RiverRun", "Zozizoze_Mini", "Orchard",
+                                           "Lighthouse"));
 
 TEST(AutoRead, ShellModePrintsOneLinePerChapterAndFailsOnAnUnknownBook) {
     std::ostringstream out;

@@ -1,6 +1,6 @@
-// Every chapter of every compiled sample book, read from its bundles and walked through
-// every way of every choice and condition: each path ends where a chapter may end, and
-// the walk reaches exactly the fragments the compiler says are reachable.
+// Every chapter of every compiled or imported sample book, read from its bundles and walked
+// through every way of every choice and condition: each path ends where a chapter may end,
+// and the walk reaches exactly the fragments the compiler says are reachable.
 #include "FlowWalker.h"
 #include "engine/base/Log.h"
 #include "engine/content/Bundle.h"
@@ -21,7 +21,9 @@ struct SampleBook {
     int chapters;
 };
 
-constexpr SampleBook kBooks[] = {{"ForestTale", 4}, {"RiverRun", 2}, {"Zozizoze_Mini", 1}};
+// The last two are imported from the narrative tool's sample exports.
+constexpr SampleBook kBooks[] = {
+    {"ForestTale", 4}, {"RiverRun", 2}, {"Zozizoze_Mini", 1}, {"Orchard", 2}, {"Lighthouse", 1}};
 
 std::string lower(std::string text) {
     for (auto& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -1,5 +1,6 @@
 #include "tools/bookc/Compiler.h"
 
+#include "tools/bookc/AssetGridLinker.h"
 #include "tools/bookc/ChapterCompiler.h"
 #include "tools/bookc/Ids.h"
 #include "tools/bookc/MetaTable.h"
@@ -63,31 +64,6 @@ void collectAutoVars(const Block& block, std::vector<Variable>& out) {
     }
 }
 
-// First use of characters and locations in a chapter, in source order.
-struct Uses {
-    std::vector<std::string> characters, locations;
-    void character(const std::string& name) {
-        if (!name.empty() && std::find(characters.begin(), characters.end(), name) == characters.end())
-            characters.push_back(name);
-    }
-    void location(const std::string& name) {
-        if (!name.empty() && std::find(locations.begin(), locations.end(), name) == locations.end())
-            locations.push_back(name);
-    }
-    void block(const Block& nodes) {
-        for (auto& node : nodes) {
-            if (node.kind == NodeKind::Line || node.kind == NodeKind::Choice ||
-                node.kind == NodeKind::Wardrobe)
-                character(node.speaker);
-            if (node.kind == NodeKind::Instruction && !node.target.empty()) location(node.target);
-            for (auto& option : node.options)
-                block(option.body);
-            block(node.yes);
-            block(node.no);
-        }
-    }
-};
-
 } // namespace
 
 std::array<int, 3> emotionColor(const std::string& emotion) {
@@ -110,8 +86,10 @@ std::string stageScript(const std::string& written) {
 json metaValueOf(const Book& book, const std::string& key) {
     const MetaKey* k = findMetaKey(key);
     if (!k) return nullptr;
-    if (const MetaValue* written = book.metaValue(key))
+    if (const MetaValue* written = book.metaValue(key)) {
+        if (written->value) return *written->value;
         if (auto value = readMetaValue(k->type, written->raw)) return *value;
+    }
     return k->fallback;
 }
 
@@ -144,6 +122,25 @@ std::vector<Variable> variableTable(const Book& book) {
     for (auto& v : book.variables)
         if (seen.insert(v.fullName()).second) table.push_back(v);
     return table;
+}
+
+json globalVariables(const std::vector<Variable>& variables) {
+    std::vector<std::string> order;
+    for (auto& v : variables)
+        if (std::find(order.begin(), order.end(), v.ns) == order.end()) order.push_back(v.ns);
+    json namespaces = json::array();
+    for (auto& ns : order) {
+        json vars = json::array();
+        for (auto& v : variables)
+            if (v.ns == ns)
+                vars.push_back(
+                    json{{"Variable", v.name},
+                         {"Type", v.boolean ? "Boolean" : "Integer"},
+                         {"Value", v.boolean ? (v.value ? "True" : "False") : std::to_string(v.value)},
+                         {"Description", ""}});
+        namespaces.push_back(json{{"Namespace", ns}, {"Description", ""}, {"Variables", vars}});
+    }
+    return namespaces;
 }
 
 CompiledBook compileBook(const Book& book, Diagnostics& diagnostics) {
@@ -194,24 +191,8 @@ CompiledBook compileBook(const Book& book, Diagnostics& diagnostics) {
     for (auto& [key, text] : book.preview)
         addStrings(book, out.previewStrings, key, text);
 
-    // Base: variables grouped by namespace in order of first appearance.
     out.variables = variableTable(book);
-    json namespaces = json::array();
-    std::vector<std::string> order;
-    for (auto& v : out.variables)
-        if (std::find(order.begin(), order.end(), v.ns) == order.end()) order.push_back(v.ns);
-    for (auto& ns : order) {
-        json vars = json::array();
-        for (auto& v : out.variables)
-            if (v.ns == ns)
-                vars.push_back(
-                    json{{"Variable", v.name},
-                         {"Type", v.boolean ? "Boolean" : "Integer"},
-                         {"Value", v.boolean ? (v.value ? "True" : "False") : std::to_string(v.value)},
-                         {"Description", ""}});
-        namespaces.push_back(json{{"Namespace", ns}, {"Description", ""}, {"Variables", vars}});
-    }
-    out.base = json{{"GlobalVariables", namespaces}, {"SharedObjs", shared}};
+    out.base = json{{"GlobalVariables", globalVariables(out.variables)}, {"SharedObjs", shared}};
 
     // Chapters.
     json entryPoints = json::array();
@@ -220,59 +201,6 @@ CompiledBook compileBook(const Book& book, Diagnostics& diagnostics) {
         out.chapters.push_back(compileChapter(chapter, context));
         entryPoints.push_back(out.chapters.back().entryId);
     }
-
-    // Asset grid: each chapter lists what it uses first, plus what the source lists on purpose.
-    json chapters = json::array();
-    std::set<std::string> seenCharacters, seenLocations;
-    auto introLocation = [&]() -> std::string {
-        int intro = metaValueOf(book, "IntroLocation").get<int>();
-        if (intro <= 0) intro = 16;
-        return intro <= static_cast<int>(book.locations.size()) ? book.locations[intro - 1].name : "";
-    };
-    for (size_t i = 0; i < book.chapters.size(); ++i) {
-        const Chapter& chapter = book.chapters[i];
-        Uses uses;
-        if (i == 0) {
-            // The intro draws the hero over the intro location before the first line.
-            for (auto& c : book.characters)
-                if (c.base == "Main") uses.character(c.name);
-            uses.location(introLocation());
-        }
-        for (auto& sub : chapter.subchapters) {
-            uses.location(sub.location);
-            uses.character(sub.mainOverride);
-            uses.block(sub.body);
-        }
-        json characters = json::array(), locations = json::array();
-        for (auto& name : uses.characters) {
-            auto it = out.characterIds.find(name);
-            if (it != out.characterIds.end() && seenCharacters.insert(name).second)
-                characters.push_back(it->second);
-        }
-        for (auto& name : chapter.gridCharacters) {
-            auto it = out.characterIds.find(name);
-            if (it == out.characterIds.end())
-                diagnostics.push_back({chapter.pos, "grid lists unknown character \"" + name + "\"", ""});
-            else if (std::find(characters.begin(), characters.end(), it->second) == characters.end())
-                characters.push_back(it->second);
-        }
-        for (auto& raw : chapter.gridRawIds)
-            characters.push_back(raw);
-        for (auto& name : uses.locations) {
-            auto it = out.locationIds.find(name);
-            if (it != out.locationIds.end() && seenLocations.insert(name).second)
-                locations.push_back(it->second);
-        }
-        for (auto& name : chapter.gridLocations) {
-            auto it = out.locationIds.find(name);
-            if (it == out.locationIds.end())
-                diagnostics.push_back({chapter.pos, "grid lists unknown location \"" + name + "\"", ""});
-            else if (std::find(locations.begin(), locations.end(), it->second) == locations.end())
-                locations.push_back(it->second);
-        }
-        chapters.push_back(json{{"CharactersIDs", characters}, {"LocationsIDs", locations}});
-    }
-    out.grid = json{{"Chapters", chapters}};
 
     // Meta, in the file's key order.
     out.meta = json::object();
@@ -294,6 +222,32 @@ CompiledBook compileBook(const Book& book, Diagnostics& diagnostics) {
         else
             out.meta[key] = metaValueOf(book, key);
     }
+
+    // Asset grid: linked from the flows, plus what the source lists on purpose.
+    std::vector<GridChapter> gridChapters;
+    for (size_t i = 0; i < book.chapters.size(); ++i) {
+        const Chapter& chapter = book.chapters[i];
+        GridChapter entry;
+        entry.flow = &out.chapters[i].flow;
+        for (auto& name : chapter.gridCharacters) {
+            auto it = out.characterIds.find(name);
+            if (it == out.characterIds.end())
+                diagnostics.push_back({chapter.pos, "grid lists unknown character \"" + name + "\"", ""});
+            else
+                entry.extraCharacters.push_back(it->second);
+        }
+        entry.extraCharacters.insert(entry.extraCharacters.end(), chapter.gridRawIds.begin(),
+                                     chapter.gridRawIds.end());
+        for (auto& name : chapter.gridLocations) {
+            auto it = out.locationIds.find(name);
+            if (it == out.locationIds.end())
+                diagnostics.push_back({chapter.pos, "grid lists unknown location \"" + name + "\"", ""});
+            else
+                entry.extraLocations.push_back(it->second);
+        }
+        gridChapters.push_back(std::move(entry));
+    }
+    out.grid = linkAssetGrid(out.meta, gridChapters);
     return out;
 }
 

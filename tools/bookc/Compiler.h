@@ -45,6 +45,10 @@ CompiledBook compileBook(const Book& book, Diagnostics& diagnostics);
 // statements (music, remember, card, location) rely on.
 std::vector<Variable> variableTable(const Book& book);
 
+// "Base.json"'s "GlobalVariables": the variables grouped by namespace, in order of first
+// appearance.
+json globalVariables(const std::vector<Variable>& variables);
+
 // The meta value of `key`, written or default, as the meta file holds it.
 json metaValueOf(const Book& book, const std::string& key);
 

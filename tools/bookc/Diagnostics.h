@@ -12,10 +12,11 @@ struct Diagnostic {
     std::string message;
     std::string rule; // linter rule name, "" for syntax errors
 
-    // "ForestTale.book:12: message"
+    // "ForestTale.book:12: message", "Orchard.json: object 0x0100000000000A11: message"
     std::string text() const {
         std::string where = pos.file.empty() ? "<book>" : pos.file;
         if (pos.line > 0) where += ":" + std::to_string(pos.line);
+        if (!pos.object.empty()) where += ": object " + pos.object;
         return where + ": " + message;
     }
 };

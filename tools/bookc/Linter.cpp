@@ -1,5 +1,6 @@
 #include "tools/bookc/Linter.h"
 
+#include "tools/bookc/LinkChecks.h"
 #include "tools/bookc/MetaTable.h"
 #include "tools/bookc/Script.h"
 #include "tools/bookc/TextUtil.h"
@@ -86,7 +87,7 @@ class Linter {
                 report(value.pos, "meta", "unknown meta key \"" + key + "\"");
             else if (k->type == MetaType::Computed)
                 report(value.pos, "meta", "meta \"" + key + "\" is filled by the tool");
-            else if (!readMetaValue(k->type, value.raw))
+            else if (!value.value && !readMetaValue(k->type, value.raw))
                 report(value.pos, "meta", "meta \"" + key + "\" cannot be \"" + value.raw + "\"");
         }
         auto posOf = [&](const char* key) {
@@ -477,7 +478,10 @@ std::vector<std::string> clothesNames(const Book& book) {
 }
 
 Diagnostics lintBook(const Book& book, const CompiledBook& compiled) {
-    return Linter(book, compiled).run();
+    Diagnostics out = Linter(book, compiled).run();
+    for (auto& d : checkLinks(book, compiled))
+        if (!book.allowed.count(d.rule)) out.push_back(d);
+    return out;
 }
 
 } // namespace bookc

@@ -87,4 +87,39 @@ std::optional<json> readMetaValue(MetaType type, const std::string& raw) {
     return std::nullopt;
 }
 
+std::optional<json> metaValueFromJson(MetaType type, const json& value) {
+    auto integer = [](const json& v) -> std::optional<json> {
+        if (v.is_number_integer()) return v;
+        if (v.is_number_float() && v.get<double>() == static_cast<int>(v.get<double>()))
+            return json(static_cast<int>(v.get<double>()));
+        return std::nullopt;
+    };
+    switch (type) {
+    case MetaType::Text:
+        if (value.is_string()) return value;
+        return std::nullopt;
+    case MetaType::Int:
+        return integer(value);
+    case MetaType::Bool:
+        if (value.is_boolean()) return value;
+        return std::nullopt;
+    case MetaType::TextList:
+    case MetaType::IntList: {
+        if (!value.is_array()) return std::nullopt;
+        json list = json::array();
+        for (auto& item : value) {
+            auto read = type == MetaType::TextList
+                            ? (item.is_string() ? std::optional<json>(item) : std::nullopt)
+                            : integer(item);
+            if (!read) return std::nullopt;
+            list.push_back(*read);
+        }
+        return list;
+    }
+    case MetaType::Computed:
+        break;
+    }
+    return std::nullopt;
+}
+
 } // namespace bookc

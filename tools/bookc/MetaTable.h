@@ -25,4 +25,8 @@ const MetaKey* findMetaKey(const std::string& key);
 // nullopt when it does not read as one.
 std::optional<nlohmann::ordered_json> readMetaValue(MetaType type, const std::string& raw);
 
+// Takes a value given as JSON (an export's property, a linked meta file) as its type: the
+// value itself when it is one, nullopt when not. Integers may come as whole numbers.
+std::optional<nlohmann::ordered_json> metaValueFromJson(MetaType type, const nlohmann::ordered_json& value);
+
 } // namespace bookc

@@ -1,6 +1,8 @@
 #pragma once
 // The in-memory form of a book source: what the parser produces, what the builder API
 // assembles in code, and what the compiler and linter read. Plain data, no behaviour.
+#include <nlohmann/json.hpp>
+
 #include <array>
 #include <map>
 #include <optional>
@@ -11,10 +13,12 @@
 
 namespace bookc {
 
-// Where a thing was written, for messages that name the line.
+// Where a thing was written, for messages that name it: a line of a book source, or an
+// object of a narrative tool's export (the file that holds it and its id).
 struct SourcePos {
     std::string file;
     int line = 0;
+    std::string object; // export object id, "" for none
 };
 
 // One text in every language, keyed by language tag ("en", "ru").
@@ -116,6 +120,8 @@ struct Chapter {
 struct MetaValue {
     std::string raw; // as written after "="
     SourcePos pos;
+    // Read from an export or a linked book: the value itself, already of its key's type.
+    std::optional<nlohmann::ordered_json> value;
 };
 
 struct Book {

@@ -1,6 +1,8 @@
 #include "tools/bookc/Packer.h"
 
 #include "tools/bookc/Art.h"
+#include "tools/bookc/ArtLookup.h"
+#include "tools/bookc/FileIo.h"
 #include "tools/bookc/Ids.h"
 #include "tools/bookc/Png.h"
 #include "tools/bookc/TextUtil.h"
@@ -8,22 +10,12 @@
 
 #include "engine/base/Log.h"
 
-#include <fstream>
 #include <set>
-#include <sstream>
 
 namespace bookc {
 namespace {
 
 constexpr int kSampleRate = 11025;
-
-std::string readFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "";
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 std::string text(const json& value) {
     return value.dump(1);
@@ -111,7 +103,7 @@ class BookPacker {
              {Font{"main_font.ttf", "DejaVuSans.ttf"}, Font{"character_name_font.ttf", "DejaVuSans-Bold.ttf"},
               Font{"premium_res_font.ttf", "DejaVuSansMono-Bold.ttf"}}) {
             if (options_.fontDir.empty()) continue;
-            std::string bytes = readFile(options_.fontDir / f.file);
+            std::string bytes = readFileBytes(options_.fontDir / f.file).value_or("");
             if (bytes.empty()) {
                 engine::log::warning("bookc: font " + (options_.fontDir / f.file).string() +
                                      " not found; not packed");
@@ -156,9 +148,22 @@ class BookPacker {
             for (auto& other : book_.characters)
                 if (other.atlas == c.atlas) sharing.insert(compiled_.characterIds.at(other.name));
             if (firstChapterListing(sharing, "CharactersIDs") != chapter.number) continue;
-            for (auto& atlas : characterAtlases(book_, c))
-                w.add(folder + "Characters/" + atlas.name + ".png", "atlas", encodePng(atlas.image),
-                      atlas.sprites, atlas.name);
+            std::vector<Atlas> drawn;
+            for (auto& name : split(c.atlas, ',')) {
+                if (name.empty()) continue;
+                if (auto found = given(ArtKind::Atlas, name)) {
+                    auto sprites = readSpriteList(found->sprites);
+                    if (auto bytes = readFileBytes(found->file); bytes && sprites) {
+                        w.add(folder + "Characters/" + name + ".png", "atlas", *bytes, *sprites, name);
+                        continue;
+                    }
+                }
+                if (drawn.empty()) drawn = characterAtlases(book_, c);
+                for (auto& atlas : drawn)
+                    if (atlas.name == name)
+                        w.add(folder + "Characters/" + atlas.name + ".png", "atlas", encodePng(atlas.image),
+                              atlas.sprites, atlas.name);
+            }
         }
         // Location pictures with the first chapter listing them; ambience with the first
         // chapter listing any location that plays it.
@@ -166,24 +171,45 @@ class BookPacker {
         for (auto& l : book_.locations) {
             std::string id = compiled_.locationIds.at(l.name);
             if (firstChapterListing({id}, "LocationsIDs") == chapter.number)
-                w.add(folder + "Locations/" + l.sprite + ".png", "sprite", encodePng(locationBackground(l)),
-                      {}, l.sprite);
+                addPicture(w, folder + "Locations/", ArtKind::LocationPicture, l.sprite,
+                           [&] { return encodePng(locationBackground(l)); });
             if (l.ambience.empty() || !l.ambiencePacked || !sounds.insert(l.ambience).second) continue;
             std::set<std::string> sharing;
             for (auto& other : book_.locations)
                 if (other.ambience == l.ambience) sharing.insert(compiled_.locationIds.at(other.name));
-            if (firstChapterListing(sharing, "LocationsIDs") == chapter.number)
+            if (firstChapterListing(sharing, "LocationsIDs") != chapter.number) continue;
+            auto found = given(ArtKind::Ambience, l.ambience);
+            auto bytes = found ? readFileBytes(found->file) : std::nullopt;
+            if (bytes)
+                w.add(folder + "Sounds/" + found->file.filename().string(), "audio", *bytes, {}, l.ambience);
+            else
                 w.add(folder + "Sounds/" + l.ambience + ".wav", "audio", ambienceClip(l.ambience), {},
                       l.ambience);
         }
         std::set<std::string> cards(chapter.cards.begin(), chapter.cards.end());
         for (auto& card : cards) {
-            w.add(folder + "Resources/" + card + ".png", "sprite", encodePng(cardPicture(card, false)), {},
-                  card);
-            w.add(folder + "Resources/" + card + "_preview.png", "sprite", encodePng(cardPicture(card, true)),
-                  {}, card + "_preview");
+            addPicture(w, folder + "Resources/", ArtKind::Card, card,
+                       [&] { return encodePng(cardPicture(card, false)); });
+            addPicture(w, folder + "Resources/", ArtKind::Card, card + "_preview",
+                       [&] { return encodePng(cardPicture(card, true)); });
         }
         return w;
+    }
+
+    std::optional<FoundArt> given(ArtKind kind, const std::string& name) const {
+        return options_.art ? options_.art->find({kind, name}) : std::nullopt;
+    }
+
+    // A picture as given, or drawn when there is none.
+    template <class Draw>
+    void addPicture(BundleWriter& w, const std::string& folder, ArtKind kind, const std::string& name,
+                    Draw draw) {
+        auto found = given(kind, name);
+        auto bytes = found ? readFileBytes(found->file) : std::nullopt;
+        if (bytes)
+            w.add(folder + found->file.filename().string(), "sprite", *bytes, {}, name);
+        else
+            w.add(folder + name + ".png", "sprite", draw(), {}, name);
     }
 
     const Book& book_;

@@ -14,10 +14,13 @@
 
 namespace bookc {
 
+class ArtFolder;
+
 struct PackOptions {
     std::filesystem::path serverDir;   // empty: not written
     std::filesystem::path packagedDir; // empty: not written
     std::filesystem::path fontDir;     // DejaVu fonts; empty or missing: no fonts packed
+    const ArtFolder* art = nullptr;    // pictures and sounds to pack as they are; the rest is drawn
 };
 
 struct PackedBundle {

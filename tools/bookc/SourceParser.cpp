@@ -30,7 +30,7 @@ class Parser {
         Raw root;
         root.indent = -1;
         buildTree(source, root);
-        book_.pos = {file_, 1};
+        book_.pos = at(1);
         for (auto& node : root.children)
             topLevel(node);
         if (book_.id.empty()) error(1, "the source names no book (\"book <Id>\" is missing)");
@@ -40,7 +40,12 @@ class Parser {
     }
 
   private:
-    SourcePos at(int line) const { return {file_, line}; }
+    SourcePos at(int line) const {
+        SourcePos pos;
+        pos.file = file_;
+        pos.line = line;
+        return pos;
+    }
     void error(int line, std::string message) { diagnostics_.push_back({at(line), std::move(message), ""}); }
 
     void buildTree(std::string_view source, Raw& root) {
@@ -160,7 +165,10 @@ class Parser {
             auto eq = rest.find('=');
             if (eq == std::string::npos)
                 return error(raw.line, "meta values are written \"meta Key = value\"");
-            book_.meta.push_back({trim(rest.substr(0, eq)), {trim(rest.substr(eq + 1)), at(raw.line)}});
+            MetaValue value;
+            value.raw = trim(rest.substr(eq + 1));
+            value.pos = at(raw.line);
+            book_.meta.push_back({trim(rest.substr(0, eq)), std::move(value)});
             noChildren(raw);
         } else if (word == "string" || word == "preview") {
             auto colon = rest.find(':');
@@ -555,7 +563,9 @@ Book parseBookFile(const std::string& path, Diagnostics& diagnostics) {
     std::ifstream in(path, std::ios::binary);
     std::string name = path.substr(path.find_last_of('/') + 1);
     if (!in) {
-        diagnostics.push_back({{name, 0}, "cannot read the file", ""});
+        SourcePos pos;
+        pos.file = name;
+        diagnostics.push_back({pos, "cannot read the file", ""});
         return {};
     }
     std::ostringstream text;

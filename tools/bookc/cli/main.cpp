@@ -1,54 +1,76 @@
-// bookc: compiles book sources, lints them, and packs their content bundles.
+// bookc: compiles book sources and linked books, lints them, packs their content bundles,
+// and imports the narrative tool's export.
 //
-//   bookc [--server DIR] [--packaged DIR] [--fonts DIR] [--export DIR] [--lint]
-//         [--reachable N] [--sprites] BOOK.book...
+//   bookc [--server DIR] [--packaged DIR] [--fonts DIR] [--export DIR] [--full-export DIR]
+//         [--full-export-folder DIR] [--lint] [--reachable N] [--sprites] BOOK...
+//   bookc import [--assets DIR] [--chapters ID,ID...] [--language TAG=NAME]... [--id BOOK_ID]
+//         --out DIR EXPORT
 #include "tools/bookc/Art.h"
+#include "tools/bookc/ArtLookup.h"
 #include "tools/bookc/BookTool.h"
+#include "tools/bookc/ExportWriter.h"
+#include "tools/bookc/FileIo.h"
+#include "tools/bookc/ImportCommand.h"
+#include "tools/bookc/LinkedFolder.h"
+#include "tools/bookc/Linter.h"
 #include "tools/bookc/Packer.h"
 #include "tools/bookc/Reachability.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 
 namespace {
 
+namespace fs = std::filesystem;
+
 int usage() {
-    std::cerr << "usage: bookc [--server DIR] [--packaged DIR] [--fonts DIR] [--export DIR] [--lint]\n"
-                 "             [--reachable CHAPTER] [--sprites] BOOK.book...\n";
+    std::cerr
+        << "usage: bookc [--server DIR] [--packaged DIR] [--fonts DIR] [--export DIR] [--full-export DIR]\n"
+           "             [--full-export-folder DIR] [--lint] [--reachable CHAPTER] [--sprites] BOOK...\n"
+           "       bookc import [--assets DIR] [--chapters ID,ID...] [--language TAG=NAME]... [--id "
+           "BOOK_ID]\n"
+           "             --out DIR EXPORT\n"
+           "BOOK is a book source (.book) or a linked book's folder (what bookc import writes).\n";
     return 2;
 }
 
-bool writeText(const std::filesystem::path& path, const std::string& text) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
+// A book as the packer takes it, from a source or from a linked folder.
+struct LoadedBook {
+    bookc::LinkedBook linked;
+    bookc::ToolSettings settings;
+    bookc::Diagnostics diagnostics;
+    bookc::ArtFolder art;
+};
+
+LoadedBook load(const std::string& path) {
+    LoadedBook out;
+    if (bookc::isLinkedFolder(path)) {
+        auto folder = bookc::readLinkedFolder(path, out.diagnostics);
+        out.linked = std::move(folder.book);
+        out.settings = std::move(folder.settings);
+        if (out.diagnostics.empty()) out.diagnostics = bookc::lintBook(out.linked.book, out.linked.compiled);
+        out.art = bookc::ArtFolder(fs::path(path) / "Art");
+        return out;
+    }
+    bookc::BuildResult result = bookc::buildFile(path);
+    out.settings = bookc::toolSettingsOf(result.book, result.compiled);
+    out.linked = {std::move(result.book), std::move(result.compiled)};
+    out.diagnostics = std::move(result.diagnostics);
+    return out;
 }
 
-// The export files as plain files, for reading them without unzipping a bundle.
-bool exportFiles(const bookc::CompiledBook& c, const std::filesystem::path& dir) {
-    auto root = dir / c.id;
-    bool ok = writeText(root / "Bin/Meta.json", c.meta.dump(2)) &&
-              writeText(root / "Bin/Base.json", c.base.dump(2)) &&
-              writeText(root / "Bin/AssetsByChapters.json", c.grid.dump(2));
-    for (auto& [language, strings] : c.sharedStrings)
-        ok = ok && writeText(root / "Bin/SharedStrings" / (language + ".json"), strings.dump(2));
-    for (auto& chapter : c.chapters) {
-        auto folder = root / ("Chapter" + std::to_string(chapter.number));
-        ok = ok && writeText(folder / "Flow.json", chapter.flow.dump(2));
-        for (auto& [language, strings] : chapter.strings)
-            ok = ok && writeText(folder / "Strings" / (language + ".json"), strings.dump(2));
-    }
-    return ok;
+bool writeJsonFile(const fs::path& path, const bookc::json& value) {
+    return bookc::writeFileBytes(path, value.dump(1)).ok();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "import")
+        return bookc::runImportCommand(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
+
     bookc::PackOptions options;
-    std::filesystem::path exportDir;
+    fs::path exportDir, fullExportDir, fullExportFolderDir;
     bool lintOnly = false, sprites = false;
     int reachable = 0;
     std::vector<std::string> books;
@@ -63,6 +85,10 @@ int main(int argc, char** argv) {
             options.fontDir = value();
         else if (arg == "--export")
             exportDir = value();
+        else if (arg == "--full-export")
+            fullExportDir = value();
+        else if (arg == "--full-export-folder")
+            fullExportFolderDir = value();
         else if (arg == "--lint")
             lintOnly = true;
         else if (arg == "--sprites")
@@ -78,38 +104,51 @@ int main(int argc, char** argv) {
 
     int failures = 0;
     for (auto& path : books) {
-        bookc::BuildResult result = bookc::buildFile(path);
-        if (!result.ok()) {
-            std::cerr << bookc::joinDiagnostics(result.diagnostics);
+        LoadedBook loaded = load(path);
+        if (!loaded.diagnostics.empty()) {
+            std::cerr << bookc::joinDiagnostics(loaded.diagnostics);
             ++failures;
             continue;
         }
+        const bookc::Book& book = loaded.linked.book;
+        const bookc::CompiledBook& compiled = loaded.linked.compiled;
         if (sprites)
-            for (auto& c : result.book.characters)
-                for (auto& atlas : bookc::characterAtlases(result.book, c))
+            for (auto& c : book.characters)
+                for (auto& atlas : bookc::characterAtlases(book, c))
                     for (auto& s : atlas.sprites)
                         std::cout << c.name << "\t" << atlas.name << "\t" << s.name << "\n";
         if (reachable > 0) {
-            if (reachable > static_cast<int>(result.compiled.chapters.size())) {
+            if (reachable > static_cast<int>(compiled.chapters.size())) {
                 std::cerr << path << ": no chapter " << reachable << "\n";
                 ++failures;
                 continue;
             }
-            auto& chapter = result.compiled.chapters[reachable - 1];
+            auto& chapter = compiled.chapters[reachable - 1];
             for (auto& id : bookc::reachableFrom(chapter.flow, chapter.entryId).fragments)
                 std::cout << id << "\n";
         }
         if (lintOnly) continue;
-        if (!exportDir.empty() && !exportFiles(result.compiled, exportDir)) {
-            std::cerr << path << ": cannot write the export files to " << exportDir << "\n";
+        bool written = true;
+        if (!exportDir.empty())
+            written = bookc::writeLinkedFolder(loaded.linked, loaded.settings, exportDir / book.id).ok();
+        if (written && !fullExportDir.empty())
+            written = writeJsonFile(fullExportDir / (book.id + ".json"),
+                                    bookc::fullExport(loaded.linked, loaded.settings));
+        if (written && !fullExportFolderDir.empty())
+            written =
+                bookc::writeExportFolder(loaded.linked, loaded.settings, fullExportFolderDir / book.id).ok();
+        if (!written) {
+            std::cerr << path << ": cannot write the export files\n";
             ++failures;
             continue;
         }
         if (options.serverDir.empty() && options.packagedDir.empty()) continue;
-        auto bundles = bookc::packBook(result.book, result.compiled, options);
-        auto written = bookc::writeBundles(bundles, options);
-        if (!written) {
-            std::cerr << path << ": " << written.error() << "\n";
+        bookc::PackOptions bookOptions = options;
+        if (!loaded.art.empty()) bookOptions.art = &loaded.art;
+        auto bundles = bookc::packBook(book, compiled, bookOptions);
+        auto result = bookc::writeBundles(bundles, bookOptions);
+        if (!result) {
+            std::cerr << path << ": " << result.error() << "\n";
             ++failures;
         }
     }
