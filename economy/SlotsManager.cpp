@@ -9,6 +9,7 @@ Page* SlotsManager::SetValues(const std::any&) {
     if (CSVLoader* loader = object().getComponent<CSVLoader>())
         loader->DownloadTable(RewardsLinks::googleTableID.empty() ? googleTableID
                                                                   : RewardsLinks::googleTableID);
+    spinning_ = false;
     SubscribeUnsubscribeEvent(true);
     if (engine::Object* panel = rewardPanelPopUp.get()) panel->setActive(false);
     if (engine::Button* claim = claimButton.get()) claim->setInteractable(false); // on with the win
@@ -18,6 +19,7 @@ Page* SlotsManager::SetValues(const std::any&) {
 void SlotsManager::onDisable() {
     BaseUnit::onDisable();
     SubscribeUnsubscribeEvent(false);
+    spinning_ = false; // its routines have stopped
 }
 
 void SlotsManager::SubscribeUnsubscribeEvent(bool state) {
@@ -48,9 +50,9 @@ void SlotsManager::SubscribeUnsubscribeEvent(bool state) {
               l->OnDiamondFinish.add([this, tickets] { tickets ? OnTicketsFinish() : OnHeartsFinish(); })}});
     }
     if (engine::Button* b = speenX1Button.get())
-        b->onClick().add(*this, [this] { startRoutine(Speen(SpeenButton::SpeenX1)); });
+        b->onClick().add(*this, [this] { StartSpin(SpeenButton::SpeenX1); });
     if (engine::Button* b = speenX5Button.get())
-        b->onClick().add(*this, [this] { startRoutine(Speen(SpeenButton::SpeenX5)); });
+        b->onClick().add(*this, [this] { StartSpin(SpeenButton::SpeenX5); });
     if (engine::Button* b = claimButton.get()) b->onClick().add(*this, [this] { OnClickClaim(); });
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 // The slot machine (unit kind Slots): three reels, a single and a five-fold spin whose
 // prices come from the online pay table, and a win panel whose Claim flies currency icons
-// to the home counters and then credits the win. A spin is paid in hearts through the
-// currency accounting (spend place "SlotMachine"); one draw in ten is a jackpot of three
-// equal symbols, split between Jokers, Tickets and Hearts by the pay table's range ends.
+// to the home counters. A spin is paid in hearts through the currency accounting (spend
+// place "SlotMachine"); its result is drawn and its win credited and saved at once, so that
+// leaving the page or the game while the reels run or the icons fly loses nothing: the
+// reels and the panel only show it. A spin button does nothing while a spin runs. One draw
+// in ten is a jackpot of three equal symbols, split between Jokers, Tickets and Hearts by
+// the pay table's range ends; without a pay table a spin shows the "unavailable" message.
 #include "economy/DiamondsLauncher.h"
 #include "economy/SlotController.h"
 #include "economy/SlotRecords.h"
@@ -59,6 +62,8 @@ class SlotsManager : public BaseUnit {
     void SaveSpeenToAnalytic(SpeenButton button, EShopSection currency, int value);
 
     // ---- spinning (SlotsManagerSpin.cpp)
+    // A spin button's press: a new spin unless one runs.
+    void StartSpin(SpeenButton button);
     engine::Routine Speen(SpeenButton button);
     engine::Routine ReelSlots();
     static std::array<int, 3> GenerateSlotCombination();
@@ -123,6 +128,8 @@ class SlotsManager : public BaseUnit {
     void onDisable() override;
 
   private:
+    // Credits the win of the drawn result and reports the spin.
+    void CreditWin();
     void OnIconLanded(int& landed, int won, engine::TextElement* value, engine::Object* plate);
     void OnFlightEnded(int& landed, int launcherIndex, engine::TextElement* value, engine::Object* plate);
 
@@ -133,6 +140,7 @@ class SlotsManager : public BaseUnit {
     int claimFlights_ = 0;
     engine::RoutineHandle winPopUp_;
     CurrencyChange claimWin_;
+    bool spinning_ = false; // from a spin button's press until its reels have stopped
 };
 
 ENGINE_REGISTER_COMPONENT(SlotsManager, Page, "SlotsManager");

@@ -1,13 +1,11 @@
 // The slot machine's win panel and claim: the panel grows in, Claim flies the won icons to
-// the home counters while the plates count down, and the win is credited once the panel
-// has shrunk away.
-#include "accounts/AnalyticsC.h"
+// the home counters while the plates count down, and the panel shrinks away. The win was
+// credited when the spin drew it.
 #include "economy/DiamondsLauncher.h"
 #include "economy/RewardsLinks.h"
 #include "economy/SlotsManager.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
-#include "foundation/SaveLoadSystem.h"
 #include "foundation/SoundController.h"
 
 #include <algorithm>
@@ -103,7 +101,6 @@ engine::Routine SlotsManager::WinAnimatiomPlay() {
     // The win of this claim: a spin that ends while the claim runs has its own.
     claimWin_ = playerPayoffDictionary;
     const CurrencyChange win = claimWin_;
-    const SlotMachineSpeenData spin = slotMachineSpeenData;
     const int tickets = Won(win, EShopSection::Tickets), hearts = Won(win, EShopSection::Hearts);
     countFlownnCurrency = 0;
     claimFlights_ = (tickets > 0) + (hearts > 0);
@@ -134,11 +131,6 @@ engine::Routine SlotsManager::WinAnimatiomPlay() {
         if (s.x <= 0) {
             panel->setLocalScale({0, 0, 0});
             panel->setActive(false);
-            if (SaveLoadSystem* save = SLS::Instance()) save->UseCurrencies(win, spendingPlace, false);
-            if (AnalyticsC* analytics = AnalyticsC::Instance())
-                analytics->SlotMachine(
-                    AnalyticsC::SlotSpin{static_cast<int>(spin.speenButton), spin.currency, spin.value},
-                    std::map<EShopSection, int>(win.begin(), win.end()));
             break;
         }
         panel->setLocalScale(s);

@@ -1,12 +1,24 @@
-// The slot machine's spin: the price check and charge, the draw, the reel start and the
-// result lookup in the pay table.
+// The slot machine's spin: the price check and charge, the draw and its win credited at
+// once, the reel start and the result lookup in the pay table.
+#include "accounts/AnalyticsC.h"
 #include "economy/CSVLoader.h"
 #include "economy/RewardsRandom.h"
 #include "economy/SlotController.h"
 #include "economy/SlotsManager.h"
 #include "economy/StoreHandler.h"
+#include "foundation/InfoConfig.h"
+#include "foundation/InfoPopUpHandler.h"
+#include "foundation/Localiz.h"
 #include "foundation/OwnDebug.h"
 #include "foundation/SaveLoadSystem.h"
+#include "foundation/UnitLinks.h"
+
+void SlotsManager::StartSpin(SpeenButton button) {
+    // A second tap before the buttons switch off must not spin the same reels again.
+    if (spinning_) return;
+    spinning_ = true;
+    startRoutine(Speen(button));
+}
 
 engine::Routine SlotsManager::Speen(SpeenButton button) {
     engine::Button* pressed = (button == SpeenButton::SpeenX1 ? speenX1Button : speenX5Button).get();
@@ -16,31 +28,48 @@ engine::Routine SlotsManager::Speen(SpeenButton button) {
     if (engine::Object* f = face.get()) f->setActive(true);
 
     if (!RangeValues) {
-        OwnDebug::LogError("SlotsManager: no pay table yet");
+        spinning_ = false;
+        OwnDebug::LogError("SlotsManager: no pay table");
+        if (InfoPopUpHandler* popUp = InfoPopUpHandler::CreateInfoPopUp(UnitLinks::PopUpParent()))
+            popUp->SetValues(InfoConfig(Localiz::G("SlotsUnavailableText")));
         co_return;
     }
     const SpeenPrice price =
         button == SpeenButton::SpeenX1 ? RangeValues->speenPriceX1 : RangeValues->speenPriceX5;
     SaveLoadSystem* save = SLS::Instance();
     if (!save || save->Hearts < price.value) {
+        spinning_ = false;
         StoreHandler::CreateStorePopUp(EShopSection::Hearts, PurchaseSourceEnum::Slots);
         co_return;
     }
     // The accounting refuses a spend below 0 (a price in another currency than hearts):
     // then nothing spins.
     if (!save->UseCurrencies({{price.shopSection, -price.value}}, spendingPlace, false)) {
+        spinning_ = false;
         StoreHandler::CreateStorePopUp(price.shopSection, PurchaseSourceEnum::Slots);
         co_return;
     }
     speenButtom = button;
-    startRoutine(ReelSlots());
     SaveSpeenToAnalytic(speenButtom, price.shopSection, -price.value);
+    slotCombinationRezult = GenerateSlotCombination();
+    playerPayoffDictionary = CreateWinDictionaryForChangeCurrency(GetSlotTableDataRewardIndex());
+    CreditWin();
+    startRoutine(ReelSlots());
     SetReelButttonsInteractable(false);
+}
+
+void SlotsManager::CreditWin() {
+    if (SaveLoadSystem* save = SLS::Instance())
+        save->UseCurrencies(playerPayoffDictionary, spendingPlace, false);
+    if (AnalyticsC* analytics = AnalyticsC::Instance())
+        analytics->SlotMachine(
+            AnalyticsC::SlotSpin{static_cast<int>(slotMachineSpeenData.speenButton),
+                                 slotMachineSpeenData.currency, slotMachineSpeenData.value},
+            std::map<EShopSection, int>(playerPayoffDictionary.begin(), playerPayoffDictionary.end()));
 }
 
 engine::Routine SlotsManager::ReelSlots() {
     countStoppedSlots = 0;
-    slotCombinationRezult = GenerateSlotCombination();
     const std::array<int, 3> cycles = GenerateArrayUniqueRandomNumbers();
     OwnDebug::Log("###_cycleArr = " + std::to_string(cycles[0]) + " ," + std::to_string(cycles[1]) + ", " +
                   std::to_string(cycles[2]));
@@ -107,7 +136,7 @@ void SlotsManager::GetReward() {
     if (countStoppedSlots != static_cast<int>(slotControllers.size())) return;
     PlayClip(IsJackPot() ? jackPotClip : mainClip);
     countStoppedSlots = 0;
-    playerPayoffDictionary = CreateWinDictionaryForChangeCurrency(GetSlotTableDataRewardIndex());
+    spinning_ = false;
     ShowWin();
 }
 

@@ -1,8 +1,10 @@
-// The slot machine page against the stand-in's pay table: spin prices, draws, the reels'
-// stop, the win and its claim with the flight of currency icons to the home counters.
+// The slot machine page against the stand-in's pay table: spin prices, draws, the win
+// credited and saved when drawn, the reels' stop, and the claim with the flight of
+// currency icons to the home counters; a second tap, leaving early, no pay table.
 #include "RewardsFixture.h"
 
 #include "economy/DiamondsLauncher.h"
+#include "engine/json/Json.h"
 #include "story/ServerManager.h"
 
 namespace rewards_test {
@@ -25,7 +27,8 @@ class SlotMachine : public RewardsTest {
         home->OnClickSlotButton();
         slots = pages->getComponentInChildren<SlotsManager>(true);
         ASSERT_NE(slots, nullptr);
-        ASSERT_TRUE(pump([] { return SlotsManager::RangeValues.has_value(); }));
+        // The download's waiting pop-up goes once the sheet has been read (or refused).
+        ASSERT_TRUE(pump([] { return !WaitingPopUpHandler::waitingPopUp; }));
         step(30);
     }
     void giveHearts(int n) { sls->UseCurrencies({{EShopSection::Hearts, n}}); }
@@ -68,14 +71,14 @@ TEST_F(SlotMachine, TooFewHeartsOpensTheStoreAndChargesNothing) {
     EXPECT_TRUE(slots->speenX1Button->interactable());
 }
 
-TEST_F(SlotMachine, AnX1SpinPaysItsRowsX1WinAfterTheClaimAndAnX5SpinTheX5One) {
+TEST_F(SlotMachine, AnX1SpinPaysItsRowsX1WinWhenDrawnAndAnX5SpinTheX5One) {
     open();
     giveHearts(200);
     const int hearts = sls->Hearts, tickets = sls->Tickets;
     // Decider 50 (no jackpot), the unused draw, Joker Heart Ticket, cycles 3 4 5.
     scriptInts({50, 1, 0, 1, 2, 3, 4, 5});
     ASSERT_TRUE(spin(slots->speenX1Button.get()));
-    EXPECT_EQ(sls->Hearts, hearts - 30);
+    EXPECT_EQ(sls->Hearts, hearts - 30 + 3) << "the price, and the win credited when drawn";
     EXPECT_EQ(slots->slotMachineSpeenData.value, -30);
     EXPECT_EQ(slots->slotMachineSpeenData.speenButton, SpeenButton::SpeenX1);
     EXPECT_EQ(slots->slotCombinationRezult, (std::array<int, 3>{0, 1, 2}));
@@ -86,12 +89,12 @@ TEST_F(SlotMachine, AnX1SpinPaysItsRowsX1WinAfterTheClaimAndAnX5SpinTheX5One) {
     EXPECT_EQ(slots->playerPayoffDictionary,
               (CurrencyChange{{EShopSection::Hearts, 3}, {EShopSection::Tickets, 1}}));
     EXPECT_FALSE(slots->speenX1Button->interactable()) << "no spin while the win is shown";
-    EXPECT_EQ(sls->Tickets, tickets) << "nothing credited before the claim";
+    EXPECT_EQ(sls->Tickets, tickets + 1);
 
     slots->claimButton->onClick().invoke();
     EXPECT_TRUE(slots->speenX1Button->interactable());
     ASSERT_TRUE(pump([this] { return !slots->rewardPanelPopUp->activeSelf(); }, 400));
-    EXPECT_EQ(sls->Hearts, hearts - 30 + 3);
+    EXPECT_EQ(sls->Hearts, hearts - 30 + 3) << "the claim only shows the win";
     EXPECT_EQ(sls->Tickets, tickets + 1);
 
     // Ticket Ticket Heart at x5: tickets 2 x 5, hearts 3 x 5.
@@ -165,13 +168,13 @@ TEST_F(SlotMachine, ClaimFliesIconsToTheCountersWhilePlatesCountDown) {
     EXPECT_TRUE(tickets.lastBeforeFinish && hearts.lastBeforeFinish);
     EXPECT_FALSE(slots->ticketsRewardTransform->activeSelf()) << "the plate goes once its flight has landed";
     EXPECT_EQ(slots->countFlownnCurrency, 2);
-    EXPECT_EQ(sls->Hearts, heartsBefore + 7);
-    EXPECT_EQ(sls->Tickets, ticketsBefore + 45);
+    EXPECT_EQ(sls->Hearts, heartsBefore) << "credited when drawn, not by the claim";
+    EXPECT_EQ(sls->Tickets, ticketsBefore);
     // The icons landed on the counters' holders.
     EXPECT_EQ(slots->currencyLauncher[0]->object().childCount(), 0u) << "the flight's icons are gone";
 }
 
-TEST_F(SlotMachine, ASmallWinIsCreditedOnceItsIconHasLanded) {
+TEST_F(SlotMachine, ASmallWinsClaimEndsOnceItsIconHasLanded) {
     open();
     for (CurrencyChange win : {CurrencyChange{{EShopSection::Hearts, 1}, {EShopSection::Tickets, 0}},
                                CurrencyChange{{EShopSection::Hearts, 0}, {EShopSection::Tickets, 0}}}) {
@@ -183,9 +186,85 @@ TEST_F(SlotMachine, ASmallWinIsCreditedOnceItsIconHasLanded) {
             100));
         slots->claimButton->onClick().invoke();
         ASSERT_TRUE(pump([this] { return !slots->rewardPanelPopUp->activeSelf(); }, 400));
-        EXPECT_EQ(sls->Hearts, hearts + win[EShopSection::Hearts]);
+        EXPECT_EQ(sls->Hearts, hearts);
         step(30);
     }
+}
+
+TEST_F(SlotMachine, ASecondTapWhileASpinRunsDoesNothing) {
+    open();
+    giveHearts(200);
+    const int hearts = sls->Hearts;
+    scriptInts({50, 1, 0, 1, 2, 3, 4, 5}); // Joker Heart Ticket: 3 hearts, 1 ticket
+    slots->speenX1Button->onClick().invoke();
+    slots->speenX1Button->onClick().invoke(); // the same frame
+    step(16);
+    slots->speenX1Button->onClick().invoke(); // while the button's face is hidden
+    slots->speenX5Button->onClick().invoke();
+    ASSERT_TRUE(pump([this] { return slots->claimButton->interactable(); }, 3000));
+    step(60);
+    EXPECT_EQ(sls->Hearts, hearts - 30 + 3) << "one spin, paid once";
+}
+
+TEST_F(SlotMachine, TheWinIsCreditedAndSavedBeforeThePlayerCanLeave) {
+    struct Case {
+        const char* name;
+        bool claimFirst;
+    } cases[] = {{"backing out while the reels run", false}, {"quitting during the claim", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        giveHearts(200);
+        const int hearts = sls->Hearts, tickets = sls->Tickets;
+        scriptInts({50, 1, 0, 1, 2, 3, 4, 5});
+        slots->speenX1Button->onClick().invoke();
+        step(40); // paid and drawn; the reels run
+        if (c.claimFirst) {
+            ASSERT_TRUE(pump([this] { return slots->claimButton->interactable(); }, 3000));
+            slots->claimButton->onClick().invoke();
+            step(3); // the icons fly
+        }
+        EXPECT_EQ(sls->Hearts, hearts - 30 + 3);
+        EXPECT_EQ(sls->Tickets, tickets + 1);
+        SaveLoadData stored;
+        ASSERT_TRUE(engine::json::read(settings.getString(SaveLoadSystem::PrefsName), stored));
+        ASSERT_TRUE(stored.Currencies);
+        EXPECT_EQ(stored.Currencies->Hearts, hearts - 30 + 3) << "saved";
+        EXPECT_EQ(stored.Currencies->Tickets, tickets + 1);
+        engine::destroy(slots->object()); // the page goes, or the game
+        step(60);
+        EXPECT_EQ(sls->Hearts, hearts - 30 + 3);
+        EXPECT_EQ(sls->Tickets, tickets + 1);
+    }
+}
+
+TEST_F(SlotMachine, WithoutAGoodPayTableASpinShowsTheUnavailableMessage) {
+    RewardsLinks::googleTableID = "negative-cell"; // refused whole
+    open();
+    EXPECT_FALSE(SlotsManager::RangeValues);
+    giveHearts(200);
+    const int hearts = sls->Hearts;
+    slots->speenX1Button->onClick().invoke();
+    step(40);
+    const auto messages = takeMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].second, Localiz::G("SlotsUnavailableText"));
+    EXPECT_EQ(sls->Hearts, hearts);
+    EXPECT_TRUE(storeRequests.empty());
+    EXPECT_TRUE(slots->speenX1Button->interactable());
+
+    // A good sheet, then a bad one: the good prices and rows stay.
+    slots->Hide();
+    step(40);
+    RewardsLinks::googleTableID = "good";
+    open();
+    slots->Hide();
+    step(40);
+    RewardsLinks::googleTableID = "short-row";
+    open();
+    ASSERT_TRUE(SlotsManager::RangeValues);
+    EXPECT_EQ(text(slots->valueToSpeenX1Text), "30");
+    EXPECT_EQ(CSVLoader::SlotTableDataList.size(), 27u);
 }
 
 TEST_F(SlotMachine, FlightRingsAndItsEdges) {

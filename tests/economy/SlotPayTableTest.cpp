@@ -2,6 +2,7 @@
 #include "economy/CSVLoader.h"
 #include "economy/RewardsRandom.h"
 #include "economy/SlotsManager.h"
+#include "engine/base/Log.h"
 #include "tests/foundation/UnitsFixture.h"
 #include "tools/backend/RewardRoutes.h"
 
@@ -71,8 +72,6 @@ TEST_F(PayTable, SheetVariants) {
         {"reordered", {{0, 0, 0}, {0, 1, 2}}, {20, 100, 100, 500}},
         // A "#" anywhere skips the line, a row too.
         {"comment-row", {{0, 0, 0}}, {7, 7, 7, 7}},
-        // A line of empty cells is a row of three Jokers paying 0, ahead of the later one.
-        {"empty-cells", {{0, 0, 0}, {0, 0, 0}}, {0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -90,17 +89,39 @@ TEST_F(PayTable, SheetVariants) {
     EXPECT_EQ(SlotsManager::RangeValues->heartsWinsRange[1], 10);
 }
 
-TEST_F(PayTable, MalformedCellsReadAsJokerZeroOrVip) {
-    parse("malformed");
-    const RangeValues& r = *SlotsManager::RangeValues;
-    EXPECT_EQ(r.jokerWinsRange, (std::array<int, 2>{0, 0}));
-    EXPECT_EQ(r.speenPriceX1.value, 30);
-    EXPECT_EQ(r.speenPriceX1.shopSection, EShopSection::VIP) << "a price without a section";
-    EXPECT_EQ(r.speenPriceX5.value, 0);
-    EXPECT_EQ(r.speenPriceX5.shopSection, EShopSection::Hearts);
-    ASSERT_EQ(CSVLoader::SlotTableDataList.size(), 1u);
-    EXPECT_EQ(symbols(CSVLoader::SlotTableDataList[0]), (std::vector<int>{0, 0, 0}));
-    EXPECT_EQ(pays(CSVLoader::SlotTableDataList[0]), (std::array<int, 4>{0, 0, 0, 0}));
+TEST_F(PayTable, ABadSheetIsRefusedWholeAndTheLastGoodTableStays) {
+    struct Case {
+        const char* id;
+        const char* line; // what the log names
+    } cases[] = {
+        {"unknown-section", "line 3"}, // a price in "Rubies"
+        {"negative-cell", "line 5"},   // a reward of -125
+        {"no-header", "line 2, before the header"},
+        {"short-row", "line 6, fewer cells"}, // "3,Heart,Heart"
+        {"empty-cells", "line 3"},            // a line of empty cells
+        {"malformed", "line 2"},              // ranges and prices that are not numbers
+    };
+    for (bool withGoodTable : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.id) + (withGoodTable ? " after a good sheet" : " first"));
+            SlotsManager::ResetForTests();
+            if (withGoodTable) parse("good");
+            engine::log::Capture log;
+            auto sheet = backend::samplePayTable(c.id);
+            ASSERT_TRUE(sheet);
+            EXPECT_FALSE(loader->ProsessCSV(*sheet));
+            EXPECT_TRUE(log.contains(c.line)) << "the refusal names the line";
+            if (withGoodTable) {
+                ASSERT_TRUE(SlotsManager::RangeValues) << "prices and rows of the good sheet";
+                EXPECT_EQ(SlotsManager::RangeValues->speenPriceX1.value, 30);
+                EXPECT_EQ(SlotsManager::RangeValues->speenPriceX1.shopSection, EShopSection::Hearts);
+                EXPECT_EQ(CSVLoader::SlotTableDataList.size(), 27u);
+            } else {
+                EXPECT_FALSE(SlotsManager::RangeValues) << "no prices";
+                EXPECT_TRUE(CSVLoader::SlotTableDataList.empty()) << "and no rows";
+            }
+        }
+    }
 }
 
 TEST_F(PayTable, JackpotDrawsFollowTheRangeEnds) {

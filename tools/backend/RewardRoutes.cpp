@@ -1,5 +1,7 @@
 #include "tools/backend/RewardRoutes.h"
 
+#include "engine/base/TextUtil.h"
+
 #include <httplib.h>
 #include <zlib.h>
 
@@ -90,6 +92,14 @@ std::optional<std::string> samplePayTable(const std::string& id) {
     if (id == "empty-cells")
         return header + "\n" + range + "\n" + ",,,,,,,\n" + "2,Joker,Joker,Joker,20,100,100,500\n" + "End\n";
     if (id == "small-win") return header + "\n" + range + "\n" + "1,Joker,Heart,Ticket,0,1,0,1\n" + "End\n";
+    // Sheets that the game must refuse whole.
+    if (id == "unknown-section") return goodSheet(header, "RangeData,1-2,3-6,7-10,,30-Rubies,150-Hearts,");
+    if (id == "negative-cell")
+        return engine::text::replaceAll(goodSheet(header, range), "25,0,125,0", "25,0,-125,0");
+    if (id == "no-header") return engine::text::replaceAll(goodSheet(header, range), header + "\n", "");
+    if (id == "short-row")
+        return engine::text::replaceAll(goodSheet(header, range), "3,Heart,Heart,Heart,0,45,0,225\n",
+                                        "3,Heart,Heart\n");
     if (id == "malformed")
         return header + "\n" + "RangeData,x-y,3,,,30,oops-Hearts,\n" + "1,Joker\n" + "End\n";
     return std::nullopt;
