@@ -5,7 +5,6 @@
 #include "foundation/Extensions.h"
 #include "foundation/OwnDebug.h"
 
-#include <charconv>
 #include <exception>
 
 const char* AnalyticsC::SectionName(EShopSection section) {
@@ -70,12 +69,6 @@ const char* viewingName(AnalyticsC::AdsViewingResult result) {
     return "";
 }
 
-std::string realText(double value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
-}
-
 } // namespace
 
 void AnalyticsC::VideoAdEvent(AdType type, AdPlaycement placement, AdsViewingResult result,
@@ -129,7 +122,7 @@ void AnalyticsC::RealPayment(const std::string& transactionId, double price, con
         OwnDebug::LogError(e.what());
     }
     sendNamed("af_purchase",
-              {{"af_content_id", productId}, {"af_revenue", realText(price)}, {"af_currency", currencyCode}});
+              {{"af_content_id", productId}, {"af_revenue", AnalyticsRealText(price)}, {"af_currency", currencyCode}});
 }
 
 void AnalyticsC::SendIAPData(const std::string& /*revenueData*/) {
@@ -167,8 +160,7 @@ void AnalyticsC::SlotMachine(const std::optional<SlotSpin>& spin,
     if (won)
         for (const auto& [section, amount] : *won)
             params.AddParam(SectionName(section), amount);
-    params.PrintParams();
-    if (!IsDebugState()) sendCustom("SlotMachine", params);
+    logAndSendUnlessDebug("SlotMachine", params);
 }
 
 void AnalyticsC::SendOverallUserSpent(float sumUsd) {

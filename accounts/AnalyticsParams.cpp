@@ -5,15 +5,11 @@
 #include <algorithm>
 #include <charconv>
 
-namespace {
-
-std::string realText(double value) {
+std::string AnalyticsRealText(double value) {
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
-
-} // namespace
 
 bool SerializableCustomEventParams::add(const std::string& key, AnalyticsValue value, std::string text) {
     bool taken = std::any_of(texts_.begin(), texts_.end(), [&](const auto& p) { return p.first == key; });
@@ -35,7 +31,7 @@ bool SerializableCustomEventParams::AddParam(const std::string& key, int64_t val
 }
 
 bool SerializableCustomEventParams::AddParam(const std::string& key, double value) {
-    return add(key, value, realText(value));
+    return add(key, value, AnalyticsRealText(value));
 }
 
 bool SerializableCustomEventParams::AddParam(const std::string& key, const std::string& value) {

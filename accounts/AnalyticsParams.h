@@ -41,6 +41,9 @@ class SerializableCustomEventParams {
     std::vector<std::pair<std::string, std::string>> texts_; // insertion order
 };
 
+// A real number's shortest text that reads back as the same value ("4.99").
+std::string AnalyticsRealText(double value);
+
 // Name-to-amount lists and name-to-text lists, kept in the order they were built.
 using AnalyticsCounts = std::vector<std::pair<std::string, int>>;
 using AnalyticsTexts = std::vector<std::pair<std::string, std::string>>;

@@ -263,8 +263,7 @@ void AnalyticsC::SendLeftBookEvent(EPlayerLeftBookType _type, const UserStats& _
     params.AddParam("CurrentChapterN", info.CurrentChapterN);
     params.AddParam("LastPhraseTechID", info.LastPhraseTechID);
     if (_type == EPlayerLeftBookType::PlayerChangedStoryInTheMOC) params.AddParam("NewBook", info.NewBook);
-    params.PrintParams();
-    if (!IsDebugState()) sendCustom(leftTypeName(_type), params);
+    logAndSendUnlessDebug(leftTypeName(_type), params);
 }
 
 void AnalyticsC::SendNegativeVariableEvent(const std::string& bookId, const std::string& bookVersion,
@@ -276,8 +275,7 @@ void AnalyticsC::SendNegativeVariableEvent(const std::string& bookId, const std:
     params.AddParam("LastPhraseTechID", lastPhraseTechId);
     params.AddParam("VariableName", variableName);
     params.AddParam("VariableValue", value);
-    params.PrintParams();
-    if (!IsDebugState()) sendCustom("NegativeVariable", params);
+    logAndSendUnlessDebug("NegativeVariable", params);
 }
 
 void AnalyticsC::OpenCard(const std::string& bookId, int chapterN) {

@@ -69,7 +69,8 @@ void AnalyticsC::SendBookOfferActivatedEvent(const std::string& bookId, int chap
     params.AddParam("LastTechID", lastTechId);
     params.AddParam("OfferID", offerId);
     params.AddParam("SystemName", systemName);
-    logAndSendUnlessDebug("BO_OfferWasActivated", params);
+    params.PrintParams();
+    sendCustom("BO_OfferWasActivated", params);
 }
 
 void AnalyticsC::SendBookOfferBoughtEvent(const std::string& bookId, int chapterN, const std::string& offerId,
@@ -81,7 +82,8 @@ void AnalyticsC::SendBookOfferBoughtEvent(const std::string& bookId, int chapter
     params.AddParam("OfferID", offerId);
     params.AddParam("SystemName", systemName);
     params.AddParam("TimeAfterActivation", secondsSinceActivation);
-    logAndSendUnlessDebug("BO_OfferWasBought", params);
+    params.PrintParams();
+    sendCustom("BO_OfferWasBought", params);
 }
 
 void AnalyticsC::HOM_StartOffer_Showed() {
