@@ -99,7 +99,6 @@ engine::Object* InstallChatMode(UIManager& manager, const ChatModeServices& serv
         block.setActive(true);
         block.setAsFirstSibling();
     };
-    if (SLS::Instance() && SLS::Instance()->Initialized) InitChatMode();
     return &mode;
 }
 

@@ -13,7 +13,9 @@ void FontReplace::CashLinks() {
 
 void FontReplace::Replace() {
     if (LocalizController::CurrentLanguage != LocalizController::Language::Japanese) return;
-    if (!isLinked) CashLinks();
+    // Linked again while the canvas is missing: a unit of the start-up scene links before the
+    // main scene and its canvas exist.
+    if (!isLinked || !mainCanvasTransform) CashLinks();
     engine::Object* canvas = mainCanvasTransform.get();
     if (!canvas) return;
     for (engine::RichText* text : canvas->getComponentsInChildren<engine::RichText>(true))

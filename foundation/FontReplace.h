@@ -9,7 +9,8 @@
 class FontReplace {
   public:
     static constexpr const char* JapanFontPath = "FontJa/NotoSansJP-Regular SDF";
-    static constexpr const char* MainCanvasName = "QuorelleLoveStoriesCanvas";
+    // The main scene's canvas (the home, its pages and pop-ups).
+    static constexpr const char* MainCanvasName = "MainCanvas";
 
     // The font name texts use once swapped.
     static inline std::string japanFont;

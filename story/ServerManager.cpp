@@ -47,6 +47,7 @@ void ServerManager::ReadIndexBooksData(const std::string& text, ShelvesHandler o
     }
     JSONData = std::move(*read);
     JsonData = JSONData;
+    hasCatalogue_ = true;
     ServerStoriesJSONDataEvent.invoke(JsonData);
 
     AvailableBooks = BuildAvailableBooks(JsonData, StoryContentLinks::Current().CurrentLanguageTag());
@@ -118,6 +119,7 @@ std::string ServerManager::GetBundleRootUrl() {
 
 void ServerManager::ResetCatalogue() {
     JsonData = ServerStoriesJSONData();
+    hasCatalogue_ = false;
     AvailableBooks.clear();
 }
 

@@ -25,6 +25,8 @@ class ServerManager : public engine::Component {
     static inline ServerStoriesJSONData JsonData;
     static inline std::vector<AvailableBookInfo> AvailableBooks;
     static inline engine::Event<const ServerStoriesJSONData&> ServerStoriesJSONDataEvent;
+    // The catalogue of this run has been read (JsonData holds it).
+    static bool HasCatalogue() { return hasCatalogue_; }
 
     ServerStoriesJSONData JSONData;
     bool toUseUnityJson = false;
@@ -69,5 +71,6 @@ class ServerManager : public engine::Component {
 
   private:
     static ServerGenreData recentShelf();
+    static inline bool hasCatalogue_ = false;
     std::mt19937 random_{std::random_device{}()};
 };

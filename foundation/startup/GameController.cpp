@@ -55,6 +55,14 @@ int GameController::CurrentDate() {
 }
 
 void GameController::awake() {
+    // A later duplicate leaves before it touches the services, the hooks or the statics
+    // that the registered controller set up.
+    if (instance && instance != this) {
+        duplicate_ = true;
+        engine().destroy(object());
+        return;
+    }
+    instance = this;
     ChangePicture::instance = &changePicture;
     WireServices();
     engine::Object* parent = nullptr;
@@ -64,12 +72,7 @@ void GameController::awake() {
 }
 
 void GameController::start() {
-    if (instance && instance != this) {
-        duplicate_ = true;
-        engine().destroy(object());
-        return;
-    }
-    instance = this;
+    if (duplicate_) return;
     Init();
 }
 
@@ -154,6 +157,8 @@ engine::Routine GameController::StartMainCycle_Async() {
         socialDone = true;
     }
     co_await engine::waitUntil([this] { return socialDone; });
+    // The chat mode takes the loaded save's chat state before the home's chat block starts.
+    if (hooks.InitChatMode) hooks.InitChatMode();
 
     if (AdController* ads = AdControl.get()) ads->Init();
     data = SLS::Data();

@@ -110,6 +110,12 @@ class GameController : public engine::Component {
     void UpdateJSONInfo() {}
     void ChooseFirstStoryHandler(const std::string&) {}
 
+    // What the start-up sequence calls of the subsystems built on this one; the wiring fills
+    // them, and an empty one is skipped.
+    struct Hooks {
+        std::function<void()> InitChatMode; // the chat mode takes the save's chat state
+    } hooks;
+
     // State of the start-up sequence, for the loading screen and tests.
     std::optional<std::vector<ServerGenreData>> genreLines;
     bool socialDone = false;

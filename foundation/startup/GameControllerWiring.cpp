@@ -53,6 +53,22 @@ SaveCatalogueValues CatalogueValuesForSave() {
     return out;
 }
 
+AnalyticsSettings AnalyticsSettingsFrom(const GameSettings& config) {
+    AnalyticsSettings settings;
+    settings.appToken = config.analyticsAppToken;
+    settings.devKey = config.analyticsDevKey;
+    settings.androidAppId = config.analyticsAndroidAppId;
+    settings.iosAppId = config.analyticsIosAppId;
+    settings.finishedStoryTokens[0] = config.finishedStoryToken1;
+    settings.finishedStoryTokens[1] = config.finishedStoryToken2;
+    settings.finishedStoryTokens[2] = config.finishedStoryToken3;
+    settings.revenueToken = config.revenueToken;
+    settings.spendTierLow = config.spendTierLowToken;
+    settings.spendTierMiddle = config.spendTierMiddleToken;
+    settings.spendTierTop = config.spendTierTopToken;
+    return settings;
+}
+
 } // namespace
 
 void GameController::WireServices() {
@@ -81,7 +97,14 @@ void GameController::WireServices() {
             if (Social_Module::Instance) Social_Module::Instance->OnPurchase();
         };
         links.DeviceUnixSeconds = [] { return static_cast<int64_t>(GameController::CurrentDate()); };
-        analytics->Configure(w.analyticsSink.services(), AnalyticsSettings{}, links);
+        // Read when a book is finished, so the catalogue that arrives later is the one counted.
+        links.CatalogueBooks = [] {
+            std::vector<AnalyticsCatalogueBook> books;
+            for (const ServerBookData& book : ServerManager::JsonData.Books)
+                books.push_back({book.DatingCategory.IsDating, book.RestrictedLanguageCodes});
+            return books;
+        };
+        analytics->Configure(w.analyticsSink.services(), AnalyticsSettingsFrom(services.config), links);
         if (!::AnalyticsC::Instance()) analytics->Init();
     }
 
@@ -305,5 +328,6 @@ void GameController::WireServices() {
         InstallChatMode(*manager, ChatModeServices{services.http, config.chatApiUrl,
                                                    "http://" + config.chatContentHost + ":" +
                                                        config.chatContentPort + "/"});
+        hooks.InitChatMode = [] { InitChatMode(); };
     }
 }

@@ -35,18 +35,52 @@ constexpr std::array<NamedLanguage, 13> kLanguages{{
     {"Ukrainian", engine::SystemLanguage::Ukrainian},
 }};
 
+// The settings that are plain texts, by key; the other keys are checked in Set.
+constexpr std::pair<const char*, std::string GameSettings::*> kTexts[] = {
+    {"connectionProbeUrl", &GameSettings::connectionProbeUrl},
+    {"cloudSaveUrl", &GameSettings::cloudSaveUrl},
+    {"applicationIdentifier", &GameSettings::applicationIdentifier},
+    {"applicationVersion", &GameSettings::applicationVersion},
+    {"proEditionIdentifier", &GameSettings::proEditionIdentifier},
+    {"separateEditionPrefix", &GameSettings::separateEditionPrefix},
+    {"termsOfUseUrl", &GameSettings::termsOfUseUrl},
+    {"privacyPolicyUrl", &GameSettings::privacyPolicyUrl},
+    {"storePageUrl", &GameSettings::storePageUrl},
+    {"communityInviteUrl", &GameSettings::communityInviteUrl},
+    {"chatContentHost", &GameSettings::chatContentHost},
+    {"chatContentPort", &GameSettings::chatContentPort},
+    {"chatApiUrl", &GameSettings::chatApiUrl},
+    {"analyticsAppToken", &GameSettings::analyticsAppToken},
+    {"analyticsDevKey", &GameSettings::analyticsDevKey},
+    {"analyticsAndroidAppId", &GameSettings::analyticsAndroidAppId},
+    {"analyticsIosAppId", &GameSettings::analyticsIosAppId},
+    {"finishedStoryToken1", &GameSettings::finishedStoryToken1},
+    {"finishedStoryToken2", &GameSettings::finishedStoryToken2},
+    {"finishedStoryToken3", &GameSettings::finishedStoryToken3},
+    {"revenueToken", &GameSettings::revenueToken},
+    {"spendTierLowToken", &GameSettings::spendTierLowToken},
+    {"spendTierMiddleToken", &GameSettings::spendTierMiddleToken},
+    {"spendTierTopToken", &GameSettings::spendTierTopToken},
+    {"vkGroupUrl", &GameSettings::vkGroupUrl},
+    {"fbGroupUrl", &GameSettings::fbGroupUrl},
+    {"iphoneStorePageUrl", &GameSettings::iphoneStorePageUrl},
+    {"appStoreNumber", &GameSettings::appStoreNumber},
+    {"gameServerHost", &GameSettings::gameServerHost},
+};
+constexpr const char* kCheckedKeys[] = {"backendUrl",  "systemLanguage", "platform",           "socialUrl",
+                                        "vkGroupId",   "fbGroupId",      "socialSignInTimeout"};
+
 } // namespace
 
+std::vector<std::string_view> GameSettings::Keys() {
+    std::vector<std::string_view> keys(std::begin(kCheckedKeys), std::end(kCheckedKeys));
+    for (const auto& [key, field] : kTexts)
+        keys.push_back(key);
+    return keys;
+}
+
 bool GameSettings::IsKnownKey(std::string_view key) {
-    static const char* const keys[] = {
-        "backendUrl",         "connectionProbeUrl",   "cloudSaveUrl",          "applicationIdentifier",
-        "applicationVersion", "proEditionIdentifier", "separateEditionPrefix", "systemLanguage",
-        "platform",           "termsOfUseUrl",        "privacyPolicyUrl",      "storePageUrl",
-        "communityInviteUrl", "chatContentHost",      "chatContentPort",       "chatApiUrl",
-        "socialUrl",          "vkGroupUrl",           "vkGroupId",             "fbGroupUrl",
-        "fbGroupId",          "iphoneStorePageUrl",   "appStoreNumber",        "socialSignInTimeout",
-        "gameServerHost"};
-    for (const char* k : keys)
+    for (std::string_view k : Keys())
         if (key == k) return true;
     return false;
 }
@@ -82,60 +116,30 @@ bool GameSettings::ParseLanguage(std::string_view text, engine::SystemLanguage& 
 
 bool GameSettings::Set(std::string_view key, std::string_view value) {
     const std::string v(value);
-    engine::PlatformKind platformKind;
-    engine::SystemLanguage language;
-    if (key == "backendUrl")
+    for (const auto& [name, field] : kTexts)
+        if (key == name) {
+            this->*field = v;
+            return true;
+        }
+    if (key == "backendUrl") {
         backendUrl = WithSlash(v);
-    else if (key == "connectionProbeUrl")
-        connectionProbeUrl = v;
-    else if (key == "cloudSaveUrl")
-        cloudSaveUrl = v;
-    else if (key == "applicationIdentifier")
-        applicationIdentifier = v;
-    else if (key == "applicationVersion")
-        applicationVersion = v;
-    else if (key == "proEditionIdentifier")
-        proEditionIdentifier = v;
-    else if (key == "separateEditionPrefix")
-        separateEditionPrefix = v;
-    else if (key == "systemLanguage") {
+    } else if (key == "systemLanguage") {
+        engine::SystemLanguage language;
         if (!v.empty() && !ParseLanguage(v, language)) return false;
         systemLanguage = v;
     } else if (key == "platform") {
+        engine::PlatformKind platformKind;
         if (!ParsePlatform(v, platformKind)) return false;
         platform = v;
-    } else if (key == "termsOfUseUrl")
-        termsOfUseUrl = v;
-    else if (key == "privacyPolicyUrl")
-        privacyPolicyUrl = v;
-    else if (key == "storePageUrl")
-        storePageUrl = v;
-    else if (key == "communityInviteUrl")
-        communityInviteUrl = v;
-    else if (key == "chatContentHost")
-        chatContentHost = v;
-    else if (key == "chatContentPort")
-        chatContentPort = v;
-    else if (key == "chatApiUrl")
-        chatApiUrl = v;
-    else if (key == "socialUrl")
+    } else if (key == "socialUrl") {
         socialUrl = v.empty() ? v : WithSlash(v);
-    else if (key == "vkGroupUrl")
-        vkGroupUrl = v;
-    else if (key == "vkGroupId" || key == "fbGroupId" || key == "socialSignInTimeout") {
+    } else if (key == "vkGroupId" || key == "fbGroupId" || key == "socialSignInTimeout") {
         auto number = engine::number::parseInt64(v);
         if (!number || *number < 0) return false;
         (key == "vkGroupId" ? vkGroupId : key == "fbGroupId" ? fbGroupId : socialSignInTimeout) = v;
-    } else if (key == "fbGroupUrl")
-        fbGroupUrl = v;
-    else if (key == "iphoneStorePageUrl")
-        iphoneStorePageUrl = v;
-    else if (key == "appStoreNumber")
-        appStoreNumber = v;
-    else if (key == "gameServerHost")
-        gameServerHost = v;
-    else
+    } else {
         return false;
+    }
     return true;
 }
 

@@ -47,6 +47,14 @@ struct GameSettings {
     std::string socialSignInTimeout = "30";
     // The older game server that takes save reports.
     std::string gameServerHost = "127.0.0.1";
+    // The analytics services' keys, ids and event tokens (values of the services' accounts).
+    std::string analyticsAppToken;     // token attribution: 12 lowercase letters and digits
+    std::string analyticsDevKey;       // named-event attribution: 22 letters and digits
+    std::string analyticsAndroidAppId; // handed to the named-event service on every platform
+    std::string analyticsIosAppId;
+    std::string finishedStoryToken1, finishedStoryToken2, finishedStoryToken3;
+    std::string revenueToken;
+    std::string spendTierLowToken, spendTierMiddleToken, spendTierTopToken; // 3, 5 and 25 US dollars
 
     // Reads the keys it knows (same names as the fields); unknown keys are ignored, a value
     // of the wrong kind is an error.
@@ -61,6 +69,8 @@ struct GameSettings {
     // The device facts these settings name (identifier, version, language, platform).
     void ApplyTo(engine::Device& device) const;
     static bool IsKnownKey(std::string_view key);
+    // Every key it knows.
+    static std::vector<std::string_view> Keys();
     static bool ParsePlatform(std::string_view text, engine::PlatformKind& out);
     static bool ParseLanguage(std::string_view text, engine::SystemLanguage& out);
 };

@@ -55,12 +55,15 @@ Page* GameloadingScreenHandler::SetValues(const std::any& data) {
         Apply(values->value);
         ProgressChanged.invoke(values->value);
     }
-    catalogueReceived_ = false;
+    // A screen made after the catalogue arrived shows the logo at once.
+    catalogueReceived_ = ServerManager::HasCatalogue();
     ServerManager::ServerStoriesJSONDataEvent.add(
         *this, [this](const ServerStoriesJSONData&) { catalogueReceived_ = true; });
+    // Hidden before the routine starts: with the catalogue there already it shows the logo
+    // in its first step.
+    if (engine::Image* logoImage = logo.get()) logoImage->object().setActive(false);
     if (logoRoutine_) stopRoutine(logoRoutine_);
     if (object().activeInHierarchy()) logoRoutine_ = startRoutine([this] { return LogoRoutine(); });
-    if (engine::Image* logoImage = logo.get()) logoImage->object().setActive(false);
     if (engine::AspectRatioFitter* fitter = object().getComponentInChildren<engine::AspectRatioFitter>()) {
         if (engine::Image* image = fitter->getComponent<engine::Image>()) {
             if (auto sprite = LoadPackedSprite(BackgroundSprite)) image->setSprite(sprite);

@@ -93,6 +93,7 @@ class ChatUiTest : public units_test::UnitTest {
         if (!sls->Data.CM_Data) sls->Data.CM_Data = ChatStories::Data();
         sls->Data.CM_Data->isAuthor = author;
         mode = InstallChatMode(*home, ChatModeServices{http.get(), server.apiUrl(), server.baseUrl()});
+        InitChatMode(); // as the start-up does once the save is loaded
         settle();
     }
 

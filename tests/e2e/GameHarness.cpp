@@ -3,17 +3,26 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/device/Device.h"
 #include "engine/render/PackedFonts.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/TextElement.h"
+#include "foundation/ButtonTemplateHandler.h"
+#include "foundation/InfoPopUpHandler.h"
 #include "foundation/startup/GameBoot.h"
 #include "foundation/startup/GameController.h"
 #include "foundation/startup/GameloadingScreenHandler.h"
+#include "home/CoverBookHandler.h"
+#include "home/PreviewBookHandler.h"
 #include "home/UIManager.h"
 #include "story/BookController.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <thread>
 
 namespace e2e {
@@ -38,12 +47,19 @@ GameWorld::GameWorld()
     backend_ = std::make_unique<backend::Server>(options);
     auto port = backend_->start();
     EXPECT_TRUE(port.ok()) << (port.ok() ? "" : port.error());
+    backend::ChatOptions chat;
+    chat.contentDir = std::string(STORIES_SOURCE_DIR) + "/content/chat";
+    chat.workDir = (folder_ / "chat").string();
+    chat_ = std::make_unique<backend::ChatServer>(chat);
+    auto chatPort = chat_->start();
+    EXPECT_TRUE(chatPort.ok()) << (chatPort.ok() ? "" : chatPort.error());
     engine::Device& device = engine::Device::instance();
     device.reset();
     device.setTestMode(true);
 }
 
 GameWorld::~GameWorld() {
+    chat_->stop();
     backend_->stop();
     engine::Device::instance().reset();
     std::error_code ignored;
@@ -51,11 +67,33 @@ GameWorld::~GameWorld() {
 }
 
 GameSettings GameWorld::defaults() const {
-    GameSettings settings;
+    std::ifstream in(std::string(STORIES_SOURCE_DIR) + "/resources/settings.json", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    auto read = GameSettings::FromJson(text.str());
+    EXPECT_TRUE(read.ok()) << (read.ok() ? "" : read.error());
+    GameSettings settings = read.ok() ? read.value() : GameSettings{};
     settings.Set("backendUrl", backend_->baseUrl());
+    settings.Set("chatContentPort", std::to_string(chat_->port()));
+    settings.Set("chatApiUrl", chat_->apiUrl());
     settings.Set("systemLanguage", "English");
     settings.Set("platform", "Android");
     return settings;
+}
+
+void GameWorld::storeSave(const std::string& saveJson) {
+    auto settings = engine::StoredSettings::open(settingsFile().string());
+    ASSERT_TRUE(settings.ok());
+    settings.value().setString("Data", saveJson);
+    ASSERT_TRUE(settings.value().save().ok());
+}
+
+std::vector<std::string> GameWorld::analyticsJournal() const {
+    std::vector<std::string> lines;
+    std::ifstream in(folder_ / "analytics.log");
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
 }
 
 void GameWorld::storeConsent(bool dataConsent) {
@@ -152,6 +190,82 @@ bool GameRun::tap(const std::string& name) {
 
 bool GameRun::tap(engine::Object& object) {
     return ui_->tap(object);
+}
+
+engine::Object* GameRun::drawnOnTop(engine::Object& object) {
+    auto corners = engine::RectTransform(object).worldCorners();
+    return ui_->hitTest((corners[0] + corners[2]) * 0.5f);
+}
+
+void GameRun::drag(engine::Vec2 from, engine::Vec2 to) {
+    constexpr int kSteps = 10;
+    ui_->input().pointerDown(from);
+    clock_.step(1, 1.0 / 30);
+    for (int i = 1; i <= kSteps; ++i) {
+        const float t = static_cast<float>(i) / kSteps;
+        ui_->input().pointerMove(from + (to - from) * t);
+        clock_.step(1, 1.0 / 30);
+    }
+    ui_->input().pointerUp(to);
+    clock_.step(1, 1.0 / 30);
+}
+
+bool GameRun::scrollIntoView(engine::Object& object) {
+    auto reached = [&] {
+        for (engine::Object* top = drawnOnTop(object); top; top = top->parent())
+            if (top == &object) return true;
+        return false;
+    };
+    engine::ScrollView* view = nullptr;
+    for (engine::Object* o = object.parent(); o && !view; o = o->parent())
+        if (auto* v = o->getComponent<engine::ScrollView>(); v && v->vertical()) view = v;
+    for (int attempt = 0; attempt < 8 && !reached(); ++attempt) {
+        if (!view) return false;
+        auto box = engine::RectTransform(view->object()).worldCorners();
+        auto target = engine::RectTransform(object).worldCorners();
+        const engine::Vec2 middle = (box[0] + box[2]) * 0.5f;
+        const float dy = std::clamp(middle.y - (target[0].y + target[2].y) * 0.5f, -600.0f, 600.0f);
+        // The content follows the finger; start beside the object's row so no row takes it.
+        const engine::Vec2 from{box[0].x + 20, middle.y - dy / 2};
+        drag(from, {from.x, from.y + dy});
+        run(1); // inertia settles
+    }
+    return reached();
+}
+
+void GameRun::dismissStartPopUps() {
+    for (int i = 0; i < 6; ++i) {
+        run(1);
+        if (engine::Object* calendar = find("Calendar(Clone)")) {
+            if (engine::Object* take = calendar->findPath("Panel/Take")) tap(*take);
+        } else if (InfoPopUpHandler* info = live<InfoPopUpHandler>()) {
+            if (!info->buttons().empty() && info->buttons().front()) tap(info->buttons().front()->object());
+        } else {
+            return;
+        }
+    }
+}
+
+bool GameRun::launchFromHome(const std::string& bookId) {
+    CoverBookHandler* cover = nullptr;
+    for (const auto& ref : CoverBookHandler::AllCoverBooks)
+        if (CoverBookHandler* c = ref.get(); c && c->bookID == bookId && c->object().activeInHierarchy()) cover = c;
+    if (!cover || !scrollIntoView(cover->object()) || !tap(cover->object())) return false;
+    ButtonTemplateHandler* first = nullptr;
+    const bool shown = runUntil(
+        [&] {
+            PreviewBookHandler* preview = live<PreviewBookHandler>();
+            engine::Object* buttons = preview ? preview->buttonsParent.get() : nullptr;
+            for (size_t i = 0; buttons && i < buttons->childCount() && !first; ++i)
+                if (auto* b = buttons->child(i)->getComponent<ButtonTemplateHandler>();
+                    b && b->object().activeInHierarchy())
+                    first = b;
+            return first != nullptr;
+        },
+        5);
+    if (!shown) return false;
+    run(1); // the page's entry animation
+    return tap(first->object()) && runUntil([&] { return openBook() == std::optional<std::string>(bookId); }, 30);
 }
 
 std::vector<std::string> GameRun::texts() const {

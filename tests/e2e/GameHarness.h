@@ -1,8 +1,9 @@
 #pragma once
 // The end-to-end harness: a world (a temporary folder, the backend stand-in serving the
-// build's sample content on a loopback port, the device in test mode) in which the game is
-// run once or several times, each run a fresh engine on a manual clock with its own HTTP
-// client, over the same stored-settings file, as a new launch of the app would be.
+// build's sample content and the sample chat stories on loopback ports, the device in test
+// mode) in which the game is run once or several times, each run a fresh engine on a manual
+// clock with its own HTTP client, over the same stored-settings file, as a new launch of
+// the app would be.
 #include "engine/content/Resources.h"
 #include "engine/core/Engine.h"
 #include "engine/net/HttpClient.h"
@@ -13,6 +14,7 @@
 #include "foundation/startup/GameAssets.h"
 #include "foundation/startup/GameSettings.h"
 #include "tools/backend/BackendServer.h"
+#include "tools/backend/ChatServer.h"
 
 #include <filesystem>
 #include <functional>
@@ -47,6 +49,29 @@ class GameRun {
     bool tap(const std::string& name);
     // A tap on that object; it reaches the object in the next frame.
     bool tap(engine::Object& object);
+    // What a tap on the object's centre would reach: the top-most drawable there.
+    engine::Object* drawnOnTop(engine::Object& object);
+    // A finger drag across the screen over a third of a second.
+    void drag(engine::Vec2 from, engine::Vec2 to);
+    // Drags the scroll view around the object, as a player would, until a tap on the object's
+    // centre reaches it (or something inside it); false when it cannot be brought there.
+    bool scrollIntoView(engine::Object& object);
+    // The first component of type T on an object switched on (templates aside), or none.
+    template <class T> T* live() const {
+        T* found = nullptr;
+        engine_->visitAll([&](engine::Object& o) {
+            if (found || !o.activeInHierarchy()) return false;
+            if (T* t = o.getComponent<T>(); t && !o.isTemplate()) found = t;
+            return !found;
+        });
+        return found;
+    }
+    // Answers by taps what the home shows over itself at start: the bonus calendar (taken),
+    // then the message of its reward.
+    void dismissStartPopUps();
+    // From the home: the book's cover scrolled to and tapped, the preview's first button
+    // (start or continue) tapped; true once the reading session has the book open.
+    bool launchFromHome(const std::string& bookId);
     // Texts of every active text element, in tree order.
     std::vector<std::string> texts() const;
     bool showsText(const std::string& fragment) const;
@@ -78,10 +103,16 @@ class GameWorld {
     ~GameWorld();
 
     backend::Server& backend() { return *backend_; }
+    backend::ChatServer& chat() { return *chat_; }
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path settingsFile() const { return folder_ / "settings.db"; }
-    // The settings a run starts with: the backend's address, English, the desktop platform.
+    // The settings a run starts with: the game's settings file with the addresses of this
+    // world's servers, English and the Android platform, as scripts/play sets them.
     GameSettings defaults() const;
+    // A save the next launch finds in the stored settings (a returning player's state).
+    void storeSave(const std::string& saveJson);
+    // The local analytics file's records, one JSON text a line.
+    std::vector<std::string> analyticsJournal() const;
     // Consent to the terms given before the first launch (and, unless told otherwise, the
     // social step's data consent), as a returning player would have it.
     void storeConsent(bool dataConsent = true);
@@ -95,6 +126,7 @@ class GameWorld {
     std::filesystem::path folder_;
     std::filesystem::path packagedData_;
     std::unique_ptr<backend::Server> backend_;
+    std::unique_ptr<backend::ChatServer> chat_;
 };
 
 } // namespace e2e
