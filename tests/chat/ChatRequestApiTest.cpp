@@ -245,6 +245,7 @@ TEST_F(ChatRequestApi, AnAuthorWritesAStoryThatReadsBackThroughTheContentServer)
     chapter.replicas.push_back({0, 1, "text", "Code blue!", ""});
     chapter.nextReplicaId = 1;
     api->SendChapter(*header, chapter, 1, {}, {});
+    settle(); // the changes apply to the chapter once it is stored (two requests may overtake)
     std::vector<StoryModel::Changes> changes{{"changes", {0, 1, "text", "Code red!", ""}},
                                              {"new", {1, 0, "text", "Silence.", ""}}};
     api->SaveChanges(*storyId, 1, changes, {}, {});
