@@ -85,6 +85,7 @@ void GameController::WireServices() {
         links.IsItSeparateVersion = [] { return GameController::IsItSeparateVersion(); };
         links.IsDBGModeActive = [] { return GameController::IsDBGModeActive(); };
         links.IsDate = [](const std::string& bookId) { return FullBookInfo::IsDate(bookId); };
+        // Read when a book is finished, so the catalogue that arrives later is the one counted.
         links.CatalogueBooks = [] {
             std::vector<AnalyticsCatalogueBook> books;
             for (const ServerBookData& book : ServerManager::JsonData.Books)
@@ -97,13 +98,6 @@ void GameController::WireServices() {
             if (Social_Module::Instance) Social_Module::Instance->OnPurchase();
         };
         links.DeviceUnixSeconds = [] { return static_cast<int64_t>(GameController::CurrentDate()); };
-        // Read when a book is finished, so the catalogue that arrives later is the one counted.
-        links.CatalogueBooks = [] {
-            std::vector<AnalyticsCatalogueBook> books;
-            for (const ServerBookData& book : ServerManager::JsonData.Books)
-                books.push_back({book.DatingCategory.IsDating, book.RestrictedLanguageCodes});
-            return books;
-        };
         analytics->Configure(w.analyticsSink.services(), AnalyticsSettingsFrom(services.config), links);
         if (!::AnalyticsC::Instance()) analytics->Init();
     }
