@@ -37,7 +37,7 @@ std::vector<AdJournal> AdJournal::GetAllRecordsForThisPack() const {
     const SaveLoadData* data = SLS::Data();
     if (!data || !data->Stats) return out;
     for (const AdJournal& record : data->Stats->adJournalList)
-        if (record.placeID == placeID) out.emplace_back(record.placeID, record.date);
+        if (record.placeID == placeID && !record.refused) out.emplace_back(record.placeID, record.date);
     return out;
 }
 

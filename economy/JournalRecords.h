@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
-// One counted view of a rewarded-ad pack. Made from a pack, it is also the calculator of
-// that pack's limits over the saved journal (AdJournal.cpp), which it reads afresh at each
-// call; only placeID and date are saved.
+// One view of a rewarded-ad pack: counted, or refused because it came past the pack's
+// daily limit or within its cool-down. Made from a pack, it is also the calculator of that
+// pack's limits over the saved journal (AdJournal.cpp), which it reads afresh at each call
+// and in which only counted views count; placeID, date and refused are saved.
 struct AdJournal {
     std::string placeID; // market id of the pack
     engine::DateTime date;
+    bool refused = false;
 
     std::optional<InAppData> inAppData;
     int intervalInSeconds = 0;
@@ -27,7 +29,7 @@ struct AdJournal {
     // The calculator of the pack that is also the record of a view at `date`.
     AdJournal(const InAppData& inAppData, engine::DateTime date);
 
-    // Views of this pack dated today (game clock).
+    // Counted views of this pack dated today (game clock).
     int GetCountTodayViewedAds() const;
     // The day of the cycle reached, 1 to days; 0 before the first counted day of a cycle.
     int GetCalculatedDays() const;
@@ -47,6 +49,7 @@ struct AdJournal {
     template <class V> void Fields(V& v) {
         v("placeID", placeID);
         v("date", date);
+        v("refused", refused);
     }
 };
 
@@ -71,6 +74,8 @@ struct OfferJournal {
 struct ShoppingJournal {
     std::optional<InAppData> inAppData;
     engine::DateTime dateTime;
+    // The store's id of the payment that bought it; empty for a pack earned by adverts.
+    std::string transactionId;
 
     ShoppingJournal() = default;
     // Stamped with the game clock.
@@ -80,10 +85,13 @@ struct ShoppingJournal {
     static std::vector<ShoppingJournal> ShoppingsList();
     static void SetShoppingsList(std::vector<ShoppingJournal> list);
     // Journals one taken product (not saved here) and thanks the player.
-    static void AddIntoShoppingJournalList(const InAppData& inAppData);
+    static void AddIntoShoppingJournalList(const InAppData& inAppData, const std::string& transactionId = {});
+    // Whether a payment with this id has been credited already.
+    static bool IsJournalled(const std::string& transactionId);
 
     template <class V> void Fields(V& v) {
         v("inAppData", inAppData);
         v("dateTime", dateTime);
+        v("transactionId", transactionId);
     }
 };

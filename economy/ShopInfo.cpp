@@ -33,7 +33,7 @@ CurrencyChange ShopInfo::GetCurrencyValuesDic(const InAppData& data) {
                           {EShopSection::Tickets, record ? record->ticketsAmount : 0}};
 }
 
-void ShopInfo::MakeReward(const InAppData& inAppData, bool isPurchased) {
+void ShopInfo::MakeReward(const InAppData& inAppData, bool isPurchased, const std::string& transactionId) {
     if (WaitingPopUpHandler* waiting = WaitingPopUpHandler::waitingPopUp.get()) waiting->Hide();
     const CurrencyChange change = GetCurrencyValuesDic(inAppData);
     if (inAppData.eShopSection != EShopSection::VIP) {
@@ -50,7 +50,7 @@ void ShopInfo::MakeReward(const InAppData& inAppData, bool isPurchased) {
         if (StoreLinks::updateStore) StoreLinks::updateStore();
         RecoveryTicketsData::Check();
     }
-    ShoppingJournal::AddIntoShoppingJournalList(inAppData);
+    ShoppingJournal::AddIntoShoppingJournalList(inAppData, transactionId);
     SLS::Save();
     StoreLinks::TryActivateOffer(tryActivateOffers);
 }

@@ -26,8 +26,10 @@ struct ShopInfo {
     // Builds the product catalogue (Purchaser::StartInit) on the game controller's purchaser.
     static void Init();
 
-    // Credits a taken product; the purchase flag goes to the save's accounting.
-    static void MakeReward(const InAppData& inAppData, bool isPurchased);
+    // Credits a taken product; the purchase flag goes to the save's accounting, the
+    // payment's transaction id (if any) to the shopping journal.
+    static void MakeReward(const InAppData& inAppData, bool isPurchased,
+                           const std::string& transactionId = {});
     // The product's currency change (none for a VIP product); sets the saved no-ads flag for
     // a no-ads product.
     static CurrencyChange GetCurrencyValuesDic(const InAppData& data);

@@ -9,6 +9,8 @@
 #include "foundation/SaveLoadSystem.h"
 #include "foundation/UnitLinks.h"
 
+#include <algorithm>
+
 namespace {
 
 // The purchase time of the offer's last opening.
@@ -32,6 +34,14 @@ std::vector<ShoppingJournal> ShoppingJournal::ShoppingsList() {
     return data && data->Stats ? data->Stats->shoppingJournalList : std::vector<ShoppingJournal>{};
 }
 
+bool ShoppingJournal::IsJournalled(const std::string& transactionId) {
+    const SaveLoadData* data = SLS::Data();
+    if (transactionId.empty() || !data || !data->Stats) return false;
+    const auto& list = data->Stats->shoppingJournalList;
+    return std::any_of(list.begin(), list.end(),
+                       [&](const ShoppingJournal& record) { return record.transactionId == transactionId; });
+}
+
 void ShoppingJournal::SetShoppingsList(std::vector<ShoppingJournal> list) {
     SaveLoadData* data = SLS::Data();
     if (!data) return;
@@ -40,11 +50,11 @@ void ShoppingJournal::SetShoppingsList(std::vector<ShoppingJournal> list) {
     SLS::Save();
 }
 
-void ShoppingJournal::AddIntoShoppingJournalList(const InAppData& data) {
+void ShoppingJournal::AddIntoShoppingJournalList(const InAppData& data, const std::string& transactionId) {
     if (SaveLoadData* save = SLS::Data()) {
         if (!save->Stats) save->Stats.emplace();
         if (data.eShopSection == EShopSection::Offers) stampOfferPurchase(*save->Stats, data);
-        save->Stats->shoppingJournalList.emplace_back(data);
+        save->Stats->shoppingJournalList.emplace_back(data).transactionId = transactionId;
     }
     if (data.IsAvailableForAds)
         if (AnalyticsC* analytics = AnalyticsC::Instance()) analytics->AdvertisingPurchasingJournal(data);

@@ -36,11 +36,21 @@ void StorePacksHandler::OnClickedBonusPack() {
 
 void StorePacksHandler::OnAdvertWatched(bool success) {
     if (!success || !inAppData || !adJournal) return;
+    // The limits are checked again here, not only by the button's state: a view that comes
+    // within the cool-down or past the day's limit (another tile of the pack, a late answer)
+    // is journalled as refused and pays nothing.
+    const bool refused = timeLeft() > 0;
     if (SaveLoadData* data = SLS::Data()) {
         if (!data->Stats) data->Stats.emplace();
-        data->Stats->adJournalList.emplace_back(inAppData->marketID, GlobalTime::CurrentLocalDateTime());
+        data->Stats->adJournalList.emplace_back(inAppData->marketID, GlobalTime::CurrentLocalDateTime())
+            .refused = refused;
     }
     SLS::Save();
+    if (refused) {
+        OwnDebug::LogWarning("An advert view of " + inAppData->marketID + " past its limits was not counted");
+        StartTimer(timeLeft());
+        return;
+    }
     countedTodayViewedAds = adJournal->GetCountTodayViewedAds();
     if (isAdPack()) {
         calculatedDays = adJournal->GetCalculatedDays();

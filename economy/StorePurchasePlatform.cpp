@@ -37,12 +37,21 @@ void StorePurchase::BuyProduct(const InAppData* product, PurchaseSourceEnum sour
     });
 }
 
-void StorePurchase::OnPurchased(const InAppData& product, const StorePurchaseReceipt& receipt) {
-    ShopInfo::MakeReward(product, true);
+bool StorePurchase::OnPurchased(const InAppData& product, const StorePurchaseReceipt& receipt) {
+    if (ShoppingJournal::IsJournalled(receipt.transactionId)) {
+        OwnDebug::LogWarning("Purchase " + receipt.transactionId + " of " + product.marketID +
+                             " was reported again; it is credited once");
+        return false;
+    }
+    if (receipt.transactionId.empty())
+        OwnDebug::LogWarning("Purchase of " + product.marketID + " without a transaction id");
+    ShopInfo::MakeReward(product, true, receipt.transactionId);
     if (AnalyticsC* analytics = AnalyticsC::Instance()) {
-        analytics->RealPayment(receipt.transactionId, receipt.price, product.marketID, receipt.currencyCode, "");
+        analytics->RealPayment(receipt.transactionId, receipt.price, product.marketID, receipt.currencyCode,
+                               "");
         if (product.eShopSection != EShopSection::VIP) analytics->SendIAPData(receipt.transactionId);
     }
     // Also heard without analytics (and for VIP): the first purchase is the module's to note.
     if (Social_Module::Instance) Social_Module::Instance->OnPurchase();
+    return true;
 }

@@ -40,6 +40,8 @@ struct StorePurchase {
     // Buys the product; none (a product missing from the catalogue) buys nothing.
     static void BuyProduct(const InAppData* product, PurchaseSourceEnum source);
     // A completed payment: credits the product, then reports the payment (and, for a pack
-    // other than VIP, the purchase report the social module hears).
-    static void OnPurchased(const InAppData& product, const StorePurchaseReceipt& receipt);
+    // other than VIP, the purchase report the social module hears). Keyed by the receipt's
+    // transaction id: a payment already in the shopping journal credits and reports
+    // nothing again (a store may report one purchase twice). Answers whether it credited.
+    static bool OnPurchased(const InAppData& product, const StorePurchaseReceipt& receipt);
 };

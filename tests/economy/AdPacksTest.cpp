@@ -125,6 +125,37 @@ TEST_F(AdPacks, ARewardEveryViewWhenTimesToGetRewardIsOne) {
     EXPECT_EQ(sls->Tickets, 4);
 }
 
+TEST_F(AdPacks, AViewWithinTheCoolDownOrPastTheDaysLimitPaysNothingAndIsJournalledAsRefused) {
+    StorePacksHandler* tickets = nullptr; // two views a day, 300 s apart, each paying a ticket
+    for (StorePacksHandler* t : tilesUnder(*StoreHandler::Store->parent))
+        if (t->inAppData->marketID == "tickets.ad") tickets = t;
+    ASSERT_NE(tickets, nullptr);
+    const int before = sls->Tickets;
+    struct View {
+        const char* when;
+        int waitBefore;
+        bool pays;
+    } views[] = {
+        {"the first view", 0, true},
+        {"within the cool-down", 10, false},
+        {"after the cool-down", 300, true},
+        {"past the day's two views", 400, false},
+    };
+    int paid = 0;
+    for (const View& v : views) {
+        SCOPED_TRACE(v.when);
+        passSeconds(v.waitBefore);
+        watch(*tickets);
+        paid += v.pays;
+        EXPECT_EQ(sls->Tickets, before + paid);
+        EXPECT_EQ(sls->Data.Stats->adJournalList.back().refused, !v.pays);
+        EXPECT_FALSE(tickets->pressable()) << "the cool-down or the day's end is waited for";
+    }
+    AdJournal calculator(*tickets->inAppData);
+    EXPECT_EQ(calculator.GetCountTodayViewedAds(), 2) << "refused views do not count";
+    EXPECT_EQ(sls->Data.Stats->shoppingJournalList.size(), 2u);
+}
+
 TEST_F(AdPacks, TheCoolDownPausesWithTheAppAndResumesFromTheJournal) {
     watch(*tile);
     passSeconds(100);

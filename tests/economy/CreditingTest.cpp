@@ -1,6 +1,9 @@
-// Crediting a taken product: balances as a purchase, the VIP switch, the shopping journal,
-// the thank-you message and the offers tried afterwards.
+// Crediting a taken product: balances as a purchase, the VIP switch, the shopping journal
+// keyed by the payment's transaction id, the thank-you message and the offers tried
+// afterwards.
 #include "StoreFixture.h"
+
+#include "engine/json/Json.h"
 
 namespace store_test {
 namespace {
@@ -67,6 +70,41 @@ TEST_F(Crediting, AnOfferStampsItsLastOpeningBeforeTheShoppingRecord) {
     EXPECT_EQ(offers[1].purchaseDateTime, engine::DateTime());
     EXPECT_EQ(offers[2].purchaseDateTime, sls->Data.Stats->shoppingJournalList.back().dateTime);
     EXPECT_EQ(sls->Hearts, 40);
+}
+
+// Reports each payment of a purchase twice, as some stores do.
+struct TwiceReportingPlatform : IStorePurchasePlatform {
+    std::string transaction;
+    void Purchase(const InAppData&, PurchaseSourceEnum, Done done) override {
+        const StorePurchaseReceipt receipt{transaction, 0.99, "GBP"};
+        done(receipt);
+        done(receipt);
+    }
+};
+
+TEST_F(Crediting, APaymentReportedTwiceIsCreditedOnce) {
+    TwiceReportingPlatform store;
+    StorePurchase::platform = &store;
+    store.transaction = "tx-42";
+    StorePurchase::BuyProduct(&product("sex_credits.1"), PurchaseSourceEnum::ShopOrVIP);
+    EXPECT_EQ(sls->Hearts, 20) << "10 hearts, once";
+    ASSERT_EQ(sls->Data.Stats->shoppingJournalList.size(), 1u);
+    EXPECT_EQ(sls->Data.Stats->shoppingJournalList[0].transactionId, "tx-42");
+    EXPECT_EQ(purchasedAccruals.size(), 1u);
+    EXPECT_TRUE(log.contains(engine::log::Level::Warning, "tx-42"));
+    EXPECT_EQ(offerAttempts.size(), 1u);
+
+    // The id is kept in the save, so a report after a restart credits nothing either.
+    SaveLoadData stored;
+    ASSERT_TRUE(engine::json::read(settings.getString(SaveLoadSystem::PrefsName), stored));
+    ASSERT_EQ(stored.Stats->shoppingJournalList.size(), 1u);
+    EXPECT_EQ(stored.Stats->shoppingJournalList[0].transactionId, "tx-42");
+    EXPECT_FALSE(StorePurchase::OnPurchased(product("sex_credits.1"), {"tx-42", 0.99, "GBP"}));
+
+    store.transaction = "tx-43"; // another payment of the same pack
+    StorePurchase::BuyProduct(&product("sex_credits.1"), PurchaseSourceEnum::ShopOrVIP);
+    EXPECT_EQ(sls->Hearts, 30);
+    EXPECT_EQ(sls->Data.Stats->shoppingJournalList.size(), 2u);
 }
 
 TEST_F(Crediting, AProductMissingFromTheCatalogueBuysNothing) {
