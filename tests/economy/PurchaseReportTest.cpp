@@ -107,5 +107,17 @@ TEST_F(PurchaseReport, EachPaymentOnceAndVipWithoutThePurchaseReport) {
     }
 }
 
+TEST_F(PurchaseReport, AStoreReportingOnePaymentTwiceIsReportedOnce) {
+    ReceiptPlatform store;
+    StorePurchase::platform = &store;
+    store.next = StorePurchaseReceipt{"tx-twice", 0.99, "USD"};
+    StorePurchase::BuyProduct(&product("sex_credits.1"), PurchaseSourceEnum::ShopOrVIP);
+    StorePurchase::BuyProduct(&product("sex_credits.1"), PurchaseSourceEnum::ShopOrVIP);
+    EXPECT_EQ(transactions("tokens", "TrackRevenue"), std::vector<std::string>{"tx-twice"});
+    EXPECT_EQ(transactions("analytics", "RealPayment"), std::vector<std::string>{"tx-twice"});
+    EXPECT_EQ(recorder.names("named", "LogEvent"), std::vector<std::string>{"af_purchase"});
+    EXPECT_EQ(iapReports, 1);
+}
+
 } // namespace
 } // namespace store_test
