@@ -251,3 +251,25 @@ std::string LocalizController::GetShopItemName(int index) const {
         ++current;
     }
 }
+
+namespace {
+
+std::string BookUpdateTimer(const char* key, engine::DateTime until, engine::DateTime now) {
+    const engine::TimeSpan span = until - now;
+    const int hours = span.hours() + (span.seconds() > 0 ? 1 : 0);
+    return Localiz::G(key, {FormatArg(static_cast<int64_t>(span.days())), FormatArg(hours)});
+}
+
+} // namespace
+
+std::string LocalizController::GetLocalizedBookUpdateTimer(engine::DateTime until, bool withMinutes,
+                                                           engine::DateTime now) {
+    if (!withMinutes) return BookUpdateTimer("BookUpdateTimer", until, now);
+    const engine::TimeSpan span = until - now;
+    return Localiz::G("BookUpdateTimerVariantWithMinutes",
+                      {FormatArg(static_cast<int64_t>(span.days())), FormatArg(span.hours()), FormatArg(span.minutes())});
+}
+
+std::string LocalizController::GetLocalizedBookUpdateTimerVariant2(engine::DateTime until, engine::DateTime now) {
+    return BookUpdateTimer("BookUpdateTimerVariant2", until, now);
+}

@@ -4,6 +4,7 @@
 // reached through the static `Instance`: the first controller to run Init registers, a
 // later one while that one lives destroys its own object. `Localiz` is the facade every
 // part reads texts through.
+#include "engine/base/DateTime.h"
 #include "engine/base/Result.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
@@ -85,6 +86,15 @@ class LocalizController : public engine::Component {
     std::string GetBookDescription(const std::string& bookId) const;
     // Entry `index` of the general text "ShopDiamondsItemsNames" split at ",".
     std::string GetShopItemName(int index) const;
+
+    // The wait from `now` (the device's local time) until a book's next update: with
+    // minutes "BookUpdateTimerVariantWithMinutes" of days, hours and minutes; otherwise
+    // "BookUpdateTimer" (or "BookUpdateTimerVariant2") of days and hours, the hours counted
+    // one more when the span has seconds beyond its minutes.
+    static std::string GetLocalizedBookUpdateTimer(engine::DateTime until, bool withMinutes,
+                                                   engine::DateTime now = engine::DateTime::now());
+    static std::string GetLocalizedBookUpdateTimerVariant2(engine::DateTime until,
+                                                           engine::DateTime now = engine::DateTime::now());
 
   private:
     void registerOrLeave();

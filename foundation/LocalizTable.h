@@ -1,6 +1,8 @@
 #pragma once
 // The localisation table packed with the app (resources/localisation/LocalizTable.json):
-// one row per key, one text per language.
+// one row per key, one text per language. Book texts have a table of the same shape with
+// one text per id (`BookStrings`), which the game does not load: books bring their own
+// string files.
 #include <string>
 #include <vector>
 
@@ -38,6 +40,28 @@ struct LocalizTable {
     std::string sheetName;
     std::string worksheetName;
     std::vector<LocalizTableData> dataArray;
+
+    template <class V> void Fields(V& v) {
+        v("sheetName", sheetName);
+        v("worksheetName", worksheetName);
+        v("dataArray", dataArray);
+    }
+};
+
+struct BookStringsData {
+    std::string locaid;
+    std::string text;
+
+    template <class V> void Fields(V& v) {
+        v("locaid", locaid);
+        v("text", text);
+    }
+};
+
+struct BookStrings {
+    std::string sheetName;
+    std::string worksheetName;
+    std::vector<BookStringsData> dataArray;
 
     template <class V> void Fields(V& v) {
         v("sheetName", sheetName);

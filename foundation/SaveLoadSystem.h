@@ -24,8 +24,10 @@
 #include "foundation/SaveLoadData.h"
 #include "foundation/SaveSystemLinks.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class SaveLoadSystem : public engine::Component {
@@ -103,6 +105,16 @@ class SaveLoadSystem : public engine::Component {
 
     void FixTheater_1();
     void FixCorruptedLoadedBundles();
+
+    // A platform storage's answers (no storage of that kind is used): a read runs AfterLoad
+    // with its text ("" on failure or without one); a write is logged.
+    void OnStorageGetCompleted(bool success, const std::string& text);
+    void OnStorageSetCompleted(bool success);
+    // Text and bytes in the platform's text encoding (UTF-8).
+    static std::vector<uint8_t> ToBytes(const std::string& text);
+    static std::string FromBytes(const std::vector<uint8_t>& bytes);
+    // Every UTF-16 code unit moved by `shift`, wrapped by 65535 (not 65536) at both ends.
+    static std::u16string Crypt(std::u16string_view source, int16_t shift);
 
   private:
     void keepAsideUnreadable(const std::string& text, const std::string& reason);

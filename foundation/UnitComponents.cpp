@@ -3,6 +3,7 @@
 #include "foundation/ButtonTemplateHandler.h"
 #include "foundation/IdleAnimations.h"
 #include "foundation/InfoPopUpHandler.h"
+#include "foundation/LocalizedText.h"
 #include "foundation/MenuController.h"
 #include "foundation/OnClickButtonAnimation.h"
 #include "foundation/Page.h"
@@ -56,6 +57,8 @@ void RegisterUnitComponents() {
     registerComponent<ThemeController, engine::Component>("ThemeController");
     registerComponent<ThembleItem, engine::Component>("ThembleItem");
     registerComponent<ThembleImage, ThembleItem>("ThembleImage");
+    registerComponent<LocalizedText, engine::Component>("LocalizedText");
+    registerComponent<TextLocalizeHandler, engine::Component>("TextLocalizeHandler");
     registerComponent<SoundController, engine::Component>("SoundController");
     registerComponent<VersionedSpriteLoader, engine::Component>("VersionedSpriteLoader");
 }

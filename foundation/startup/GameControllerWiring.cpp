@@ -50,6 +50,9 @@ SaveCatalogueValues CatalogueValuesForSave() {
     out.startAmountHearts = values.startAmountHearts;
     out.startAmounTickets = values.startAmounTickets;
     out.maxLimitCurrency = values.maxLimitCurrency;
+    // The books whose cached bundles of a listed version the save's repair clears.
+    for (const ServerBookData& book : ServerManager::JsonData.Books)
+        if (!book.CorruptedBundle.empty()) out.books.push_back({book.UniqueID, book.CorruptedBundle});
     return out;
 }
 

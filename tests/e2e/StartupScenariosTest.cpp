@@ -3,6 +3,7 @@
 // and the ways the start stops or goes on when something is missing.
 #include "GameHarness.h"
 
+#include "engine/json/Json.h"
 #include "foundation/InfoPopUpHandler.h"
 #include "foundation/Localiz.h"
 #include "foundation/SaveLoadSystem.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace e2e {
 namespace {
@@ -197,6 +200,150 @@ TEST_F(Startup, FailedCloudSignInGoesOnWithTheLocalSave) {
     auto run = Launch();
     EXPECT_TRUE(run->runUntil([&] { return run->openBook().has_value(); }, 60));
     EXPECT_EQ(world.backend().countRequests("/api/v1/save/1"), 0u);
+}
+
+TEST_F(Startup, OfflineAtTheConnectionStepShowsTheMessageAndGoesNoFurther) {
+    world.storeConsent();
+    GameSettings settings = world.defaults();
+    settings.Set("connectionProbeUrl", "http://127.0.0.1:1/"); // nothing answers there
+    auto run = Launch(settings);
+    ASSERT_TRUE(run->runUntil([&] { return InMainScene(*run); }, 10));
+    InfoPopUpHandler* info = nullptr;
+    ASSERT_TRUE(run->runUntil([&] { return (info = InfoWith(*run, Localiz::G("NoConnectionText"))) != nullptr; }, 20));
+    EXPECT_EQ(info->config().title, Localiz::G("NoConnectionTitle"));
+    run->run(30);
+    EXPECT_FALSE(run->atHome());
+    EXPECT_FALSE(run->openBook().has_value());
+    EXPECT_EQ(world.backend().countRequests("/json/"), 0u) << "the sequence ends at the check";
+    EXPECT_EQ(world.backend().countRequests("/login"), 0u);
+}
+
+TEST_F(Startup, ASeparateEditionNeverSignsInToTheCloud) {
+    world.storeConsent();
+    GameSettings settings = world.defaults();
+    settings.Set("applicationIdentifier", "org.stories.book.ForestTale");
+    auto run = Launch(settings);
+    ASSERT_TRUE(run->runUntil([&] { return run->openBook().has_value() || run->atHome(); }, 60));
+    run->run(61);
+    SLS::Save(); // a save after the cloud's minute: still no cloud copy
+    run->run(2);
+    EXPECT_EQ(world.backend().countRequests("/login"), 0u);
+    EXPECT_EQ(world.backend().countRequests("/api/v1/save"), 0u);
+    EXPECT_FALSE(run->settings().getString(SaveLoadSystem::PrefsName).empty()) << "the save stays on the device";
+}
+
+TEST_F(Startup, TheProEditionReadsItsOwnMinimumVersion) {
+    world.storeConsent();
+    GameSettings pro = world.defaults();
+    pro.Set("applicationIdentifier", "org.stories.game.pro");
+    world.backend().script("/versions.json", {.body = R"({"items":[{"key":"minversion_android","value":"9.0.0"}]})"});
+    {
+        auto run = Launch(pro);
+        EXPECT_TRUE(run->runUntil([&] { return InMainScene(*run); }, 10)) << "the plain key is not the pro's";
+    }
+    world.backend().script("/versions.json",
+                           {.body = R"({"items":[{"key":"minversion_androidpro","value":"9.0.0"}]})"});
+    auto run = Launch(pro);
+    ASSERT_TRUE(run->runUntil([&] { return run->visible("NeedUpdatePopUp"); }, 10));
+    run->run(6);
+    EXPECT_FALSE(InMainScene(*run));
+}
+
+TEST_F(Startup, ATesterBuildReadsTheDebugMinimumVersion) {
+    struct TesterBuild {
+        TesterBuild() { GameController::BuildForTesters = true; }
+        ~TesterBuild() { GameController::BuildForTesters = false; }
+    } testers;
+    world.storeConsent();
+    world.backend().script("/versions.json", {.body = R"({"items":[{"key":"minversion_android","value":"1.0.0"},
+        {"key":"minversion_android_debug","value":"9.0.0"}]})"});
+    auto run = Launch();
+    ASSERT_TRUE(run->runUntil([&] { return run->visible("NeedUpdatePopUp"); }, 10));
+    run->run(6);
+    EXPECT_FALSE(InMainScene(*run));
+}
+
+TEST_F(Startup, TheStartUpSceneSpeaksTheSystemLanguage) {
+    struct Case {
+        const char* language;
+        std::vector<std::string> shown; // texts of the consent pop-up and the scene behind it
+    };
+    const Case cases[] = {
+        {"English", {"Stories", "Welcome!", "Terms of use", "Privacy policy", "Accept", "Decline"}},
+        {"Russian",
+         {"Истории", "Добро пожаловать!", "Условия использования", "Политика конфиденциальности", "Принять",
+          "Отклонить"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        GameWorld fresh;
+        GameSettings settings = fresh.defaults();
+        settings.Set("systemLanguage", c.language);
+        GameRun run(fresh, settings);
+        ASSERT_TRUE(run.runUntil([&] { return run.visible("LicensePopUp"); }, 5));
+        run.run(1);
+        const std::vector<std::string> texts = run.texts();
+        for (const std::string& text : c.shown)
+            EXPECT_TRUE(Contains(texts, text)) << text << " in " << ::testing::PrintToString(texts);
+        if (std::string(c.language) == "Russian")
+            for (const std::string& text : texts)
+                EXPECT_EQ(std::count_if(text.begin(), text.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; }), 0)
+                    << "English left: " << text;
+    }
+}
+
+// A save whose ForestTale record caches bundles of a version the catalogue lists as broken.
+TEST_F(Startup, ACorruptedBundleInTheCatalogueClearsTheCacheAndKeepsTheProgress) {
+    world.storeConsent();
+    std::string version;
+    {
+        auto run = Launch(); // the first run opens ForestTale and caches its bundles
+        ASSERT_TRUE(run->runUntil([&] { return run->openBook().has_value(); }, 120));
+        run->run(3);
+        auto save = nlohmann::json::parse(run->settings().getString(SaveLoadSystem::PrefsName));
+        for (auto& book : save["Books"])
+            if (book["ID"] == "ForestTale") version = book.value("BinVersion", std::string());
+        ASSERT_FALSE(version.empty());
+        // Progress in ForestTale, and a second book cached at the same version.
+        for (auto& book : save["Books"])
+            if (book["ID"] == "ForestTale") {
+                book["PlayerName"] = "Anna";
+                book["StartedAndFinishedChapters"] = {2, 1};
+                book["DownloadedChaptersVersion"] = {{"1", version}, {"2", version}};
+                nlohmann::json river = book;
+                river["ID"] = "RiverRun";
+                save["Books"].push_back(river);
+                break;
+            }
+        run->settings().setString(SaveLoadSystem::PrefsName, save.dump());
+        ASSERT_TRUE(run->settings().save().ok());
+    }
+
+    std::ifstream file(std::string(STORIES_BINARY_DIR) + "/content/server/json/uncensoredAppData.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    auto catalogue = nlohmann::json::parse(text.str());
+    for (auto& book : catalogue["Books"])
+        if (book["UniqueID"] == "ForestTale") book["CorruptedBundle"] = {"0p0", version};
+    world.backend().script("/json/uncensoredAppData.json", {.body = catalogue.dump()});
+
+    auto run = Launch();
+    ASSERT_TRUE(run->runUntil([&] { return run->atHome() || run->openBook().has_value(); }, 120));
+    auto save = nlohmann::json::parse(run->settings().getString(SaveLoadSystem::PrefsName));
+    const nlohmann::json* forest = nullptr;
+    const nlohmann::json* river = nullptr;
+    for (const auto& book : save["Books"]) {
+        if (book["ID"] == "ForestTale") forest = &book;
+        if (book["ID"] == "RiverRun") river = &book;
+    }
+    ASSERT_TRUE(forest && river);
+    EXPECT_EQ(forest->value("BinVersion", std::string("?")), "");
+    EXPECT_TRUE((*forest)["DownloadedChaptersVersion"].empty());
+    EXPECT_TRUE((*forest)["AssetsGridV2"].is_null());
+    EXPECT_EQ((*forest)["PlayerName"], "Anna");
+    EXPECT_EQ((*forest)["StartedAndFinishedChapters"], nlohmann::json({2, 1}));
+    EXPECT_EQ(river->value("BinVersion", std::string()), version) << "a book not listed keeps its cache";
+    EXPECT_EQ((*river)["DownloadedChaptersVersion"].size(), 2u);
 }
 
 } // namespace

@@ -1,6 +1,11 @@
-// Countdown, number and date texts, the plural choosers and the relative date label.
+// Countdown, number and date texts, the plural choosers, the relative date label, and the
+// screen-object and picture helpers.
 #include "FoundationTestSupport.h"
 
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextElement.h"
 #include "foundation/Extensions.h"
 #include "foundation/Localiz.h"
 
@@ -110,4 +115,91 @@ TEST(Extensions, RelativeDateLabel) {
     EXPECT_EQ(Extensions::FormatedDateTime(local(2024, 3, 10, 11, 14, 0)), "1 минуту назад");
     EXPECT_EQ(Extensions::FormatedDateTime(local(2024, 2, 28, 21, 0, 0)), "28 февр. в 21:00");
     AppPlatform::SetSystemLanguage(SystemLanguage::English);
+}
+
+namespace {
+
+// A picture whose pixel (x, y) holds x in red and y in green.
+engine::Texture coordinatePicture(int w, int h) {
+    engine::PixelBuffer pixels(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = pixels.at(x, y);
+            p[0] = static_cast<uint8_t>(x);
+            p[1] = static_cast<uint8_t>(y);
+            p[3] = 255;
+        }
+    return engine::Texture(std::move(pixels), "photo");
+}
+
+} // namespace
+
+TEST(Extensions, ObjectSwitchesInsetsAndChildren) {
+    engine::ManualClock clock;
+    engine::Engine engine(&clock);
+    engine::Object& parent = engine.createObject("Parent");
+    engine::Object& child = engine.createObject("Child", &parent);
+    auto& component = child.addComponent<engine::Text>();
+
+    Extensions::SetInactive(component);
+    EXPECT_FALSE(child.activeSelf());
+    Extensions::SetActive(component);
+    EXPECT_TRUE(child.activeSelf());
+    Extensions::SetActive(component, false);
+    EXPECT_FALSE(child.activeSelf());
+    Extensions::SetActive(child);
+    EXPECT_TRUE(child.activeSelf());
+    Extensions::SetInactive(child);
+    EXPECT_FALSE(child.activeSelf());
+
+    child.setAnchorMin({0, 0});
+    child.setAnchorMax({1, 1});
+    EXPECT_EQ(&Extensions::SetTop(Extensions::SetRight(Extensions::SetBottom(Extensions::SetLeft(child, 10), 20), 30), 40),
+              &child);
+    const engine::RectTransform rect(child);
+    EXPECT_EQ(rect.offsetMin(), (engine::Vec2{10, 20}));
+    EXPECT_EQ(rect.offsetMax(), (engine::Vec2{-30, -40}));
+
+    engine.createObject("Second", &parent);
+    Extensions::DestroyAllChild(parent);
+    EXPECT_EQ(parent.childCount(), 2u) << "children stay findable until the frame ends";
+    clock.step(1);
+    EXPECT_EQ(parent.childCount(), 0u);
+}
+
+TEST(Extensions, ReadableCopyAndCentredResize) {
+    const engine::Texture wide = coordinatePicture(10, 4);
+    auto copy = Extensions::CreateReadableTexture(&wide);
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy.get(), &wide);
+    EXPECT_EQ(copy->pixels().rgba, wide.pixels().rgba);
+
+    struct Case {
+        int w, h;         // the picture
+        int toW, toH;     // the size asked for
+        int firstX, firstY; // source of the result's top-left pixel
+        int lastX, lastY;   // source of its bottom-right pixel
+    };
+    const Case cases[] = {
+        {10, 4, 4, 4, 3, 0, 6, 3},   // wider: margins of 3 left and right
+        {9, 4, 4, 4, 2, 0, 6, 3},    // margin 2.5 rounds toward zero: 5 columns kept
+        {4, 10, 2, 2, 1, 4, 3, 6},   // taller: margins of 3 top and bottom, then halved
+        {10, 4, 10, 4, 0, 0, 9, 3},  // same ratio: whole picture
+        {10, 4, 20, 8, 0, 0, 9, 3},  // scaled up, point-sampled
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " to " << c.toW << "x" << c.toH);
+        const engine::Texture source = coordinatePicture(c.w, c.h);
+        auto resized = Extensions::MyResize(&source, c.toW, c.toH);
+        ASSERT_TRUE(resized);
+        ASSERT_EQ(resized->width(), c.toW);
+        ASSERT_EQ(resized->height(), c.toH);
+        EXPECT_EQ(resized->pixels().at(0, 0)[0], c.firstX);
+        EXPECT_EQ(resized->pixels().at(0, 0)[1], c.firstY);
+        EXPECT_EQ(resized->pixels().at(c.toW - 1, c.toH - 1)[0], c.lastX);
+        EXPECT_EQ(resized->pixels().at(c.toW - 1, c.toH - 1)[1], c.lastY);
+    }
+    EXPECT_FALSE(Extensions::MyResize(&wide, 0, 4));
+    EXPECT_FALSE(Extensions::MyResize(nullptr, 4, 4));
+    EXPECT_FALSE(Extensions::CreateReadableTexture(nullptr));
 }

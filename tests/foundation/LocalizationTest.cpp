@@ -3,8 +3,13 @@
 #include "FoundationTestSupport.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/json/Json.h"
+#include "engine/ui/TextElement.h"
 #include "foundation/Localiz.h"
 #include "foundation/LocalizController.h"
+#include "foundation/LocalizedText.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +37,7 @@ LocalizTable testTable() {
         row("Hello", "Привет, {0}!", "Hello, {0}!"),
         row("Bad", "[[0|a,b]] {1}", "[[0|a,b]] {1}"),
         row("TwoForms", "[[0|a,b]]", "[[0|a]]"),
+        row("Greeting", "Привет, NAME! Сегодня NAME и DAY.", "Hi, NAME! Today NAME and DAY."),
     };
     return table;
 }
@@ -108,6 +114,93 @@ TEST_F(LocalizationTest, TextsByKey) {
     EXPECT_EQ(Localiz::G_withGenre(1, "Hello", "Books", "Missing"), "Hello, {0}!");
     EXPECT_EQ(Localiz::G_withGenre(2, "Hello", "EmptyRu", "Missing"), "English only");
     EXPECT_EQ(Localiz::G_withGenre(0, "Hello", "EmptyRu", "Missing"), "#Missing");
+}
+
+TEST_F(LocalizationTest, TextComponentsShowTheirKeysText) {
+    initWith(SystemLanguage::English);
+    engine::ManualClock clock;
+    engine::Engine engine(&clock);
+    engine::Object& both = engine.createObject("Both");
+    auto& rich = both.addComponent<engine::RichText>();
+    auto& plain = both.addComponent<engine::Text>();
+    both.addComponent<LocalizedText>().key = "Hello";
+    engine::Object& missing = engine.createObject("Missing");
+    auto& missingText = missing.addComponent<engine::Text>();
+    missing.addComponent<LocalizedText>().key = "NoSuchKey";
+    clock.step(1);
+    EXPECT_EQ(rich.text(), "Hello, {0}!");
+    EXPECT_EQ(plain.text(), "Hello, {0}!") << "both elements, whichever are present";
+    EXPECT_EQ(missingText.text(), "#NoSuchKey");
+
+    struct Case {
+        std::vector<std::string> replacements;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {{}, "Hi, NAME! Today NAME and DAY."},
+        {{"NAME;Anna"}, "Hi, Anna! Today Anna and DAY."},
+        {{"NAME;Anna", "DAY;Monday"}, "Hi, Anna! Today Anna and Monday."},
+        {{"NAME;DAY", "DAY;Monday"}, "Hi, Monday! Today Monday and Monday."}, // entry by entry
+        {{"NAME;Anna;unused"}, "Hi, Anna! Today Anna and DAY."},            // up to the next ";"
+        {{"NAME"}, "Hi, NAME! Today NAME and DAY."},                        // nothing to split
+        {{";Anna"}, "Hi, NAME! Today NAME and DAY."},                       // nothing to find
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        engine::Object& holder = engine.createObject("Handler");
+        auto& label = holder.addComponent<engine::Text>();
+        holder.setActive(false);
+        auto& handler = holder.addComponent<TextLocalizeHandler>();
+        handler.key = "Greeting";
+        handler.valuesToReplace = c.replacements;
+        holder.setActive(true);
+        EXPECT_EQ(label.text(), c.expected);
+    }
+
+    engine::Object& rich2 = engine.createObject("RichFirst");
+    auto& richLabel = rich2.addComponent<engine::RichText>();
+    auto& plainLabel = rich2.addComponent<engine::Text>();
+    plainLabel.setText("kept");
+    rich2.addComponent<TextLocalizeHandler>().SetLocalizedText("Hello", {"{0};you"});
+    EXPECT_EQ(richLabel.text(), "Hello, you!");
+    EXPECT_EQ(plainLabel.text(), "kept") << "the rich element when there is one";
+}
+
+TEST_F(LocalizationTest, BookUpdateTimers) {
+    initWith(SystemLanguage::English);
+    const engine::DateTime now(2024, 3, 10, 8, 0, 0);
+    struct Case {
+        engine::TimeSpan wait;
+        const char* hours;   // without minutes
+        const char* minutes; // with minutes
+    };
+    const Case cases[] = {
+        {engine::TimeSpan(2 * 24 + 3, 0, 0), "Chapter in 2 d 3 h", "2 d 3 h 0 m"},
+        {engine::TimeSpan(5, 20, 0), "Chapter in 0 d 5 h", "0 d 5 h 20 m"},    // minutes alone add nothing
+        {engine::TimeSpan(5, 20, 1), "Chapter in 0 d 6 h", "0 d 5 h 20 m"},    // seconds add an hour
+        {engine::TimeSpan(23, 59, 59), "Chapter in 0 d 24 h", "0 d 23 h 59 m"},
+    };
+    Localiz::InitGeneralDict({{"BookUpdateTimer", "Chapter in {0} d {1} h"},
+                              {"BookUpdateTimerVariant2", "v2 {0}/{1}"},
+                              {"BookUpdateTimerVariantWithMinutes", "{0} d {1} h {2} m"}});
+    for (const Case& c : cases) {
+        EXPECT_EQ(LocalizController::GetLocalizedBookUpdateTimer(now.add(c.wait), false, now), c.hours);
+        EXPECT_EQ(LocalizController::GetLocalizedBookUpdateTimer(now.add(c.wait), true, now), c.minutes);
+    }
+    EXPECT_EQ(LocalizController::GetLocalizedBookUpdateTimerVariant2(now.add(engine::TimeSpan(26, 0, 30)), now),
+              "v2 1/3");
+}
+
+TEST(BookStringsTable, ReadsItsRows) {
+    BookStrings strings;
+    ASSERT_TRUE(engine::json::read(R"({"SheetName":"Book","worksheetName":"Ch1",
+        "dataArray":[{"locaid":"DFr_1","text":"Hello"},{"LocaId":"DFr_2","Text":"Bye"}]})",
+                                   strings)
+                    .ok());
+    EXPECT_EQ(strings.sheetName, "Book");
+    ASSERT_EQ(strings.dataArray.size(), 2u);
+    EXPECT_EQ(strings.dataArray[1].locaid, "DFr_2");
+    EXPECT_EQ(strings.dataArray[1].text, "Bye");
 }
 
 TEST_F(LocalizationTest, PluralMarkup) {

@@ -1,6 +1,11 @@
-// The logger's gate, channel filter, prefixes and coloured lines.
+// The logger's gate, channel filter, prefixes and coloured lines; its scene form's tags and
+// the on-screen log.
 #include "foundation/OwnDebug.h"
 #include "engine/base/Log.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/TextElement.h"
+#include "foundation/OwnLog.h"
 
 #include <gtest/gtest.h>
 
@@ -73,4 +78,41 @@ TEST(OwnDebug, PrefixesAndFormattedLines) {
                                         "<color=yellow>💬 abc</color>", "💬 "}));
     EXPECT_EQ(capture.lines()[3].level, engine::log::Level::Info);
     EXPECT_EQ(capture.lines()[5].level, engine::log::Level::Info);
+}
+
+TEST(OwnDebug, TagsAreAddedSwitchedOffOnce) {
+    engine::ManualClock clock;
+    engine::Engine engine(&clock);
+    auto& logger = engine.createObject("Logger").addComponent<OwnDebug>();
+    logger.AddTag("social");
+    logger.tags["social"] = true;
+    logger.AddTag("social");
+    logger.AddTag("store");
+    EXPECT_EQ(logger.tags, (std::map<std::string, bool>{{"social", true}, {"store", false}}));
+}
+
+TEST(OwnLog, WritesTheConsoleLineAndAppendsToTheScreen) {
+    LoggerState keep;
+    OwnDebug::logAll = false; // the on-screen log has no gate
+    AppPlatform::SetCurrent(RuntimePlatform::Android);
+    engine::ManualClock clock;
+    engine::Engine engine(&clock);
+    engine::Object& holder = engine.createObject("Log");
+    auto& text = holder.addComponent<engine::Text>();
+    auto& first = holder.addComponent<OwnLog>();
+    first.log = &text;
+    auto& second = engine.createObject("Another").addComponent<OwnLog>();
+    clock.step(1);
+    EXPECT_EQ(OwnLog::Instance, &first) << "a later one does not replace the first";
+    (void)second;
+
+    engine::log::Capture capture;
+    first.Log("m");
+    first.LogWarning("abc");
+    first.LogError("e");
+    first.LogFormat("{0} of {1}", {2, 3});
+    EXPECT_EQ(text.text(), "\n\nM: m\n\n<color=\"yellow\">W</color>: abc\n\n<color=\"red\">E</color>: e\n\nM: 2 of 3");
+    EXPECT_EQ(texts(capture), (std::vector<std::string>{"💬 m", "⚠️ abc", "❗️ e", "💬 2 of 3"}));
+    EXPECT_EQ(capture.lines()[1].level, engine::log::Level::Warning);
+    EXPECT_EQ(capture.lines()[2].level, engine::log::Level::Error);
 }

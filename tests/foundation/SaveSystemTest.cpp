@@ -409,3 +409,51 @@ TEST_F(SaveSystemTest, TheReferralTokenNeverReachesTheLog) {
     ASSERT_FALSE(capture.lines().empty());
     EXPECT_FALSE(capture.contains("s3cr3t-token"));
 }
+
+TEST_F(SaveSystemTest, AStoragesAnswersLoadAndLog) {
+    struct Case {
+        bool success;
+        const char* text;
+        const char* logged; // "" when nothing is logged
+        int hearts;
+    };
+    const Case cases[] = {
+        {true, R"({"Currencies":{"Hearts":42,"Tickets":1}})", "", 42},
+        {true, "", "Ошибка загрузки данных Данных по ключу нет", 5}, // no text: a new player's state
+        {false, R"({"Currencies":{"Hearts":42,"Tickets":1}})", "Ошибка загрузки данных 2", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logged);
+        engine::log::Capture capture;
+        SaveLoadSystem& s = make();
+        s.OnStorageGetCompleted(c.success, c.text);
+        EXPECT_TRUE(s.Initialized);
+        EXPECT_EQ(s.Hearts, c.hearts);
+        EXPECT_EQ(capture.contains("Ошибка загрузки данных"), *c.logged != 0);
+        if (*c.logged) EXPECT_TRUE(capture.contains(c.logged));
+    }
+    engine::log::Capture capture;
+    system->OnStorageSetCompleted(true);
+    EXPECT_TRUE(capture.contains("OnStorageSetCompleted, success: True"));
+}
+
+TEST(SaveSystemText, BytesAndTheShiftCipher) {
+    const std::string text = "Привет, 1!";
+    EXPECT_EQ(SaveLoadSystem::ToBytes(text).size(), text.size());
+    EXPECT_EQ(SaveLoadSystem::FromBytes(SaveLoadSystem::ToBytes(text)), text);
+
+    struct Case {
+        std::u16string source;
+        int16_t shift;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {u"abc", 1, u"bcd"},
+        {u"bcd", -1, u"abc"},
+        {std::u16string(1, char16_t(65535)), 1, std::u16string(1, char16_t(1))}, // 65536 - 65535
+        {std::u16string(1, char16_t(0)), -1, std::u16string(1, char16_t(65534))}, // -1 + 65535
+        {u"", 5, u""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SaveLoadSystem::Crypt(c.source, c.shift), c.expected);
+}

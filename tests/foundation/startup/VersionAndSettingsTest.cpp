@@ -1,6 +1,8 @@
 // The start-up's pure rules: the minimum-version rule, the version file, the edition
 // questions and the settings file.
 #include "foundation/startup/Edition.h"
+#include "foundation/startup/GameController.h"
+#include "foundation/startup/GameServices.h"
 #include "foundation/startup/GameSettings.h"
 #include "foundation/startup/InitStart.h"
 #include "foundation/startup/SaverLoaderObjectBase.h"
@@ -90,3 +92,25 @@ TEST(GameSettingsFile, ReadsKnownKeysAndRefusesBadValues) {
 }
 
 } // namespace
+
+TEST(MinVersionKey, ProAndTesterBuildsReadTheirOwnKey) {
+    struct Case {
+        const char* appId;
+        bool testers;
+        const char* key;
+    } cases[] = {
+        {"org.stories.game", false, "minversion_android"},
+        {"org.stories.game.pro", false, "minversion_androidpro"},
+        {"org.stories.book.ForestTale", false, "minversion_androidpro"}, // a separate edition is pro
+        {"org.stories.game", true, "minversion_android_debug"},
+        {"org.stories.game.pro", true, "minversion_androidpro_debug"},
+    };
+    const GameSettings kept = GameServices::Current().config;
+    for (const Case& c : cases) {
+        GameServices::Current().config.applicationIdentifier = c.appId;
+        GameController::BuildForTesters = c.testers;
+        EXPECT_EQ(InitStart::MinVersionKey(), c.key) << c.appId << " " << c.testers;
+    }
+    GameController::BuildForTesters = false;
+    GameServices::Current().config = kept;
+}
