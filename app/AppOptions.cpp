@@ -33,6 +33,7 @@ const char* usageText() {
     return "usage: game [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE] [--dump-tree FILE]\n"
            "            [--tap PATH@FRAME]... [--data-dir DIR] [--resources DIR]\n"
            "            [--settings FILE] [--set KEY=VALUE]... [--backend URL] [--packaged DIR] [--demo] [--accept-terms]\n"
+           "            [--scene carousel|dates]\n"
            "            [--auto-read BOOK_ID [--bundles DIR]]\n"
            "Settings keys: backendUrl, connectionProbeUrl, cloudSaveUrl, applicationIdentifier,\n"
            "applicationVersion, proEditionIdentifier, separateEditionPrefix, systemLanguage, platform,\n"
@@ -71,6 +72,8 @@ engine::Result<AppOptions> parseOptions(const std::vector<std::string>& args) {
             o.acceptTerms = true;
         } else if (a == "--demo") {
             o.demo = true;
+        } else if (a == "--scene") {
+            if (!value(o.scene) || o.scene.empty()) return engine::fail("--scene needs a scene name");
         } else if (a == "--settings") {
             if (!value(o.settingsFile)) return engine::fail("--settings needs a file");
         } else if (a == "--set") {

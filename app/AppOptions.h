@@ -25,6 +25,7 @@ struct AppOptions {
     std::string resourcesDir; // the packed resources (default: beside the binary)
     bool help = false;
     bool demo = false;                  // the demo scene instead of the game
+    std::string scene;                  // a developer scene of the game instead of its start
     bool acceptTerms = false;           // start as a player who has given both consents
     std::string settingsFile;           // the game's settings (default: resources/settings.json)
     std::vector<std::string> overrides; // "key=value" over the settings file

@@ -59,7 +59,7 @@ engine::Result<void> GameLaunch::start(engine::Engine& engine, const AppOptions&
     if (services.packagedDataPath.empty()) services.packagedDataPath = STORIES_PACKAGED_DIR;
 #endif
     services.config = std::move(config.value());
-    return GameBoot::Start(engine, services);
+    return GameBoot::Start(engine, services, options.scene.empty() ? GameBoot::StartupSceneName : options.scene);
 }
 
 } // namespace app

@@ -103,6 +103,8 @@ void Getter::CheckEngine() {
     if (UIResourceFolders::EngineChanged(loadedFor_)) {
         allPrefabs.reset();
         allSprites.reset();
+        girlsAndBG.reset();
+        storeSprites.reset();
     }
 }
 
@@ -124,6 +126,18 @@ const std::vector<UISpritePtr>& Getter::AllSprites() {
     CheckEngine();
     if (!allSprites) allSprites = UIResourceFolders::LoadSprites(spritesPath);
     return *allSprites;
+}
+
+const std::vector<UISpritePtr>& Getter::StoreSprites() {
+    CheckEngine();
+    if (!storeSprites) storeSprites = UIResourceFolders::LoadSprites(storeSpritesPath);
+    return *storeSprites;
+}
+
+const std::vector<UISpritePtr>& Getter::GirlsAndBG() {
+    CheckEngine();
+    if (!girlsAndBG) girlsAndBG = UIResourceFolders::LoadSprites(girlsAndBGPath);
+    return *girlsAndBG;
 }
 
 std::vector<UIPrefabPtr> Getter::AllPopUps() {

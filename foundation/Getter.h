@@ -38,9 +38,13 @@ class Getter {
 
     static inline std::optional<std::vector<UIPrefabPtr>> allPrefabs;
     static inline std::optional<std::vector<UISpritePtr>> allSprites;
-    // Image caches of the dates menu, which loads them itself.
+    // The dates menu's two picture folders, each loaded on first use.
+    static constexpr const char* storeSpritesPath = "DatesMenu/Store/";
+    static constexpr const char* girlsAndBGPath = "DatesMenu/GirlsAndBG/";
     static inline std::optional<std::vector<UISpritePtr>> girlsAndBG;
     static inline std::optional<std::vector<UISpritePtr>> storeSprites;
+    static const std::vector<UISpritePtr>& StoreSprites();
+    static const std::vector<UISpritePtr>& GirlsAndBG();
 
     static const std::vector<UIPrefabPtr>& AllPrefabs();
     static const std::vector<UISpritePtr>& AllSprites();

@@ -4,12 +4,19 @@
 #include "engine/core/TypeRegistry.h"
 #include "foundation/SaveLoadSystem.h"
 #include "home/BookModulesHandler.h"
+#include "home/CalendarGiftsPanel.h"
 #include "home/CoverBookHandler.h"
+#include "home/DateInfoPanel.h"
+#include "home/DatePreviewPopUp.h"
 #include "home/FirstStoryHandler.h"
 #include "home/FirstStoryPreview.h"
+#include "home/MainDynamicSlider.h"
 #include "home/PreviewBookHandler.h"
 #include "home/ScrollRectEx.h"
+#include "home/SettingsPopUp.h"
+#include "home/StorePack.h"
 #include "home/UIManager.h"
+#include "home/UIMenuManager.h"
 #include "story/FullBookInfo.h"
 #include "story/ServerManager.h"
 
@@ -21,6 +28,15 @@ void RegisterHomeMenuComponents() {
     engine::registerComponent<FirstStoryHandler, Page>("FirstStoryHandler");
     engine::registerComponent<FirstStoryTag, engine::Component>("FirstStoryTag");
     engine::registerComponent<FirstStoryPreview, engine::Component>("FirstStoryPreview");
+    engine::registerComponent<SettingsPopUp, Page>("SettingsPopUp");
+    engine::registerComponent<MainDynamicSlider, engine::Component>("MainDynamicSlider");
+    engine::registerComponent<UIMenuManager, engine::Component>("UIMenuManager");
+    engine::registerComponent<MenuToggle, engine::Component>("MenuToggle");
+    engine::registerComponent<UIMenuName, engine::Component>("UIMenuName");
+    engine::registerComponent<DateInfoPanel, engine::Component>("DateInfoPanel");
+    engine::registerComponent<StorePack, engine::Component>("StorePack");
+    engine::registerComponent<CalendarGiftsPanel, engine::Component>("CalendarGiftsPanel");
+    engine::registerComponent<DatePreviewPopUp, Page>("DatePreviewPopUp");
 }
 
 void OnContinueReadingButtonClicked(UIManager& manager) {

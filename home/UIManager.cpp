@@ -79,9 +79,9 @@ void UIManager::LoadBook(const std::string& bookId, bool toRestart, const Curren
     }
 }
 
-bool UIManager::PrepareBookRecord(const Launch& launch) {
+void UIManager::PrepareBookRecord(const Launch& launch) {
     SaveLoadSystem* sls = SaveLoadSystem::Instance;
-    if (!sls) return true;
+    if (!sls) return;
     const ReadingProgress progress = FullBookInfo::GetReadingProgress(launch.bookId);
     if (progress == ReadingProgress::Finished || progress == ReadingProgress::LastAvailableChapter ||
         launch.toRestart)
@@ -93,14 +93,13 @@ bool UIManager::PrepareBookRecord(const Launch& launch) {
         record.NeedToInitializeNewChapter = true;
         sls->SetBookData(launch.bookId, record);
     }
-    return !newChapter;
 }
 
 void UIManager::loadBundles(const std::shared_ptr<Launch>& launch) {
     engine::Ref<BundlesController> bundles(BundlesC.get() ? BundlesC.get()
                                                           : BundlesController::instance.get());
     engine::Ref<BookController> session = BookC;
-    const bool continueChapter = PrepareBookRecord(*launch);
+    PrepareBookRecord(*launch);
     if (!bundles || !session) {
         FailLaunch(launch, "content access", "no content access or reading session");
         return;
@@ -117,18 +116,24 @@ void UIManager::loadBundles(const std::shared_ptr<Launch>& launch) {
             if (UIManager* m = self.get()) m->FailLaunch(launch, step, error);
         };
     };
+    // The saved chapter's versions are not kept: the book and its chapter load as the
+    // catalogue has them now.
     bundles->LoadBook(
-        launch->bookId, continueChapter,
-        [self, launch, continueChapter, bundles, session, progress, failed](bool) {
+        launch->bookId, false,
+        [self, launch, bundles, session, progress, failed](bool) {
             UIManager* m = self.get();
             if (!m || launch->ended) return;
             if (!bundles || !session) {
                 m->FailLaunch(launch, "content access", "the content access or reading session is gone");
                 return;
             }
-            const int chapterN = session->GetActualChapterN(launch->bookId);
+            int chapterN = session->GetActualChapterN(launch->bookId);
+            // These editions open a book one chapter before its saved one.
+            if (chapterN >= 2 && (BookController::InvisibleBookMode ||
+                                  (m->separateWithoutTicketsMode && m->separateWithoutTicketsMode())))
+                --chapterN;
             bundles->LoadChapter(
-                chapterN, continueChapter,
+                chapterN, false,
                 [self, launch](bool) {
                     if (UIManager* manager = self.get()) manager->OnEndSuccessfulLoad(launch);
                 },

@@ -50,6 +50,8 @@ class UIManager : public MonoSingleton<UIManager> {
     // answers false. None: always connected.
     std::function<void(std::function<void(bool connected)>)> checkConnection;
     std::function<void()> playLaunchClick;
+    // The separate-book edition without tickets (a build switch of the game controller).
+    std::function<bool()> separateWithoutTicketsMode;
 
     bool IsReadingState = false;
 
@@ -181,8 +183,8 @@ class UIManager : public MonoSingleton<UIManager> {
   private:
     struct Launch;
     void loadBundles(const std::shared_ptr<Launch>& launch);
-    // Drops the progress and marks a due new chapter; answers whether the saved chapter goes on.
-    bool PrepareBookRecord(const Launch& launch);
+    // Drops the progress of a finished book (or on restart) and marks a due new chapter.
+    void PrepareBookRecord(const Launch& launch);
     void OnEndSuccessfulLoad(const std::shared_ptr<Launch>& launch);
     void FailLaunch(const std::shared_ptr<Launch>& launch, const std::string& step, const std::string& detail,
                     bool showMessage = true);

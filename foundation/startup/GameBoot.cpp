@@ -37,6 +37,7 @@
 #include "foundation/startup/PackedSprites.h"
 #include "foundation/startup/PluginsStarter.h"
 #include "foundation/startup/PolicyData.h"
+#include "home/DeveloperScenes.h"
 #include "home/FirstStoryHandler.h"
 #include "home/UIManager.h"
 #include "story/BookController.h"
@@ -154,11 +155,20 @@ engine::Result<void> GameBoot::Prepare(engine::Engine& engine, const GameService
     if (auto r = RegisterSceneFrom(engine, *current.resources, InitStart::MainSceneName, MainSceneTemplate);
         !r)
         return r;
-    return {};
+    return DeveloperScenes::Register(engine, *current.resources);
 }
 
-engine::Result<void> GameBoot::Start(engine::Engine& engine, const GameServices& services) {
+engine::Result<void> GameBoot::Start(engine::Engine& engine, const GameServices& services,
+                                     const std::string& scene) {
+    if (scene != StartupSceneName && !DeveloperScenes::IsDeveloperScene(scene))
+        return engine::fail("no scene \"" + scene + "\"");
     if (auto prepared = Prepare(engine, services); !prepared) return prepared;
-    engine.loadScene(StartupSceneName);
+    if (scene != StartupSceneName) {
+        // The start-up scene loads the localisation; a developer scene needs it too.
+        engine::Object& texts = engine.createObject("Localisation");
+        texts.setKeepAcrossLoads(true);
+        texts.addComponent<LocalizController>().Init();
+    }
+    engine.loadScene(scene);
     return {};
 }

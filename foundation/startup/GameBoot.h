@@ -6,6 +6,8 @@
 #include "engine/base/Result.h"
 #include "foundation/startup/GameServices.h"
 
+#include <string>
+
 namespace engine {
 class Engine;
 }
@@ -18,8 +20,10 @@ struct GameBoot {
 
     // Everything but the scene load; fails when a scene template is missing or unreadable.
     static engine::Result<void> Prepare(engine::Engine& engine, const GameServices& services);
-    // Prepare, then the start-up scene is loaded at the next frame.
-    static engine::Result<void> Start(engine::Engine& engine, const GameServices& services);
+    // Prepare, then the start-up scene (or the named developer scene, with the localisation
+    // loaded for it) is loaded at the next frame. An unknown scene name fails.
+    static engine::Result<void> Start(engine::Engine& engine, const GameServices& services,
+                                      const std::string& scene = StartupSceneName);
 
     static void RegisterComponents();
     // The game's process-wide state back to that of a fresh process (a new run in tests).

@@ -23,6 +23,7 @@
 #include "economy/ShowCardPopUp.h"
 #include "home/HomeMenus.h"
 #include "home/RewardsHooks.h"
+#include "home/SettingsPopUp.h"
 #include "home/ReadingSessionHookup.h"
 #include "home/StoreHooks.h"
 #include "home/UIManager.h"
@@ -313,13 +314,15 @@ void GameController::WireServices() {
             }));
         };
         manager->playLaunchClick = [] { ::SoundC::Play(GameSoundE::M_LaunchStoryClick); };
+        manager->separateWithoutTicketsMode = [] { return SeparateVersion_WithoutTicketsMode; };
         manager->communityInviteUrl = services.config.communityInviteUrl;
         manager->openUrl = [](const std::string& url) { GameServices::OpenUrl(url); };
         manager->quitApp = [] { GameServices::Quit(); };
         UIManager::storedSettings = services.settings;
         InstallStore(*manager);
         InstallHomeMenus(*manager);
-        InstallRewards(*manager, RewardsServices{services.http, services.settings, services.dataFolder,
+        SettingsPopUp::persistentDataFolder = services.PersistentDataFolder();
+        InstallRewards(*manager, RewardsServices{services.http, services.settings, services.PersistentDataFolder(),
                                                  services.config.backendUrl, "", "good"});
         const GameSettings& config = services.config;
         InstallChatMode(*manager, ChatModeServices{services.http, config.chatApiUrl,

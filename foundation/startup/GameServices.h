@@ -30,4 +30,10 @@ struct GameServices {
     // Opens an outside address in the browser.
     static void OpenUrl(const std::string& url);
     static const GameSettings& Config() { return Current().config; }
+    // The persistent data folder of the game's features (downloaded pictures and the like):
+    // a folder of its own inside the data folder, so that emptying it leaves the stored
+    // settings, which hold the save, and the analytics log alone.
+    std::filesystem::path PersistentDataFolder() const {
+        return dataFolder.empty() ? dataFolder : dataFolder / "files";
+    }
 };

@@ -31,22 +31,6 @@ const std::string BinBundle = BundlesPath + "v1/riverrun_bin_v1";
 const std::string ChapterBundle = BundlesPath + "v1/riverrun_chapter1_v1";
 const std::string StartBookChapter = "/bundles/android/foresttale/v1/foresttale_chapter1_v1";
 
-template <class T> T* FindActive(GameRun& run, const std::function<bool(T&)>& match = {}) {
-    T* found = nullptr;
-    run.engine().visitAll([&](engine::Object& o) {
-        if (found || !o.activeInHierarchy()) return false;
-        if (auto* c = o.getComponent<T>(); c && (!match || match(*c))) found = c;
-        return !found;
-    });
-    return found;
-}
-
-InfoPopUpHandler* InfoWith(GameRun& run, const std::string& fragment) {
-    return FindActive<InfoPopUpHandler>(run, [&](InfoPopUpHandler& info) {
-        return info.config().message.find(fragment) != std::string::npos;
-    });
-}
-
 // The bin bundle of the book with its Base.json replaced by one whose field has the wrong type.
 std::string UnreadableBinBundle() {
     const std::string source = std::string(STORIES_BINARY_DIR) + "/content/server" + BinBundle;

@@ -114,7 +114,7 @@ void GameWorld::setReachable(bool reachable) {
                                                          : engine::NetworkReachability::None);
 }
 
-GameRun::GameRun(GameWorld& world, GameSettings config) : world_(world) {
+GameRun::GameRun(GameWorld& world, GameSettings config, const std::string& scene) : world_(world) {
     GameBoot::ResetProcessState();
     engine::Device::instance().setScreenSize(1080, 1920);
     engine_ = std::make_unique<engine::Engine>(&clock_);
@@ -149,7 +149,7 @@ GameRun::GameRun(GameWorld& world, GameSettings config) : world_(world) {
         const std::string text = GameloadingScreenHandler::ProgressText(value);
         if (loadingTexts_.empty() || loadingTexts_.back() != text) loadingTexts_.push_back(text);
     });
-    auto started = GameBoot::Start(*engine_, services);
+    auto started = GameBoot::Start(*engine_, services, scene);
     EXPECT_TRUE(started.ok()) << (started.ok() ? "" : started.error());
 }
 
@@ -299,6 +299,12 @@ std::optional<std::string> GameRun::openBook() const {
     BookController* book = controller ? controller->BookC.get() : nullptr;
     if (!book || !book->WasOpenedInThisSession || book->BookID.empty()) return std::nullopt;
     return book->BookID;
+}
+
+InfoPopUpHandler* InfoWith(GameRun& run, const std::string& fragment) {
+    return FindActive<InfoPopUpHandler>(run, [&](InfoPopUpHandler& info) {
+        return info.config().message.find(fragment) != std::string::npos;
+    });
 }
 
 } // namespace e2e

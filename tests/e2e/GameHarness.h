@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+class InfoPopUpHandler;
+
 namespace e2e {
 
 class GameWorld;
@@ -30,11 +32,14 @@ class GameWorld;
 // One launch of the game.
 class GameRun {
   public:
-    GameRun(GameWorld& world, GameSettings settings);
+    // `scene`: the start-up scene, or a developer scene the app's --scene option names.
+    GameRun(GameWorld& world, GameSettings settings, const std::string& scene = "startup");
     ~GameRun();
 
     engine::Engine& engine() { return *engine_; }
     engine::StoredSettings& settings() { return *settings_; }
+    // Pointer input for drags; taps go through tap().
+    engine::UiSystem& ui() { return *ui_; }
 
     // Steps frames of 1/30 s until `done` holds after a frame, for at most `seconds` of game
     // time; while replies are awaited each frame also waits a little real time (bounded).
@@ -96,6 +101,19 @@ class GameRun {
     std::unique_ptr<GameAssets> assets_;
     std::vector<std::string> loadingTexts_;
 };
+
+// The first component T, active in the run's tree, that `match` accepts (any, without one).
+template <class T> T* FindActive(GameRun& run, const std::function<bool(T&)>& match = {}) {
+    T* found = nullptr;
+    run.engine().visitAll([&](engine::Object& o) {
+        if (found || !o.activeInHierarchy()) return false;
+        if (auto* c = o.getComponent<T>(); c && (!match || match(*c))) found = c;
+        return !found;
+    });
+    return found;
+}
+// The message pop-up on screen whose message holds `fragment`, or none.
+InfoPopUpHandler* InfoWith(GameRun& run, const std::string& fragment);
 
 class GameWorld {
   public:

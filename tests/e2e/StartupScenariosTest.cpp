@@ -27,18 +27,6 @@ bool InMainScene(GameRun& run) {
     return run.engine().activeSceneName() == InitStart::MainSceneName;
 }
 
-// The message pop-up on screen whose message holds `fragment`, or none.
-InfoPopUpHandler* InfoWith(GameRun& run, const std::string& fragment) {
-    InfoPopUpHandler* found = nullptr;
-    run.engine().visitAll([&](engine::Object& o) {
-        if (found || !o.activeInHierarchy()) return false;
-        if (auto* info = o.getComponent<InfoPopUpHandler>())
-            if (info->config().message.find(fragment) != std::string::npos) found = info;
-        return !found;
-    });
-    return found;
-}
-
 // Taps the first button of a message pop-up (its default "OK").
 bool TapFirstButton(GameRun& run, InfoPopUpHandler& info) {
     if (info.buttons().empty() || !info.buttons().front()) return false;
