@@ -5,14 +5,20 @@
 // the start of each drag.
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/ScrollView.h"
+#include "home/MainDynamicSlider.h"
 
 class ScrollRectEx : public engine::ScrollView {
   public:
+    // A carousel inside this view; kept for the template, not used by the scrolling.
+    engine::Ref<MainDynamicSlider> SliderC;
     bool routeToParent = false;
 
     void onPointer(engine::PointerEventKind kind, const engine::PointerEventData& e) override;
 
-    template <class V> void fields(V& v) { engine::ScrollView::fields(v); }
+    template <class V> void fields(V& v) {
+        engine::ScrollView::fields(v);
+        v("SliderC", SliderC);
+    }
 
   private:
     // Every drag handler on every ancestor, nearest first, gets the event.
