@@ -39,6 +39,12 @@ void BookLoadData::SaveChapterSnapshot(int chapterIndex, const StorySnapshot& sn
     SnapshotsByChapters[chapterIndex] = snapshot;
 }
 
+std::optional<int> BookLoadData::NextChapterToStart() const {
+    const auto& sf = StartedAndFinishedChapters;
+    if (sf.size() < 2 || sf[0] != sf[1]) return std::nullopt;
+    return sf[1];
+}
+
 bool BookLoadData::isBookWasDownloaded() const {
     bool downloaded = !BinVersion.empty();
     OwnDebug::Log(std::string("isBookWasDownloaded ") + (downloaded ? "True" : "False"));

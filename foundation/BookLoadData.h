@@ -66,6 +66,9 @@ struct BookLoadData {
     // Replaces the snapshot of that kind, or appends it.
     void SetSnapshot(ESnapshotType type, const StorySnapshot& snapshot);
     void SaveChapterSnapshot(int chapterIndex, const StorySnapshot& snapshot);
+    // The 0-based index of the chapter after the last finished one while it has not been
+    // started (both counters equal); none while a chapter is under way.
+    std::optional<int> NextChapterToStart() const;
 
     bool isBookWasDownloaded() const;
     void InitFirstDownload(const std::string& binVersion);

@@ -137,6 +137,10 @@ void BookController::OpenBook(const std::string& bookId, bool _continue) {
                                                  LoadData.PlayerRaceChoice, LoadData.PlayerGenderChoice);
             if (AIReader::instance) AIReader::instance->StartReading();
             if (newChapter) {
+                // The launch loaded the chapter after the finished one, whichever chapter the
+                // saved position is in.
+                if (std::optional<int> next = LoadData.NextChapterToStart())
+                    CurrentChapterIndex = std::max(CurrentChapterIndex, *next);
                 FirstSubchapterInChapter = true;
                 FirstDFInChapter = true;
                 FlowPlayer.Load(BundlesC->GetChapterEntryPoint(CurrentChapterIndex));
@@ -192,7 +196,11 @@ int BookController::GetActualChapterN(const std::string& bookId) {
     if (const AvailableBookInfo* book = ServerManager::GetAvailableBookInfo(bookId))
         available = book->Profile.GetAvailableChaptersCount(SaveLoad->Data.VIPSubscriptionState);
     if (!snapshot) return 1;
-    if (snapshot->CurrentChapterIndex + 1 <= available) return snapshot->CurrentChapterIndex + 1;
+    int chapter = snapshot->CurrentChapterIndex + 1;
+    // A finished chapter's last line may be the saved position (the copy taken when the
+    // chapter closed): the chapter after it is the one to open.
+    if (std::optional<int> next = record->NextChapterToStart()) chapter = std::max(chapter, *next + 1);
+    if (chapter <= available) return chapter;
     snapshot->CurrentChapterIndex = available - 1;
     if (bookId == LoadData.ID) LoadData.SetSnapshot(ESnapshotType::LastDialogPhrase, *snapshot);
     return available;

@@ -54,9 +54,7 @@ int FullBookInfo::GetCurrentChapter(const std::string& bookName) {
 }
 
 bool FullBookInfo::IsNewChapterToStart(const std::string& bookName) {
-    const auto record = GetBookLoadData(bookName);
-    const auto& sf = record.StartedAndFinishedChapters;
-    return sf.size() >= 2 && sf[0] == sf[1];
+    return GetBookLoadData(bookName).NextChapterToStart().has_value();
 }
 
 int FullBookInfo::GetAvailableChapters(const std::string& bookName) {

@@ -21,6 +21,10 @@ void Canvas::refresh() {
         return;
     }
     UiSystem* ui = UiSystem::of(object().engine());
+    if (renderMode_ == CanvasRenderMode::WorldSpace) {
+        scaleFactor_ = 1;
+        return;
+    }
     Vec2 screen = ui ? ui->screenSize() : UiSystem::kDefaultScreen;
     float dpi = ui ? ui->dpi() : 96;
     scaleFactor_ = canvasScaleFactor(scaler_, screen, dpi);

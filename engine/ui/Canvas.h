@@ -1,13 +1,19 @@
 #pragma once
 // A canvas. A root canvas (no live canvas above it) is sized from the screen at the start
 // of every frame and when it is switched on: scale factor from its scale mode, rect
-// screen/scale in canvas units, bottom-left corner on screen pixel (0, 0). Root canvases
-// draw in ascending sorting order, at equal order in tree order. A nested canvas is only a
-// drawing group; with override-sorting on it draws in its own sorting order among them.
+// screen/scale in canvas units, bottom-left corner on screen pixel (0, 0); a world-space
+// canvas keeps the rect its owner gives it. Canvases the camera sees (camera and world
+// space) draw first, in ascending sorting order, then the farther from the camera (larger
+// z) first, then in tree order; screen-space overlay canvases draw over all of them, in
+// ascending sorting order, at equal order in tree order. Hit tests take the reverse order.
+// A nested canvas is only a drawing group; with override-sorting on it draws in its own
+// sorting order among the canvases of its kind.
 #include "engine/core/Component.h"
 #include "engine/ui/CanvasScale.h"
 
 namespace engine {
+
+enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public Component {
   public:
@@ -16,6 +22,10 @@ class Canvas : public Component {
     // Screen pixels per canvas unit (1 for a nested canvas until its root sets it).
     float scaleFactor() const { return scaleFactor_; }
     bool isRoot() const;
+    CanvasRenderMode renderMode() const { return renderMode_; }
+    void setRenderMode(CanvasRenderMode mode) { renderMode_ = mode; }
+    // Drawn by the camera, under every screen-space overlay canvas.
+    bool seenByCamera() const { return renderMode_ != CanvasRenderMode::ScreenSpaceOverlay; }
     bool overrideSorting() const { return overrideSorting_; }
     void setOverrideSorting(bool on) { overrideSorting_ = on; }
     int sortingOrder() const { return sortingOrder_; }
@@ -25,6 +35,7 @@ class Canvas : public Component {
     void refresh();
 
     template <class V> void fields(V& v) {
+        v("renderMode", renderMode_);
         v("scaleMode", scaler_.mode);
         v("scaleFactor", scaler_.scaleFactor);
         v("referenceResolution", scaler_.referenceResolution);
@@ -39,6 +50,7 @@ class Canvas : public Component {
 
   private:
     CanvasScaleSettings scaler_;
+    CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenSpaceOverlay;
     float scaleFactor_ = 1;
     bool overrideSorting_ = false;
     int sortingOrder_ = 0;

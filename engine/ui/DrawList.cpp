@@ -13,7 +13,9 @@ namespace engine {
 namespace {
 
 struct Group {
+    bool camera = false; // seen by the camera: under every overlay canvas
     int order = 0;
+    float z = 0;
     std::vector<DrawItem> items;
 };
 
@@ -28,7 +30,7 @@ struct Walker {
             isRoot ? RectTransform(o).worldMatrix() : parentWorld * RectTransform(o).localMatrix();
         if (!isRoot)
             if (Canvas* c = o.getComponent<Canvas>(); c && c->isLive() && c->overrideSorting()) {
-                groups.push_back({c->sortingOrder(), {}});
+                groups.push_back({groups[group].camera, c->sortingOrder(), groups[group].z, {}});
                 group = groups.size() - 1;
             }
         if (const OpacityGroup* g = activeOpacityGroup(o))
@@ -68,12 +70,16 @@ std::vector<DrawItem> buildDrawList(Engine& engine) {
     engine.visitAll([&](Object& o) {
         if (!Walker::live(o)) return false;
         if (!isRootCanvas(o)) return true;
-        w.groups.push_back({o.getComponent<Canvas>()->sortingOrder(), {}});
+        const Canvas* canvas = o.getComponent<Canvas>();
+        w.groups.push_back({canvas->seenByCamera(), canvas->sortingOrder(), o.rect().localZ, {}});
         w.walk(o, {}, std::nullopt, 1, w.groups.size() - 1, true);
         return false;
     });
-    std::stable_sort(w.groups.begin(), w.groups.end(),
-                     [](const Group& a, const Group& b) { return a.order < b.order; });
+    std::stable_sort(w.groups.begin(), w.groups.end(), [](const Group& a, const Group& b) {
+        if (a.camera != b.camera) return a.camera;
+        if (a.order != b.order) return a.order < b.order;
+        return a.camera && a.z > b.z; // the farther from the camera first
+    });
     std::vector<DrawItem> out;
     for (Group& g : w.groups)
         out.insert(out.end(), g.items.begin(), g.items.end());

@@ -1,6 +1,8 @@
 #pragma once
-// The drawing order of the UI: root canvases in ascending sorting order (tree order at
-// equal order; a nested canvas with override-sorting joins them with its own order), and
+// The drawing order of the UI: first the root canvases the camera sees, in ascending sorting
+// order, the farther (larger z) first, then in tree order; over them the screen-space
+// overlay canvases in ascending sorting order, tree order at equal order (a nested canvas
+// with override-sorting joins its root's kind with its own order); and
 // inside a canvas tree pre-order, components in order, so the last child draws on top;
 // sibling sprite layers are drawn by sorting order and local z among the places they hold.
 // Each item carries its world matrix, its clip (rect masks, screen pixels) and the alpha

@@ -14,6 +14,7 @@
 #include "home/CoverBookHandler.h"
 #include "home/PreviewBookHandler.h"
 #include "home/UIManager.h"
+#include "reading/UIBookInfo.h"
 #include "story/BookController.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 #include <thread>
@@ -155,6 +157,8 @@ GameRun::GameRun(GameWorld& world, GameSettings config, const std::string& scene
 
 GameRun::~GameRun() {
     GameloadingScreenHandler::ProgressChanged.removeAll();
+    pass_.reset();
+    renderer_.reset();
     pictures_.reset();
     ui_.reset();
     engine_.reset();
@@ -268,6 +272,58 @@ bool GameRun::launchFromHome(const std::string& bookId) {
     return tap(first->object()) && runUntil([&] { return openBook() == std::optional<std::string>(bookId); }, 30);
 }
 
+engine::Object* GameRun::topAt(engine::Vec2 screen) const {
+    return ui_->hitTest(screen);
+}
+
+namespace {
+
+engine::Vec2 CentreOf(engine::Object& object) {
+    auto corners = engine::RectTransform(object).worldCorners();
+    return (corners[0] + corners[2]) * 0.5f;
+}
+
+} // namespace
+
+bool GameRun::onTop(engine::Object& object) const {
+    for (engine::Object* o = topAt(CentreOf(object)); o; o = o->parent())
+        if (o == &object) return true;
+    return false;
+}
+
+bool GameRun::tapOn(engine::Object& object) {
+    if (!object.activeInHierarchy() || !onTop(object)) return false;
+    const engine::Vec2 at = CentreOf(object);
+    ui_->input().pointerDown(at);
+    clock_.step(1, 1.0 / 30);
+    ui_->input().pointerUp(at);
+    clock_.step(1, 1.0 / 30);
+    return true;
+}
+
+void GameRun::pressEscape() {
+    ui_->input().keyDown(engine::keys::Escape);
+    clock_.step(1, 1.0 / 30);
+    ui_->input().keyUp(engine::keys::Escape);
+    clock_.step(1, 1.0 / 30);
+}
+
+bool GameRun::screenshot(const std::string& path) {
+    if (!renderer_) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        auto made = engine::SdlRenderer::createOffscreen(1080, 1920, &fonts_);
+        if (!made) return false;
+        renderer_ = std::move(made.value());
+        pass_ = std::make_unique<engine::UiRenderPass>(*engine_, *renderer_);
+    }
+    pass_->setEnabled(true);
+    clock_.step(1, 1.0 / 30);
+    pass_->setEnabled(false);
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    return renderer_->saveScreenshot(path).ok();
+}
+
 std::vector<std::string> GameRun::texts() const {
     std::vector<std::string> out;
     engine_->visitAll([&](engine::Object& o) {
@@ -290,8 +346,10 @@ bool GameRun::quitRequested() const {
 
 bool GameRun::atHome() const {
     UIManager* manager = UIManager::IsExist() ? UIManager::Instance() : nullptr;
-    return manager && manager->currentMenuState == MenuStates::Home &&
-           !GameloadingScreenHandler::LoadingScreen && !openBook();
+    if (!manager || manager->currentMenuState != MenuStates::Home || GameloadingScreenHandler::LoadingScreen)
+        return false;
+    // A book opened in this run has been closed again when its screen is hidden.
+    return !UIBookInfo::Instance || !UIBookInfo::Instance->BookIsOpened;
 }
 
 std::optional<std::string> GameRun::openBook() const {

@@ -8,7 +8,9 @@
 #include "engine/core/Engine.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/render/UiAssets.h"
+#include "engine/render/UiRenderPass.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/startup/GameAssets.h"
@@ -77,6 +79,17 @@ class GameRun {
     // From the home: the book's cover scrolled to and tapped, the preview's first button
     // (start or continue) tapped; true once the reading session has the book open.
     bool launchFromHome(const std::string& bookId);
+    // The object drawn on top at a screen point (what a tap there reaches), or null.
+    engine::Object* topAt(engine::Vec2 screen) const;
+    // The object's centre is covered by nothing but the object itself or its children.
+    bool onTop(engine::Object& object) const;
+    // A player's tap at the object's centre, stepped until it has been handled; false (and
+    // no tap) when something else is drawn over that point.
+    bool tapOn(engine::Object& object);
+    // Escape, as a window delivers it.
+    void pressEscape();
+    // Draws the current frame and writes it as a PNG.
+    bool screenshot(const std::string& path);
     // Texts of every active text element, in tree order.
     std::vector<std::string> texts() const;
     bool showsText(const std::string& fragment) const;
@@ -84,6 +97,7 @@ class GameRun {
     const std::vector<std::string>& loadingTexts() const { return loadingTexts_; }
 
     bool quitRequested() const;
+    // The home screen, with no book on screen and start-up over.
     bool atHome() const;
     // The reading session has opened a book.
     std::optional<std::string> openBook() const;
@@ -99,6 +113,8 @@ class GameRun {
     std::unique_ptr<engine::UiSystem> ui_;
     std::unique_ptr<engine::UiAssets> pictures_;
     std::unique_ptr<GameAssets> assets_;
+    std::unique_ptr<engine::SdlRenderer> renderer_;
+    std::unique_ptr<engine::UiRenderPass> pass_;
     std::vector<std::string> loadingTexts_;
 };
 

@@ -342,6 +342,9 @@ chapter 1
     EXPECT_TRUE(s.screen().resourcePanelActive);
 }
 
+// The chapter a launch loads: the saved position's, the one after a finished chapter that has
+// not been started yet (the saved position may still be the finished chapter's last line),
+// and never beyond the chapters available.
 TEST(ReadingSession, ActualChapterNumberFollowsTheSnapshotAndTheAvailableChapters) {
     auto content = book(R"(
 chapter 1
@@ -354,8 +357,15 @@ chapter 1
         std::optional<int> available; // none: the catalogue lacks the book
         int expected;
         int indexAfter;
+        std::vector<int> startedAndFinished = {0, 0};
     } cases[] = {
         {std::nullopt, 7, 1, -1}, {8, 7, 7, 6}, {3, 7, 4, 3}, {20, std::nullopt, 12, 11}, {6, 7, 7, 6},
+        // Chapter 1 finished, its last line the saved position: the next chapter is due.
+        {0, 7, 2, 0, {1, 1}},
+        // Chapter 2 started and not finished: its own position.
+        {1, 7, 2, 1, {2, 1}},
+        // The last available chapter finished: no chapter beyond it.
+        {6, 7, 7, 6, {7, 7}},
     };
     for (const Case& c : cases) {
         Session s(*content);
@@ -366,6 +376,7 @@ chapter 1
             ServerManager::AvailableBooks.push_back(info);
         }
         BookLoadData record("Tiny");
+        record.StartedAndFinishedChapters = c.startedAndFinished;
         if (c.snapshotIndex) {
             StorySnapshot snapshot;
             snapshot.CurrentChapterIndex = *c.snapshotIndex;

@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 
 #include "engine/ui/Button.h"
+#include "engine/ui/DrawList.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/OpacityGroup.h"
@@ -162,6 +163,67 @@ TEST_F(PointerBinding, TapOnAnObjectByItsCentre) {
     ASSERT_TRUE(ui.tap(b.object()));
     step();
     EXPECT_EQ(clicks.take(), "Deep.click");
+}
+
+// Overlay canvases draw over every canvas the camera sees, whatever the tree order and the
+// sorting orders; among the camera's canvases the sorting order, then the farther z, then
+// tree order decide. Taps reach the front one.
+TEST_F(PointerBinding, OverlayCanvasesDrawAndTakeTapsOverCameraCanvases) {
+    struct RootSpec {
+        const char* name;
+        CanvasRenderMode mode;
+        int order;
+        float z;
+    };
+    auto build = [&](std::initializer_list<RootSpec> specs) {
+        std::vector<Object*> made;
+        for (const RootSpec& r : specs) {
+            Object& root = engine.createObject(r.name);
+            auto& canvas = root.addComponent<Canvas>();
+            canvas.setRenderMode(r.mode);
+            canvas.setSortingOrder(r.order);
+            root.setLocalZ(r.z);
+            canvas.refresh();
+            Object& face = engine.createObject(std::string(r.name) + "Face", &root);
+            RectFields f;
+            f.anchorMin = {0, 0};
+            f.anchorMax = {1, 1};
+            face.setRect(f);
+            face.addComponent<Image>();
+            clicks.watch(face.addComponent<Button>(), r.name);
+            made.push_back(&root);
+        }
+        return made;
+    };
+    auto order = [&] {
+        std::string out;
+        for (const DrawItem& item : buildDrawList(engine)) {
+            const std::string& n = item.graphic->object().parent()->name();
+            if (n != "Canvas") out += (out.empty() ? "" : " ") + n;
+        }
+        return out;
+    };
+    struct Case {
+        std::initializer_list<RootSpec> roots;
+        std::string drawn, tapped;
+    };
+    const CanvasRenderMode overlay = CanvasRenderMode::ScreenSpaceOverlay,
+                           camera = CanvasRenderMode::ScreenSpaceCamera, world = CanvasRenderMode::WorldSpace;
+    const Case cases[] = {
+        {{{"Home", overlay, 0, 0}, {"Book", camera, 0, 0}}, "Book Home", "Home.click"},
+        {{{"Book", camera, 5, 0}, {"Home", overlay, -5, 0}}, "Book Home", "Home.click"},
+        {{{"Near", camera, 0, 1}, {"Far", world, 0, 10}, {"Pop", overlay, 0, 0}}, "Far Near Pop", "Pop.click"},
+        {{{"Late", camera, 1, 0}, {"Early", camera, 0, 0}}, "Early Late", "Late.click"},
+    };
+    canvas->setActive(false); // only the roots of the case draw
+    for (const Case& c : cases) {
+        std::vector<Object*> roots = build(c.roots);
+        EXPECT_EQ(order(), c.drawn);
+        tap({540, 960});
+        EXPECT_EQ(clicks.take(), c.tapped) << c.drawn;
+        for (Object* r : roots)
+            r->setActive(false);
+    }
 }
 
 } // namespace

@@ -1,0 +1,159 @@
+// A new player's tour of the whole game, as a player taps: the first book read to the end of
+// its first chapter and on into the second, then back home, and every screen of the home
+// opened and left by its visible way back. Each tap lands at the screen position of what
+// is drawn on top. The screens are written as PNGs for a look.
+#include "GamePlayer.h"
+
+#include "economy/CalendarHandler.h"
+#include "foundation/ButtonTemplateHandler.h"
+#include "foundation/InfoPopUpHandler.h"
+#include "foundation/Localiz.h"
+#include "foundation/SaveLoadSystem.h"
+#include "home/CoverBookHandler.h"
+#include "home/FirstStoryHandler.h"
+#include "home/PreviewBookHandler.h"
+#include "reading/EndChapterHandler.h"
+#include "story/ServerManager.h"
+
+#include <gtest/gtest.h>
+
+namespace e2e {
+namespace {
+
+int Tickets() { return SaveLoadSystem::Instance->Tickets; }
+int ChapterPrice() { return ServerManager::JsonData.valuesBox.chapterCostInTickets; }
+
+// The first line of ForestTale's second chapter.
+std::string SecondChapterLine(const std::string& language) {
+    return language == "Russian" ? "Тише! Слышишь?" : "Quiet! Do you hear it?";
+}
+
+GameSettings InLanguage(GameWorld& world, const std::string& language) {
+    GameSettings settings = world.defaults();
+    settings.Set("systemLanguage", language);
+    return settings;
+}
+
+// A new player's first run up to the first book: the start-up's messages are closed, the
+// book is picked from the first-story chooser when there is one, and the day's gift of the
+// bonus calendar (which comes over whatever is on screen) is taken by its close button.
+void OpenFirstBook(Player& player, bool shoot) {
+    GameRun& run = *player.run;
+    bool calendarSeen = false;
+    for (int step = 0; step < 10 && !::testing::Test::HasFatalFailure(); ++step) {
+        ASSERT_TRUE(run.runUntil(
+            [&] {
+                return (run.openBook() && calendarSeen) || player.shown<CalendarHandler>() ||
+                       player.shown<InfoPopUpHandler>() || player.shown<FirstStoryHandler>();
+            },
+            120));
+        run.run(2);
+        if (CalendarHandler* calendar = player.shown<CalendarHandler>()) {
+            calendarSeen = true;
+            if (shoot) player.shoot("calendar");
+            player.tap(&calendar->close->object());
+            player.closeMessage(shoot ? "calendar_credited" : "");
+        } else if (player.shown<InfoPopUpHandler>()) {
+            player.closeMessage(shoot ? "start_message" : "");
+        } else if (player.shown<FirstStoryHandler>()) {
+            if (shoot) player.shoot("first_story");
+            CoverBookHandler* cover = player.cover("ForestTale");
+            ASSERT_NE(cover, nullptr);
+            player.tap(&cover->object());
+        } else if (run.openBook() && calendarSeen) {
+            return;
+        }
+    }
+    ASSERT_TRUE(run.openBook().has_value());
+}
+
+void ReadFirstChapter(Player& player, bool shoot) {
+    OpenFirstBook(player, shoot);
+    if (::testing::Test::HasFatalFailure()) return;
+    player.readUntil([&] { return player.endPage() != nullptr; });
+    player.run->run(2);
+}
+
+class Tour : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        world.storeConsent();
+        run = std::make_unique<GameRun>(world, InLanguage(world, language()));
+        player = std::make_unique<Player>(*run, std::string("tour_") + language());
+    }
+    std::string language() const { return GetParam(); }
+
+    GameWorld world;
+    std::unique_ptr<GameRun> run;
+    std::unique_ptr<Player> player;
+};
+
+TEST_P(Tour, ReadsOnIntoTheSecondChapterAndVisitsEveryScreen) {
+    ReadFirstChapter(*player, true);
+    if (HasFatalFailure()) return;
+    const int ticketsAtChapterEnd = Tickets();
+    player->shoot("end_of_chapter");
+    player->tap(&player->endPage()->continueButton->object());
+    // Chapter 2 opens where chapter 1 ended; its first lines are read.
+    ASSERT_TRUE(run->runUntil([&] { return !player->endPage() && run->showsText(SecondChapterLine(language())); }, 30))
+        << "the second chapter's first line";
+    run->run(2);
+    player->shoot("chapter_2");
+    ASSERT_GT(ChapterPrice(), 0);
+    EXPECT_EQ(Tickets(), ticketsAtChapterEnd - ChapterPrice());
+    player->readUntil([&] { return run->showsText(language() == "Russian" ? "двуногий" : "two-legs"); });
+    player->shoot("chapter_2_lines");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, Tour, ::testing::Values("English", "Russian"));
+
+// Leaving at the end of chapter 1 and coming back by the home's continue-reading button or
+// the preview's next-chapter button, in the same run or after the game was started again,
+// opens chapter 2 for one chapter's tickets.
+enum class Entry { ContinueReading, PreviewNextChapter };
+
+class NextChapter : public ::testing::TestWithParam<std::tuple<Entry, bool>> {};
+
+TEST_P(NextChapter, FromTheHomeOpensTheSecondChapter) {
+    const auto [entry, relaunch] = GetParam();
+    GameWorld world;
+    world.storeConsent();
+    auto run = std::make_unique<GameRun>(world, world.defaults());
+    Player player(*run, "next_chapter");
+    ReadFirstChapter(player, false);
+    if (HasFatalFailure()) return;
+    player.tap(&player.endPage()->exitButton->object());
+    ASSERT_TRUE(run->runUntil([&] { return run->atHome() && !player.endPage(); }, 10));
+    if (relaunch) {
+        run.reset();
+        run = std::make_unique<GameRun>(world, world.defaults());
+        player.run = run.get();
+        ASSERT_TRUE(run->runUntil([&] { return run->atHome(); }, 120));
+        // The calendar has nothing more to give today.
+        ASSERT_EQ(player.shown<CalendarHandler>(), nullptr);
+    }
+    run->run(3);
+    const int tickets = Tickets();
+    if (entry == Entry::ContinueReading) {
+        player.tap(run->find("ContinueReading"));
+    } else {
+        CoverBookHandler* cover = player.cover("ForestTale");
+        ASSERT_NE(cover, nullptr);
+        player.tap(&cover->object());
+        ASSERT_TRUE(run->runUntil([&] { return player.shown<PreviewBookHandler>() != nullptr; }, 5));
+        run->run(1);
+        ButtonTemplateHandler* next = player.previewButton(Localiz::G("NextChapter"));
+        ASSERT_NE(next, nullptr) << "the preview's next-chapter button";
+        player.tap(&next->object());
+    }
+    ASSERT_TRUE(run->runUntil([&] { return run->openBook() && run->showsText(SecondChapterLine("English")); }, 30))
+        << "the second chapter's first line";
+    EXPECT_EQ(Tickets(), tickets - ChapterPrice());
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, NextChapter,
+                         ::testing::Combine(::testing::Values(Entry::ContinueReading, Entry::PreviewNextChapter),
+                                            ::testing::Bool()));
+
+} // namespace
+} // namespace e2e
