@@ -87,8 +87,14 @@ class UIManager : public MonoSingleton<UIManager> {
     // removes its first entry, then refreshes the home buttons.
     void ToAddRemoveUnitIntoList(Page* unit, bool toAdd);
     // The back button takes taps while reading or while a page is open; the store and card
-    // collection buttons while their page is not open.
+    // collection buttons while their page is not open; the store, slots and cards tabs are
+    // highlighted while their page is open.
     void UpdateBackButton();
+    // The back key (Escape in a window): the front pop-up is closed by its close button (a
+    // front pop-up without one, such as a loading screen, keeps the key), else the bottom
+    // bar's Back acts when it takes taps.
+    void OnBackKey();
+    void update() override;
     // Connects the unit framework to this manager (done when the manager starts).
     static void LinkUnits();
     // When created: the unit framework linked, a waiting pop-up shown at once (the first

@@ -1,4 +1,6 @@
 #include "engine/ui/Button.h"
+#include "engine/ui/OpacityGroup.h"
+#include "engine/ui/UiSystem.h"
 #include "foundation/InfoPopUpHandler.h"
 #include "foundation/OnClickButtonAnimation.h"
 #include "foundation/UnitLinks.h"
@@ -24,6 +26,30 @@ bool anyOpen(UIUnitsNames kind) {
 void setInteractable(const engine::Ref<OnClickButtonAnimation>& button, bool on) {
     if (OnClickButtonAnimation* b = button.get())
         if (auto* selectable = b->getComponent<engine::Button>()) selectable->setInteractable(on);
+}
+
+// A bottom-bar tab shows its highlight while its page is open.
+void setSelected(const engine::Ref<OnClickButtonAnimation>& button, bool on) {
+    if (OnClickButtonAnimation* b = button.get())
+        if (engine::Object* mark = b->object().findChild("Selected")) mark->setActive(on);
+}
+
+// Drawn at all: active and not faded out.
+bool onScreen(engine::Object& o) {
+    if (!o.activeInHierarchy() || o.isPendingDestroy()) return false;
+    const engine::OpacityGroup* group = o.getComponent<engine::OpacityGroup>();
+    return !group || group->alpha() > 0;
+}
+
+// The pop-up's own close button: the first live "CloseButton" in it.
+engine::Button* closeButtonOf(engine::Object& popUp) {
+    engine::Button* found = nullptr;
+    popUp.visit([&](engine::Object& o) {
+        if (found || !o.activeInHierarchy()) return false;
+        if (o.name() == "CloseButton") found = o.getComponent<engine::Button>();
+        return !found;
+    });
+    return found;
 }
 
 } // namespace
@@ -67,6 +93,26 @@ void UIManager::UpdateBackButton() {
     setInteractable(backButton, IsReadingState || !pages.empty());
     setInteractable(storeButton, !anyOpen(UIUnitsNames::Store));
     setInteractable(cardCollectionButton, !anyOpen(UIUnitsNames::CollectionCardPage));
+    setSelected(storeButton, anyOpen(UIUnitsNames::Store));
+    setSelected(slotsButton, anyOpen(UIUnitsNames::Slots));
+    setSelected(cardCollectionButton, anyOpen(UIUnitsNames::CollectionCardPage));
     if (!anyOpen(UIUnitsNames::BookPreview))
         FullBookInfo::excludeFromSimilarBooks = std::vector<std::string>{};
+}
+
+void UIManager::update() {
+    if (engine::UiSystem* ui = engine::UiSystem::of(engine()); ui && ui->input().backKeyPressed()) OnBackKey();
+}
+
+void UIManager::OnBackKey() {
+    if (engine::Object* parent = popUpParent.get())
+        for (size_t i = parent->childCount(); i-- > 0;) {
+            engine::Object& front = *parent->child(i);
+            if (!onScreen(front)) continue;
+            if (engine::Button* close = closeButtonOf(front)) close->press();
+            return;
+        }
+    if (OnClickButtonAnimation* back = backButton.get())
+        if (auto* button = back->getComponent<engine::Button>(); button && !button->isInteractable()) return;
+    OnBackButtonClicked();
 }

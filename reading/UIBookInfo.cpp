@@ -9,6 +9,7 @@
 #include "foundation/OwnDebug.h"
 #include "foundation/PressFeedback.h"
 #include "foundation/SoundController.h"
+#include "home/UIManager.h"
 #include "reading/ChoiceUIData.h"
 #include "reading/EndChapterHandler.h"
 #include "reading/TextOutline.h"
@@ -204,6 +205,10 @@ void UIBookInfo::AssignHandlers() {
         });
     }
     AssignHandler(true, Child(TypeYourNameTF.get(), "AcceptButton"), [this] { AcceptNameHandler(); });
+    // The way back to the home: what the home's Back does while a book is read.
+    AssignHandler(true, object().findPath("TextAndChoices/WrapperBox/ResourcePanel/HomeButton"), [] {
+        if (UIManager::IsExist()) UIManager::Instance()->OnBackButtonClicked();
+    });
 
     // The tap. In the uncensored mode it is the Next button's click; a book without that
     // button (all but the full-height ones) keeps the tap area, as outside that mode.

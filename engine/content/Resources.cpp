@@ -106,7 +106,8 @@ Result<Resources> Resources::load(const fs::path& root) {
         if (regions.is_discarded() || !regions.is_object()) return fail(rel + ": not a JSON object");
         if (auto read = readAtlasRegions(regions, picture->info); !read)
             return fail(rel + ": " + read.error());
-        picture->info.kind = AssetKind::Atlas;
+        // Without regions the file only gives the whole picture its slice border.
+        if (regions.contains("sprites")) picture->info.kind = AssetKind::Atlas;
     }
     return resources;
 }

@@ -4,7 +4,9 @@
 // Bytes are read from disk on each request; decoding is the caller's business.
 //
 // Kinds follow the file: .png/.jpg/.jpeg are sprites, or atlases when a region file
-// "<stem>.atlas.json" ({"sprites":[...], "pixelsPerUnit"}) lies beside them; .json files
+// "<stem>.atlas.json" ({"sprites":[...], "pixelsPerUnit"}) lies beside them; a region file
+// without "sprites" ({"border": [left, bottom, right, top]}) only slices the whole picture;
+// .json files
 // under the top-level "templates/" folder are templates; .json/.txt/.csv/.xml are text;
 // .wav/.ogg/.mp3/.flac audio; .ttf/.otf/.ttc fonts; anything else bytes.
 //

@@ -4,6 +4,14 @@
 
 namespace engine {
 
+namespace {
+
+SpriteBorder spriteBorder(const PixelBorder& b) {
+    return {float(b.left), float(b.bottom), float(b.right), float(b.top)};
+}
+
+} // namespace
+
 UiAssets::UiAssets(const Resources* resources, DecodeLimits limits) : resources_(resources), cache_(limits) {}
 
 UiAssets::~UiAssets() {
@@ -46,7 +54,10 @@ std::shared_ptr<const Sprite> UiAssets::sprite(std::string_view path) {
     }
     if (region.empty()) {
         if (const ResourceEntry* e = resources_->find(file, AssetKind::Sprite))
-            if (auto tex = loadTexture(*e)) out = Sprite::fromTexture(tex, std::string(path));
+            if (auto tex = loadTexture(*e)) {
+                out = Sprite::fromTexture(tex, std::string(path));
+                out->border = spriteBorder(e->info.border);
+            }
     } else if (const ResourceEntry* e = resources_->find(file, AssetKind::Atlas)) {
         const SpriteRegion* r = e->info.findSprite(region);
         auto tex = r ? loadTexture(*e) : nullptr;
@@ -55,6 +66,7 @@ std::shared_ptr<const Sprite> UiAssets::sprite(std::string_view path) {
             out->texture = tex;
             // Regions count from the picture's top; sprite rects from its bottom.
             out->rect = {float(r->x), float(tex->height() - r->y - r->h), float(r->w), float(r->h)};
+            out->border = spriteBorder(r->border);
             out->name = std::string(path);
         }
     }

@@ -4,6 +4,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
+#include <cmath>
+
 namespace engine {
 
 namespace {
@@ -55,6 +57,9 @@ void TextElement::setOverflow(TextOverflow o) {
 void TextElement::setLineSpacing(float s) {
     if (assign(lineSpacing_, s)) changed();
 }
+void TextElement::setFontSizeMin(float size) {
+    if (assign(sizeMin_, size)) changed();
+}
 void TextElement::setRichText(bool on) {
     if (assign(richText_, on)) changed();
 }
@@ -89,10 +94,51 @@ const TextLayoutResult& TextElement::layout() {
     Key k{text_, settings(), r.size(), &measurer()};
     if (!layoutValid_ || !same(k, layoutKey_)) {
         layout_ = layoutText(text_, k.s, r, measurer());
+        if (sizeMin_ > 0 && sizeMin_ < size_ && !fits(layout_, k.s, r)) {
+            // The largest whole size that fits, by halving; the smallest size when none does.
+            TextSettings trial = k.s;
+            int lo = static_cast<int>(std::ceil(sizeMin_)), hi = static_cast<int>(std::ceil(size_)) - 1;
+            bool found = false;
+            while (lo <= hi) {
+                const int mid = (lo + hi) / 2;
+                trial.size = static_cast<float>(mid);
+                TextLayoutResult laid = layoutText(text_, trial, r, measurer());
+                if (fits(laid, trial, r)) {
+                    layout_ = std::move(laid);
+                    found = true;
+                    lo = mid + 1;
+                } else {
+                    hi = mid - 1;
+                }
+            }
+            if (!found) {
+                trial.size = sizeMin_;
+                layout_ = layoutText(text_, trial, r, measurer());
+            }
+        }
         layoutKey_ = std::move(k);
         layoutValid_ = true;
     }
     return layout_;
+}
+
+bool TextElement::fits(const TextLayoutResult& laid, const TextSettings& s, const Rect& r) {
+    constexpr float slack = 0.5f;
+    if (laid.height > r.h + slack || laid.width > r.w + slack) return false;
+    if (!s.wrap) return true;
+    // Wrapping never widens a line past the rect, but it splits a word that is wider.
+    TextSettings oneLine = s;
+    oneLine.wrap = false;
+    size_t start = 0;
+    while (start < text_.size()) {
+        size_t end = text_.find_first_of(" \n", start);
+        if (end == std::string::npos) end = text_.size();
+        if (end > start &&
+            textPreferredWidth(std::string_view(text_).substr(start, end - start), oneLine, measurer()) > r.w + slack)
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 float TextElement::preferredWidth() {

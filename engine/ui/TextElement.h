@@ -35,6 +35,11 @@ class TextElement : public Graphic, public LayoutReporter {
     void setOverflow(TextOverflow o);
     float lineSpacing() const { return lineSpacing_; }
     void setLineSpacing(float s);
+    // Above 0 and below the font size: a text that does not fit its rect (too tall, or a
+    // word wider than a line) is laid out at the largest whole size down to this one that
+    // fits; the preferred sizes keep the font size.
+    float fontSizeMin() const { return sizeMin_; }
+    void setFontSizeMin(float size);
     bool richText() const { return richText_; }
     void setRichText(bool on);
     // −1 = all; code points counted after tags are removed.
@@ -60,17 +65,21 @@ class TextElement : public Graphic, public LayoutReporter {
         v("wrap", wrap_);
         v("overflow", overflow_);
         v("lineSpacing", lineSpacing_);
+        v("fontSizeMin", sizeMin_);
         v("richText", richText_);
         v("maxVisibleCharacters", maxVisible_);
     }
 
   private:
     void changed();
+    // Whether a layout at these settings stays inside the rect.
+    bool fits(const TextLayoutResult& laid, const TextSettings& s, const Rect& r);
     TextMeasurer& measurer() const;
 
     std::string text_;
     std::string font_;
     float size_ = 14;
+    float sizeMin_ = 0;
     int fontStyle_ = 0;
     int alignment_ = text_align::Left | text_align::Top;
     bool wrap_ = true;

@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the home's covers and book preview (cover backings and masks,
-reading-state icons, fold arrows) as small antialiased PNGs next to the other interface
-pictures in QuorelleLoveStoriesSprites/. Needs only the Python standard library."""
+"""Draws the pictures of the home's covers and book preview (cover backings and masks, sliced
+and in the interface kit's look; reading-state badges; fold arrows) as small antialiased
+PNGs next to the other interface pictures in QuorelleLoveStoriesSprites/. Needs only the
+Python standard library."""
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import generate_theme  # noqa: E402
 from generate_images import OUT, hexc, render, rounded_box  # noqa: E402
 
 
@@ -31,14 +33,15 @@ def mask(aspect):
 
 
 def badge(color, glyph):
+    """A round badge: the state's colour inside a gold rim, a cream glyph."""
     def shade(x, y):
         u, v = x - 0.5, y - 0.5
         r = math.hypot(u, v)
         if r > 0.47:
             return None
         if r > 0.42:
-            return hexc("#FFFFFF")
-        return hexc("#FFFFFF") if glyph(u, v) else hexc(color)
+            return hexc(generate_theme.GOLD)
+        return hexc(generate_theme.CREAM) if glyph(u, v) else hexc(color)
     return shade
 
 
@@ -74,14 +77,21 @@ def arrow(up):
     return shade
 
 
+def sliced(name, size, radius, slice_, **panel):
+    """A nine-sliced rounded panel of the interface kit, written beside these pictures."""
+    generate_theme.OUT = OUT
+    generate_theme.render(name, size, size, generate_theme.framed(size, size, radius, **panel), slice_)
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
-    render("substrate_cover", 160, 220, backing(220 / 160))
-    render("cover_mask", 160, 220, mask(220 / 160))
-    render("substrate_cover_dating", 160, 160, backing(1.0))
-    render("cover_dating_mask", 160, 160, mask(1.0))
-    render("finishedState", 96, 96, badge("#2EB67D", check))
-    render("comingSoon", 96, 96, badge("#F39C32", clock))
-    render("pauseState", 96, 96, badge("#6C5CE7", pause))
+    # The card behind a cover: a dark panel with the gold border; the mask the picture sits in.
+    sliced("substrate_cover", 96, 28, [36, 36, 36, 36], top="#2E2948", bottom="#1B1631")
+    sliced("cover_mask", 96, 22, [30, 30, 30, 30], top="#16122A", bottom="#16122A", edge=None)
+    sliced("substrate_cover_dating", 96, 28, [36, 36, 36, 36], top="#2E2948", bottom="#1B1631")
+    sliced("cover_dating_mask", 96, 22, [30, 30, 30, 30], top="#16122A", bottom="#16122A", edge=None)
+    render("finishedState", 96, 96, badge("#5FAE6B", check))
+    render("comingSoon", 96, 96, badge("#D4922A", clock))
+    render("pauseState", 96, 96, badge("#5C4B93", pause))
     render("arrow_up", 96, 96, arrow(True))
     render("arrow_down", 96, 96, arrow(False))

@@ -28,6 +28,27 @@ std::string PathOf(engine::Object* o) {
 
 EndChapterHandler* Player::endPage() const { return shown<EndChapterHandler>(); }
 
+bool Player::visibleOnScreen(engine::Object& page) const {
+    // What a tap at its centre reaches is the page or something on it.
+    for (engine::Object* o = run->topAt([&] {
+             auto c = engine::RectTransform(page).worldCorners();
+             return (c[0] + c[2]) * 0.5f;
+         }());
+         o; o = o->parent())
+        if (o == &page) return true;
+    return false;
+}
+
+engine::Object* Player::closeButton(engine::Object& page) const {
+    engine::Object* found = nullptr;
+    page.visit([&](engine::Object& o) {
+        if (found || !o.activeInHierarchy()) return false;
+        if (o.name() == "CloseButton") found = &o;
+        return !found;
+    });
+    return found;
+}
+
 CoverBookHandler* Player::cover(const std::string& bookId) const {
     CoverBookHandler* any = nullptr;
     CoverBookHandler* front = nullptr;

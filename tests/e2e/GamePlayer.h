@@ -32,7 +32,15 @@ class Player {
         });
         return found;
     }
+    // A page of that type on screen and not on its way out (pages fade or slide out and
+    // some stay made, hidden).
+    template <class T> T* shownPage() const {
+        T* page = shown<T>();
+        return page && visibleOnScreen(page->object()) ? page : nullptr;
+    }
     EndChapterHandler* endPage() const;
+    // The close button of a page or pop-up: its first live "CloseButton".
+    engine::Object* closeButton(engine::Object& page) const;
     // A cover of that book on screen, one the player can tap when there is one.
     CoverBookHandler* cover(const std::string& bookId) const;
     // The open book preview's action button with that caption.
@@ -51,6 +59,7 @@ class Player {
     void shootOnce(const std::string& screen);
 
   private:
+    bool visibleOnScreen(engine::Object& page) const;
     std::string tag_;
     std::set<std::string> shot_;
 };

@@ -4,7 +4,12 @@
 // is drawn on top. The screens are written as PNGs for a look.
 #include "GamePlayer.h"
 
+#include "chat/ModuleC.h"
+#include "chat/MyLibrary.h"
 #include "economy/CalendarHandler.h"
+#include "economy/CollectionCardPage.h"
+#include "economy/SlotsManager.h"
+#include "economy/StoreHandler.h"
 #include "foundation/ButtonTemplateHandler.h"
 #include "foundation/InfoPopUpHandler.h"
 #include "foundation/Localiz.h"
@@ -103,6 +108,61 @@ TEST_P(Tour, ReadsOnIntoTheSecondChapterAndVisitsEveryScreen) {
     EXPECT_EQ(Tickets(), ticketsAtChapterEnd - ChapterPrice());
     player->readUntil([&] { return run->showsText(language() == "Russian" ? "двуногий" : "two-legs"); });
     player->shoot("chapter_2_lines");
+
+    // Back to the home by the reading screen's own way back.
+    player->tap(run->find("HomeButton"));
+    ASSERT_TRUE(run->runUntil([&] { return run->atHome(); }, 5)) << "the home after the book";
+    run->run(2);
+    player->shoot("home");
+    const int ticketsAtHome = Tickets();
+
+    // The book preview, left by its close button.
+    player->tap(&player->cover("ForestTale")->object());
+    ASSERT_TRUE(run->runUntil([&] { return player->shown<PreviewBookHandler>() != nullptr; }, 5));
+    run->run(2);
+    player->shoot("preview");
+    player->tap(player->closeButton(player->shown<PreviewBookHandler>()->object()));
+    EXPECT_TRUE(run->runUntil([&] { return player->shown<PreviewBookHandler>() == nullptr; }, 5)) << "preview left";
+
+    // The store, left by its close button.
+    player->tap(run->find("StoreButton"));
+    ASSERT_TRUE(run->runUntil([&] { return player->shownPage<StoreHandler>() != nullptr; }, 5));
+    run->run(2);
+    player->shoot("store");
+    player->tap(player->closeButton(player->shownPage<StoreHandler>()->object()));
+    EXPECT_TRUE(run->runUntil([&] { return player->shownPage<StoreHandler>() == nullptr; }, 5)) << "store left";
+
+    // The slot machine, left by the bottom bar's Back.
+    player->tap(run->find("SlotsButton"));
+    ASSERT_TRUE(run->runUntil([&] { return player->shownPage<SlotsManager>() != nullptr; }, 5));
+    run->run(3);
+    player->shoot("slots");
+    player->tap(run->find("BackButton"));
+    EXPECT_TRUE(run->runUntil([&] { return player->shownPage<SlotsManager>() == nullptr; }, 5)) << "slots left";
+
+    // The card collection, left by the back key.
+    player->tap(run->find("CardsButton"));
+    ASSERT_TRUE(run->runUntil([&] { return player->shownPage<CollectionCardPage>() != nullptr; }, 5));
+    run->run(3);
+    player->shoot("cards");
+    run->pressEscape();
+    EXPECT_TRUE(run->runUntil([&] { return player->shownPage<CollectionCardPage>() == nullptr; }, 5)) << "cards left";
+
+    // The chat library. Reading it takes an author's account, whose making is not built
+    // here: the player is one already.
+    ASSERT_NE(ModuleC::Instance.get(), nullptr);
+    ModuleC::Instance->Data->isAuthor = true;
+    player->tap(run->find("Library"));
+    ASSERT_TRUE(run->runUntil([&] { return player->shown<MyLibrary>() != nullptr; }, 10));
+    run->run(2);
+    player->shoot("chat_library");
+    player->tap(player->closeButton(player->shown<MyLibrary>()->object()));
+    EXPECT_TRUE(run->runUntil([&] { return player->shown<MyLibrary>() == nullptr; }, 5)) << "library left";
+
+    ASSERT_TRUE(run->runUntil([&] { return run->atHome(); }, 5));
+    run->run(1);
+    player->shoot("home_at_the_end");
+    EXPECT_EQ(Tickets(), ticketsAtHome) << "nothing on the way round spends tickets";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Tour, ::testing::Values("English", "Russian"));

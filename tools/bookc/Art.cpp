@@ -150,33 +150,73 @@ Image cardPicture(const std::string& card, bool preview) {
     return img;
 }
 
+namespace {
+
+// The place a book's cover shows: its intro location, else its first pictured one.
+const Location* coverLocation(const Book& book) {
+    const MetaValue* intro = book.metaValue("IntroLocation");
+    const int introId = intro ? std::atoi(intro->raw.c_str()) : -1;
+    const Location* first = nullptr;
+    for (const Location& l : book.locations) {
+        if (l.sprite.empty()) continue;
+        if (l.id == introId) return &l;
+        if (!first) first = &l;
+    }
+    return first;
+}
+
+// The middle of a picture at the target's shape, scaled to it (bilinear).
+Image cropScaled(const Image& source, int width, int height) {
+    const double aspect = double(width) / height;
+    double cw = source.width(), ch = source.height();
+    if (cw / ch > aspect) cw = ch * aspect; else ch = cw / aspect;
+    const double x0 = (source.width() - cw) / 2, y0 = (source.height() - ch) / 2;
+    Image out(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const double sx = std::clamp(x0 + (x + 0.5) * cw / width - 0.5, 0.0, source.width() - 1.0);
+            const double sy = std::clamp(y0 + (y + 0.5) * ch / height - 0.5, 0.0, source.height() - 1.0);
+            const int ix = int(sx), iy = int(sy);
+            const int jx = std::min(ix + 1, source.width() - 1), jy = std::min(iy + 1, source.height() - 1);
+            const double fx = sx - ix, fy = sy - iy;
+            const Rgba a = source.at(ix, iy), b = source.at(jx, iy), c = source.at(ix, jy), d = source.at(jx, jy);
+            auto lerp = [&](uint8_t p, uint8_t q, uint8_t r, uint8_t t) {
+                return uint8_t(std::lround((p * (1 - fx) + q * fx) * (1 - fy) + (r * (1 - fx) + t * fx) * fy));
+            };
+            out.set(x, y, {lerp(a.r, b.r, c.r, d.r), lerp(a.g, b.g, c.g, d.g), lerp(a.b, b.b, c.b, d.b), 255});
+        }
+    return out;
+}
+
+} // namespace
+
+// A cover of the book's own: the scene of its intro location at the cover's shape, tinted
+// with the book's palette, a soft glow of its accent and a darker lower third where the
+// game writes the title; the card's frame is the interface's.
 Image coverPicture(const Book& book, int width, int height, const std::string&) {
     Palette p = paletteOf(book.id);
     Image img(width, height);
-    img.verticalGradient(shade(p.accent, 1.2), p.deep);
-    uint64_t h = hash64(book.id);
-    for (int layer = 0; layer < 3; ++layer) {
-        std::vector<Point> hill{{-2, double(height) + 2}};
-        double base = height * (0.62 + 0.12 * layer), amp = height * 0.08;
-        for (int x = -2; x <= width + 2; x += 4)
-            hill.push_back({double(x), base - amp * std::sin(double(h % 7) + layer * 1.7 + x * 6.28 / width)});
-        hill.push_back({double(width) + 2, double(height) + 2});
-        paint(img, polygon(hill), mix(p.fill, p.deep, layer / 2.0));
+    if (const Location* place = coverLocation(book)) {
+        img = cropScaled(locationBackground(*place), width, height);
+    } else {
+        img.verticalGradient(shade(p.accent, 1.2), p.deep);
     }
-    double r = std::min(width, height) * 0.22;
-    paint(img, circle(width / 2.0, height * 0.4, r * 1.3), withAlpha(p.glow, 60));
-    paint(img, circle(width / 2.0, height * 0.4, r), p.border);
-    paint(img, circle(width / 2.0, height * 0.4, r * 0.8), shade(p.accent, 1.1));
-    paint(img, regular(width / 2.0, height * 0.4, r * 0.55, 5), p.glow);
-    paint(img, outline(roundRect(3, 3, width - 6, height - 6, 8), 2), withAlpha(p.border, 200));
-    return img;
-}
-
-Image labelPicture(const std::string&, int width, int height, const std::string& colourKey) {
-    Rgba c = colorFor(colourKey);
-    Image img(width, height);
-    framedPanel(img, 1, std::min(width, height) / 3.0, 2.5, shade(c, 1.4), shade(c, 1.0), shade(c, 0.6));
-    paint(img, regular(width / 2.0, height / 2.0, height * 0.3, 5), shade(c, 1.6));
+    const double cx = width * (0.3 + 0.4 * double(hash64(book.id) % 100) / 100.0), cy = height * 0.32;
+    const double glowRadius = std::min(width, height) * 0.55;
+    for (int y = 0; y < height; ++y) {
+        const double t = std::clamp((double(y) / height - 0.55) / 0.45, 0.0, 1.0);
+        for (int x = 0; x < width; ++x) {
+            Rgba c = img.at(x, y);
+            auto towards = [](uint8_t v, uint8_t to, double k) { return uint8_t(std::lround(v * (1 - k) + to * k)); };
+            // The book's own hue over its scene, strongest in a soft glow.
+            const double g = std::max(0.0, 1 - std::hypot(x - cx, y - cy) / glowRadius);
+            const double tint = 0.18 + 0.3 * g * g;
+            c = {towards(c.r, p.glow.r, tint), towards(c.g, p.glow.g, tint), towards(c.b, p.glow.b, tint), 255};
+            const double edge = std::hypot((x - width / 2.0) / width, (y - height / 2.0) / height);
+            const double dark = std::min(0.85, t * t * 0.85 + std::max(0.0, edge - 0.45) * 0.9);
+            img.set(x, y, {towards(c.r, 14, dark), towards(c.g, 11, dark), towards(c.b, 28, dark), 255});
+        }
+    }
     return img;
 }
 

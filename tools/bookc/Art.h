@@ -1,6 +1,6 @@
 #pragma once
 // Generated art for a book: every portrait layer its characters can be drawn with, packed
-// into the atlases the meta names, plus location scenes, covers, logos, banners, card
+// into the atlases the meta names, plus location scenes, covers, banners, card
 // pictures and the skin sprites of the reading screen, in the book's palette and without
 // text, so that a sample book looks like one.
 #include "tools/bookc/BundleWriter.h"
@@ -29,7 +29,6 @@ std::vector<Atlas> characterAtlases(const Book& book, const Character& character
 Image locationBackground(const Location& location);
 Image cardPicture(const std::string& card, bool preview);
 Image coverPicture(const Book& book, int width, int height, const std::string& caption);
-Image labelPicture(const std::string& text, int width, int height, const std::string& colourKey);
 
 // Paths below "BaseResources/UI/Root" of the reading screen's skin for this book.
 std::vector<std::string> skinSpritePaths(const Book& book);

@@ -62,17 +62,15 @@ class BookPacker {
         BundleWriter w;
         std::string covers = root_ + "Preview/Covers/";
         std::string title = metaTitle();
-        w.add(covers + "Russian/PreviewCover.png", "sprite", encodePng(coverPicture(book_, 180, 270, title)));
-        w.add(covers + "Russian/LoadingCover.png", "sprite", encodePng(coverPicture(book_, 270, 480, title)));
+        // The covers carry no title: the game writes the book's name over them.
+        w.add(covers + "Russian/PreviewCover.png", "sprite", encodePng(coverPicture(book_, 400, 550, title)));
+        w.add(covers + "Russian/LoadingCover.png", "sprite", encodePng(coverPicture(book_, 512, 682, title)));
         for (auto& language : book_.languages) {
             std::string name = language.englishName;
-            w.add(covers + "Logo/" + name + "Logo.png", "sprite",
-                  encodePng(
-                      labelPicture(book_.id + " " + lower(name).substr(0, 2), 160, 60, book_.id + "/logo")));
             std::string banner = name == "Russian"
                                      ? root_ + "Preview/Banners/slider_banner.png"
                                      : root_ + "Preview/Banners/" + name + "/slider_banner_" + name + ".png";
-            w.add(banner, "sprite", encodePng(coverPicture(book_, 320, 120, title + " " + name)));
+            w.add(banner, "sprite", encodePng(coverPicture(book_, 640, 240, title + " " + name)));
         }
         for (auto& [language, strings] : compiled_.previewStrings)
             w.add(root_ + "Preview/Strings/" + language + ".json", "text", text(strings));

@@ -26,6 +26,8 @@ class ResourcesTest : public ::testing::Test {
                   R"({"pixelsPerUnit":32,"sprites":[{"name":"Happy","x":0,"y":0,"w":32,"h":32},
                                                     {"name":"Sad","x":32,"y":0,"w":32,"h":32,"pivotY":0}]})");
         dir.write("images/Faces/orphan.atlas.json", R"({"sprites":[]})");
+        dir.write("images/Theme/panel.png", pngHeader(64, 64));
+        dir.write("images/Theme/panel.atlas.json", R"({"border":[24,20,24,28]})"); // slices, no regions
         dir.write("sounds/click.wav", "RIFF");
         dir.write("fonts/FontJa/NotoSansJP-Regular SDF.ttf", "font");
         dir.write("localisation/LocalizTable.csv", "key,en\nhello,Hello\n");
@@ -72,6 +74,8 @@ TEST_F(ResourcesTest, LooksUpByPathNameAndKindFirstMatchWinning) {
         {"heart_icon1", AssetKind::Sprite, false, "images/Icons/heart_icon1"},
         {"faces", AssetKind::Atlas, false, "images/Faces/faces"},
         {"faces", AssetKind::Sprite, false, nullptr},
+        {"Theme/panel", AssetKind::Sprite, true, "images/Theme/panel"},
+        {"panel", AssetKind::Atlas, false, nullptr},
         {"NotoSansJP-Regular SDF", AssetKind::Font, false, "fonts/FontJa/NotoSansJP-Regular SDF"},
         {"LocalizTable", AssetKind::Text, false, "localisation/LocalizTable"},
         {"test_stories", AssetKind::Text, false, "data/test_stories"},
@@ -97,6 +101,9 @@ TEST_F(ResourcesTest, LooksUpByPathNameAndKindFirstMatchWinning) {
     EXPECT_EQ(faces->info.pixelsPerUnit, 32.0f);
     EXPECT_EQ(faces->info.findSprite("Sad")->x, 32);
     EXPECT_EQ(faces->info.findSprite("Sad")->pivotY, 0.0f);
+    const PixelBorder border = res.findByName("panel")->info.border;
+    EXPECT_EQ(std::vector<int>({border.left, border.bottom, border.right, border.top}),
+              std::vector<int>({24, 20, 24, 28}));
 
     std::vector<std::string> hearts;
     for (const ResourceEntry* e : res.findNameContaining("heart_icon", AssetKind::Sprite))

@@ -214,6 +214,34 @@ TEST_F(Controls, TextElementMeasuresWhatItDraws) {
     EXPECT_NEAR(laid.glyphs[3].position.x - laid.glyphs[0].position.x, 30, 1e-3);
 }
 
+// With a smallest size set, a text that does not fit its box is laid out at the largest
+// whole size that fits: a word wider than the box, or too many lines; never below the
+// smallest size. Fixed advance: half the size per glyph, lines of 1.2 times the size.
+TEST_F(Controls, TextShrinksToItsBoxDownToTheSmallestSize) {
+    struct Case {
+        const char* text;
+        Vec2 box;
+        float laidSize;
+    } cases[] = {
+        {"abcd", {100, 30}, 20},                        // fits at its own size
+        {"abcdefghijkl", {100, 30}, 16},                // one word: 12 glyphs in 100
+        {"ab cd ef gh", {50, 30}, 12},                  // two lines in 30
+        {"abcdefghijklmnopqrstuvwxyz", {100, 30}, 10},  // not even at the smallest size
+    };
+    for (const Case& c : cases) {
+        Object& o = rect("Caption", nullptr, {0, 0, c.box.x, c.box.y});
+        auto& t = o.addComponent<RichText>();
+        t.setFontSize(20);
+        t.setFontSizeMin(10);
+        t.setText(c.text);
+        const TextLayoutResult& laid = t.layout();
+        ASSERT_FALSE(laid.glyphs.empty());
+        EXPECT_EQ(laid.glyphs.front().size, c.laidSize) << c.text;
+        EXPECT_NEAR(t.preferredWidth(), 10.f * static_cast<float>(std::string(c.text).size()), 1e-3)
+            << "the preferred size keeps the font size";
+    }
+}
+
 TEST_F(Controls, TemplateFieldsLoadAndDumpBack) {
     auto tpl = Template::parse(R"({
       "name": "Panel", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],

@@ -153,5 +153,32 @@ TEST(SceneArt, LocationsCoverTheWholeBackgroundAndDifferFromEachOther) {
     }
 }
 
+// Each book's cover is its own picture: opaque at the asked size, and far from every other
+// book's cover on average (not one placeholder in another hue).
+TEST(CoverArt, EachBookHasItsOwnOpaqueCover) {
+    std::vector<std::pair<std::string, Image>> covers;
+    for (const char* id : kBooks) {
+        BuildResult build = buildFile(sampleBook(id));
+        ASSERT_TRUE(build.ok()) << id;
+        Image cover = coverPicture(build.book, 400, 550, "");
+        ASSERT_EQ(cover.width(), 400);
+        ASSERT_EQ(cover.height(), 550);
+        for (int y = 0; y < cover.height(); y += 7)
+            for (int x = 0; x < cover.width(); x += 7)
+                ASSERT_EQ(cover.at(x, y).a, 255) << id << " " << x << "," << y;
+        for (const auto& [other, picture] : covers) {
+            double diff = 0;
+            int n = 0;
+            for (int y = 0; y < 550; y += 5)
+                for (int x = 0; x < 400; x += 5, ++n) {
+                    const Rgba a = cover.at(x, y), b = picture.at(x, y);
+                    diff += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+                }
+            EXPECT_GT(diff / n, 30) << id << " against " << other;
+        }
+        covers.emplace_back(id, cover);
+    }
+}
+
 } // namespace
 } // namespace bookc::test

@@ -69,9 +69,10 @@ TEST(SampleBooks, ForestTaleWritesEveryBundleUnderItsKey) {
     auto preview = manifestPaths(serverFile(dir, expected[0]));
     for (const char* file :
          {"Preview/Covers/Russian/PreviewCover.png", "Preview/Covers/Russian/LoadingCover.png",
-          "Preview/Covers/Logo/EnglishLogo.png", "Preview/Covers/Logo/RussianLogo.png",
           "Preview/Banners/slider_banner.png", "Preview/Banners/English/slider_banner_English.png"})
         EXPECT_TRUE(preview.count(root + file)) << file;
+    // Covers carry no title and books no title logo: the game writes the localised name.
+    EXPECT_FALSE(preview.count(root + "Preview/Covers/Logo/EnglishLogo.png"));
 
     auto base = manifestPaths(serverFile(dir, expected[1]));
     const std::string ui = root + "BaseResources/UI/Root";
