@@ -8,7 +8,6 @@
 #include "foundation/PrefabFactory.h"
 #include "foundation/SaveLoadSystem.h"
 
-#include <cfenv>
 #include <cmath>
 
 namespace {
@@ -125,15 +124,6 @@ std::vector<CalendarTraker> CalendarHandler::ShownTrackers() {
     return *list;
 }
 
-int CalendarHandler::ShownHearts(int heartValue, float multiplier) {
-    const float product = static_cast<float>(heartValue) * multiplier;
-    const int mode = std::fegetround();
-    std::fesetround(FE_TONEAREST);
-    const float rounded = std::nearbyint(product);
-    std::fesetround(mode);
-    return static_cast<int>(rounded);
-}
-
 Page* CalendarHandler::SetValues(const std::any&) {
     engine::Ref<CalendarHandler> self = this;
     auto onClose = [self] {
@@ -144,7 +134,7 @@ Page* CalendarHandler::SetValues(const std::any&) {
     PostHideAction.add(*this, [](Page*) {
         // The home's message pop-up: under the pop-up parent, filled, not shown through an entry.
         if (InfoPopUpHandler* message = InfoPopUpHandler::CreateInfoPopUp(PrefabFactory::parentPopUp()))
-            message->SetValues(InfoConfig(Localiz::G("SocialNetworkResult")));
+            message->SetValues(InfoConfig(Localiz::G("SocialNetworkResult"), Localiz::G("GiftForPlayingTitle")));
     });
 
     const CalendarCatalogue values = valuesBox();
@@ -183,8 +173,7 @@ void CalendarHandler::FillCell(engine::Object& cell, int index, const std::vecto
             if (auto* t = o->getComponent<engine::TextElement>()) t->setText(text);
     };
     setText("DayNText", Localiz::G("DayCalendar") + " " + std::to_string(day.dayN));
-    setText("Bonuses/HeartsPanel/HeartsValueText",
-            std::to_string(ShownHearts(day.heartValue, values.calendarHeartsMultiplicator)));
+    setText("Bonuses/HeartsPanel/HeartsValueText", std::to_string(day.heartValue));
     setText("Bonuses/TicketsPanel/TicketsValueText", std::to_string(day.ticketValue));
     if (engine::Object* hearts = cell.findPath("Bonuses/HeartsPanel")) hearts->setActive(day.heartValue > 0);
     if (engine::Object* tickets = cell.findPath("Bonuses/TicketsPanel"))

@@ -17,7 +17,8 @@ struct CalendarCatalogue {
     bool toEnableCalendar = false;
     int maxLimitDaysToShowCalendar = 0;
     std::vector<CalendarBonusConfig> configs;
-    float calendarHeartsMultiplicator = 1.0f; // multiplies the shown hearts only
+    // Read with the catalogue; a cell shows the hearts the day credits, not this multiple.
+    float calendarHeartsMultiplicator = 1.0f;
 };
 
 class CalendarHandler : public BaseUnit {
@@ -46,8 +47,6 @@ class CalendarHandler : public BaseUnit {
     static CalendarCatalogue valuesBox();
     // The trackers the pop-up shows: all, or from the last day 1 on when there are more than 7.
     static std::vector<CalendarTraker> ShownTrackers();
-    // The hearts a cell shows: the gift times the multiplier, halves rounded to even.
-    static int ShownHearts(int heartValue, float multiplier);
 
     Page* SetValues(const std::any& data) override;
     void OnEndAnimation();

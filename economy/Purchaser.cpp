@@ -1,5 +1,7 @@
 #include "economy/Purchaser.h"
 
+#include "economy/StorePurchasePlatform.h"
+
 #include "engine/base/NumberText.h"
 #include "foundation/Culture.h"
 #include "foundation/OwnDebug.h"
@@ -76,8 +78,8 @@ double Purchaser::DecimalPrice(float price) {
 std::string Purchaser::GetPriceByID(const std::string& id) const {
     const InAppData* data = built(id);
     if (!data) return "";
-    return engine::number::formatFloat(data->saleItemSet->priceInGBP, CultureInfo::Current().decimalMark) +
-           " gold";
+    return StorePurchase::PriceText(
+        engine::number::formatFloat(data->saleItemSet->priceInGBP, CultureInfo::Current().decimalMark));
 }
 
 double Purchaser::GetLocalizedPriceInDecimal(const std::string& id) const {

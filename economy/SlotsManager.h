@@ -36,6 +36,8 @@ class SlotsManager : public BaseUnit {
     engine::Ref<engine::Object> rewardPanelPopUp;
     engine::Ref<engine::Object> ticketsRewardTransform, heartsRewardTransform;
     engine::Ref<engine::TextElement> ticketsRewardValue, heartsRewardValue;
+    // The win panel's header: a win, or a spin that won nothing.
+    engine::Ref<engine::TextElement> winHeaderText;
     float popUpSpeed = 3;
     engine::Ref<engine::Image> jokerImage;
     engine::AssetRef jackPot{"sprite", ""}, superJackPot{"sprite", ""};
@@ -111,6 +113,7 @@ class SlotsManager : public BaseUnit {
         v("speenX5Button", speenX5Button);
         v("claimButton", claimButton);
         v("rewardPanelPopUp", rewardPanelPopUp);
+        v("winHeaderText", winHeaderText);
         v("ticketsRewardTransform", ticketsRewardTransform);
         v("heartsRewardTransform", heartsRewardTransform);
         v("ticketsRewardValue", ticketsRewardValue);

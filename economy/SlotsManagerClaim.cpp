@@ -4,6 +4,7 @@
 #include "economy/DiamondsLauncher.h"
 #include "economy/RewardsLinks.h"
 #include "economy/SlotsManager.h"
+#include "foundation/Localiz.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/SoundController.h"
@@ -45,6 +46,10 @@ engine::Routine SlotsManager::RunWinPopUp() {
             plate->setLocalScale({1, 1, 1});
         }
         if (text) text->setText(std::to_string(Won(playerPayoffDictionary, section)));
+    }
+    if (engine::TextElement* header = winHeaderText.get()) {
+        const bool won = Won(playerPayoffDictionary, EShopSection::Hearts) + Won(playerPayoffDictionary, EShopSection::Tickets) > 0;
+        header->setText(Localiz::G(won ? "SlotsWinTitle" : "SlotsNoWinTitle"));
     }
     panel->setLocalScale({0, 0, 0});
     panel->setActive(true);

@@ -158,8 +158,8 @@ void StorePacksHandler::SetPriceInfo() {
         return;
     }
     const int profit = inAppData->saleItemSet ? inAppData->saleItemSet->profitValue : 0;
-    setCrossedText(CrossedOutPrice(Localiz::GetLocalPriceInDecimal(inAppData->marketID), profit,
-                                   CultureInfo::Current().decimalMark));
+    setCrossedText(StorePurchase::PriceText(CrossedOutPrice(Localiz::GetLocalPriceInDecimal(inAppData->marketID),
+                                                            profit, CultureInfo::Current().decimalMark)));
 }
 
 void StorePacksHandler::SetHeartsAndTicketsValues() {

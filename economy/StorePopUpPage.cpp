@@ -5,6 +5,7 @@
 #include "economy/StoreHandler.h"
 #include "economy/StorePacksHandler.h"
 #include "engine/core/Engine.h"
+#include "foundation/Localiz.h"
 #include "foundation/PrefabFactory.h"
 
 #include <stdexcept>
@@ -16,6 +17,10 @@ StorePopUpPage* StorePopUpPage::Create(EShopSection currencyType, PurchaseSource
     popUp->PostHideAction.add(*popUp, [](Page* page) {
         if (page) engine::destroy(page->object());
     });
+    if (engine::TextElement* title = popUp->titleText.get())
+        title->setText(Localiz::G(currencyType == EShopSection::Tickets ? "StorePopUpTitleTickets"
+                                                                        : "StorePopUpTitleHearts"));
+    if (engine::TextElement* message = popUp->messageText.get()) message->setText(Localiz::G("StorePopUpText"));
     engine::Ref<StorePopUpPage> self = popUp;
     if (engine::Button* button = popUp->backdrop.get())
         button->onClick().add(*popUp, [self] {

@@ -21,13 +21,21 @@ void DesktopStorePurchasePlatform::Purchase(const InAppData& product, PurchaseSo
     if (done) done(receipt);
 }
 
+std::string IStorePurchasePlatform::PriceText(const std::string& amount) const {
+    return DesktopStorePurchasePlatform::CurrencySign + amount;
+}
+
+IStorePurchasePlatform& StorePurchase::Store() {
+    static DesktopStorePurchasePlatform desktop;
+    return platform ? *platform : desktop;
+}
+
 void StorePurchase::BuyProduct(const InAppData* product, PurchaseSourceEnum source) {
     if (!product) {
         OwnDebug::LogError("BuyProduct: no product");
         return;
     }
-    static DesktopStorePurchasePlatform desktop;
-    IStorePurchasePlatform& store = platform ? *platform : desktop;
+    IStorePurchasePlatform& store = Store();
     InAppData bought = *product; // the catalogue entry may not outlive an asynchronous answer
     store.Purchase(bought, source, [bought](const std::optional<StorePurchaseReceipt>& receipt) {
         if (receipt)

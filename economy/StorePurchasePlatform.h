@@ -24,6 +24,9 @@ class IStorePurchasePlatform {
     // Calls `done` with the receipt once the product is paid for, with none when the
     // purchase failed or was cancelled.
     virtual void Purchase(const InAppData& product, PurchaseSourceEnum source, Done done) = 0;
+    // A price as the store writes it in its currency, the amount given as a number text;
+    // unless a store writes its own, the desktop currency's sign before it: "£4.99".
+    virtual std::string PriceText(const std::string& amount) const;
 };
 
 class DesktopStorePurchasePlatform : public IStorePurchasePlatform {
@@ -31,12 +34,17 @@ class DesktopStorePurchasePlatform : public IStorePurchasePlatform {
     // The catalogue's price in the publisher platform's currency, under a new transaction id.
     void Purchase(const InAppData& product, PurchaseSourceEnum, Done done) override;
     static constexpr const char* CurrencyCode = "GBP";
+    static constexpr const char* CurrencySign = "£";
 };
 
 struct StorePurchase {
     // The platform in use; none: the desktop one.
     static inline IStorePurchasePlatform* platform = nullptr;
 
+    // The platform in use, the desktop one unless another is set.
+    static IStorePurchasePlatform& Store();
+    // A price as the platform in use writes it.
+    static std::string PriceText(const std::string& amount) { return Store().PriceText(amount); }
     // Buys the product; none (a product missing from the catalogue) buys nothing.
     static void BuyProduct(const InAppData* product, PurchaseSourceEnum source);
     // A completed payment: credits the product, then reports the payment (and, for a pack

@@ -1,5 +1,7 @@
 #include "foundation/Getter.h"
 
+#include "engine/render/UiAssets.h"
+
 #include "engine/core/Engine.h"
 #include "engine/render/ImageCodec.h"
 #include "foundation/BaseUnit.h"
@@ -31,17 +33,11 @@ void appendSprites(const engine::ResourceEntry& entry, std::vector<UISpritePtr>&
     auto texture = decode(entry);
     if (!texture) return;
     if (entry.info.kind != engine::AssetKind::Atlas) {
-        out.push_back(engine::Sprite::fromTexture(texture, entry.info.name));
+        out.push_back(engine::spriteOf(texture, entry.info));
         return;
     }
-    for (const engine::SpriteRegion& r : entry.info.sprites) {
-        auto s = std::make_shared<engine::Sprite>();
-        s->texture = texture;
-        // Regions count from the picture's top; sprites from its bottom.
-        s->rect = {float(r.x), float(texture->height() - r.y - r.h), float(r.w), float(r.h)};
-        s->name = r.name;
-        out.push_back(std::move(s));
-    }
+    for (const engine::SpriteRegion& r : entry.info.sprites)
+        out.push_back(engine::spriteOf(texture, entry.info, &r));
 }
 
 } // namespace
@@ -84,8 +80,7 @@ UISpritePtr UIResourceFolders::LoadSprite(const std::string& path) {
     if (!resources) return nullptr;
     const engine::ResourceEntry* entry = resources->findByPath(path, engine::AssetKind::Sprite);
     if (!entry) return nullptr;
-    auto texture = decode(*entry);
-    return texture ? engine::Sprite::fromTexture(texture, entry->info.name) : nullptr;
+    return engine::spriteOf(decode(*entry), entry->info);
 }
 
 bool UIResourceFolders::EngineChanged(uint32_t& loadedFor) {

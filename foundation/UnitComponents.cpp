@@ -7,6 +7,7 @@
 #include "foundation/MenuController.h"
 #include "foundation/OnClickButtonAnimation.h"
 #include "foundation/Page.h"
+#include "foundation/PageCloseButton.h"
 #include "foundation/PressFeedback.h"
 #include "foundation/SafeArea.h"
 #include "foundation/SizeFitters.h"
@@ -59,6 +60,7 @@ void RegisterUnitComponents() {
     registerComponent<ThembleImage, ThembleItem>("ThembleImage");
     registerComponent<LocalizedText, engine::Component>("LocalizedText");
     registerComponent<TextLocalizeHandler, engine::Component>("TextLocalizeHandler");
+    registerComponent<PageCloseButton, engine::Component>("PageCloseButton");
     registerComponent<SoundController, engine::Component>("SoundController");
     registerComponent<VersionedSpriteLoader, engine::Component>("VersionedSpriteLoader");
 }

@@ -1,6 +1,7 @@
 // The book's skin of the reading screen: counters, karma plate, button faces, plates and
 // frames from the book's base-resources bundle, and the text colours of the standard dress.
 #include "reading/UIBookInfo.h"
+#include "engine/render/UiAssets.h"
 
 #include "engine/base/TextUtil.h"
 #include "engine/core/Engine.h"
@@ -48,8 +49,7 @@ SpritePtr SkinSprite(const engine::Bundle* bundle, const std::string& path) {
     SpritePtr sprite = LoadBundleSprite(bundle, path);
     if (!sprite || !bundle) return sprite;
     if (const engine::AssetInfo* asset = bundle->find(path, engine::AssetKind::Sprite)) {
-        const engine::PixelBorder& b = asset->border;
-        sprite->border = {float(b.left), float(b.bottom), float(b.right), float(b.top)};
+        sprite->border = engine::spriteBorder(asset->border);
     }
     return sprite;
 }

@@ -4,13 +4,26 @@
 
 namespace engine {
 
-namespace {
-
 SpriteBorder spriteBorder(const PixelBorder& b) {
     return {float(b.left), float(b.bottom), float(b.right), float(b.top)};
 }
 
-} // namespace
+std::shared_ptr<Sprite> spriteOf(std::shared_ptr<const Texture> texture, const AssetInfo& info,
+                                 const SpriteRegion* region, std::string name) {
+    if (!texture) return nullptr;
+    if (!region) {
+        auto out = Sprite::fromTexture(texture, name.empty() ? info.name : std::move(name));
+        out->border = spriteBorder(info.border);
+        return out;
+    }
+    auto out = std::make_shared<Sprite>();
+    out->rect = {float(region->x), float(texture->height() - region->y - region->h), float(region->w),
+                 float(region->h)};
+    out->border = spriteBorder(region->border);
+    out->texture = std::move(texture);
+    out->name = name.empty() ? region->name : std::move(name);
+    return out;
+}
 
 UiAssets::UiAssets(const Resources* resources, DecodeLimits limits) : resources_(resources), cache_(limits) {}
 
@@ -54,21 +67,9 @@ std::shared_ptr<const Sprite> UiAssets::sprite(std::string_view path) {
     }
     if (region.empty()) {
         if (const ResourceEntry* e = resources_->find(file, AssetKind::Sprite))
-            if (auto tex = loadTexture(*e)) {
-                out = Sprite::fromTexture(tex, std::string(path));
-                out->border = spriteBorder(e->info.border);
-            }
+            out = spriteOf(loadTexture(*e), e->info, nullptr, std::string(path));
     } else if (const ResourceEntry* e = resources_->find(file, AssetKind::Atlas)) {
-        const SpriteRegion* r = e->info.findSprite(region);
-        auto tex = r ? loadTexture(*e) : nullptr;
-        if (tex) {
-            out = std::make_shared<Sprite>();
-            out->texture = tex;
-            // Regions count from the picture's top; sprite rects from its bottom.
-            out->rect = {float(r->x), float(tex->height() - r->y - r->h), float(r->w), float(r->h)};
-            out->border = spriteBorder(r->border);
-            out->name = std::string(path);
-        }
+        if (const SpriteRegion* r = e->info.findSprite(region)) out = spriteOf(loadTexture(*e), e->info, r, std::string(path));
     }
     if (out) loaded_[std::string(path)] = out;
     return out;

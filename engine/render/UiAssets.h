@@ -16,6 +16,13 @@
 
 namespace engine {
 
+// A sliced drawing's border from a picture's pixel border.
+SpriteBorder spriteBorder(const PixelBorder& border);
+// A sprite of the whole texture, or of one region of an atlas (regions count from the
+// picture's top), with the slice border its description gives.
+std::shared_ptr<Sprite> spriteOf(std::shared_ptr<const Texture> texture, const AssetInfo& info,
+                                 const SpriteRegion* region = nullptr, std::string name = {});
+
 class UiAssets {
   public:
     // `resources` may be null (only added sprites are found); it must outlive this.

@@ -8,6 +8,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import generate_images  # noqa: E402
+import generate_theme  # noqa: E402
 from generate_images import hexc, render, rounded_box  # noqa: E402
 
 generate_images.OUT = os.path.join(generate_images.OUT, "Rewards")
@@ -68,16 +69,16 @@ def tick(x, y):
         t = max(0.0, min(1.0, (px * dx + py * dy) / (dx * dx + dy * dy)))
         return math.hypot(px - t * dx, py - t * dy)
     if min(seg(-0.22, 0.0, -0.06, 0.16), seg(-0.06, 0.16, 0.24, -0.16)) < 0.06:
-        return hexc("#FFFFFF")
-    return hexc("#3BB273")
+        return hexc(generate_theme.CREAM)
+    return hexc("#5FAE6B")
 
 
 def lock(x, y):
     u, v = x - 0.5, y - 0.5
     if rounded_box(x, y, 0.5, 0.62, 0.3, 0.22, 0.06) <= 0:
-        return hexc("#2B2D42") if math.hypot(u, v - 0.1) < 0.06 else hexc("#B8BCD0")
+        return hexc("#2E2948") if math.hypot(u, v - 0.1) < 0.06 else hexc(generate_theme.GOLD)
     if abs(math.hypot(u, v + 0.02) - 0.19) < 0.05 and v < 0.02:
-        return hexc("#B8BCD0")
+        return hexc(generate_theme.GOLD)
     return None
 
 
@@ -85,9 +86,15 @@ if __name__ == "__main__":
     render("slot_joker", 128, 128, joker)
     render("jackpot_badge", 160, 160, star("#F5B83D"))
     render("super_jackpot_badge", 160, 160, star("#E8445A", 8, 0.6))
-    render("calendar_day", 96, 96, plate("#F4F1FF", "#D9D3FA"))
-    render("calendar_day_last", 96, 96, plate("#FFF3D6", "#F5B83D"))
-    render("calendar_today", 96, 96, stroke("#6B5CE8"))
-    render("calendar_today_last", 96, 96, stroke("#E8445A"))
+    # Day plates and today's ring, nine-sliced in the interface kit's look.
+    generate_theme.OUT = generate_images.OUT
+    theme_render, framed = generate_theme.render, generate_theme.framed
+    theme_render("calendar_day", 96, 96, framed(96, 96, 24, "#38325E", "#2A2546", edge="#4A4270", line=2),
+                 [32, 32, 32, 32])
+    theme_render("calendar_day_last", 96, 96, framed(96, 96, 24, "#5A4A2E", "#3A2F24"), [32, 32, 32, 32])
+    theme_render("calendar_today", 96, 96, framed(96, 96, 24, "#000000", "#000000", line=5, gloss=False, fill=False),
+                 [32, 32, 32, 32])
+    theme_render("calendar_today_last", 96, 96, framed(96, 96, 24, "#000000", "#000000", edge="#E8587F", line=5,
+                                                       gloss=False, fill=False), [32, 32, 32, 32])
     render("check_mark", 64, 64, tick)
     render("card_lock", 96, 96, lock)

@@ -68,8 +68,9 @@ def cover(d):
     return 1.0 if d <= 0 else 0.0
 
 
-def framed(w, h, r, top, bottom, edge=GOLD, line=3, margin=1, gloss=True):
-    """A rounded panel: vertical gradient inside, a `line`-wide border, a faint gloss."""
+def framed(w, h, r, top, bottom, edge=GOLD, line=3, margin=1, gloss=True, fill=True):
+    """A rounded panel: vertical gradient inside (or clear), a `line`-wide border, a faint
+    gloss."""
     top, bottom, edge = hexc(top), hexc(bottom), hexc(edge) if edge else None
 
     def shade(x, y):
@@ -81,8 +82,8 @@ def framed(w, h, r, top, bottom, edge=GOLD, line=3, margin=1, gloss=True):
         if gloss and y < margin + line + 10 and d < -line:
             c = mix(c, (1, 1, 1, 1), 0.06 * (1 - (y - margin) / (line + 10)))
         if edge and d > -line:
-            c = edge
-        return c
+            return edge
+        return c if fill else None
     return shade
 
 
@@ -115,6 +116,16 @@ def card_frame(w, r, outside, line=3):
         if d > 0:
             return back
         return gold if d > -line else None
+    return shade
+
+
+def fade(h, color, towards):
+    """A vertical fade from clear to the colour (towards "bottom" or "top")."""
+    c = hexc(color)
+
+    def shade(x, y):
+        t = y / h if towards == "bottom" else 1 - y / h
+        return c[:3] + (t ** 1.5,)
     return shade
 
 
@@ -253,6 +264,9 @@ if __name__ == "__main__":
     render("button_tickets", 96, 96, framed(96, 96, 26, "#F8CD72", "#D4922A", edge="#8E6A2C"), [34, 34, 34, 34])
     render("button_success", 96, 96, framed(96, 96, 26, "#76C382", "#3E8A4B"), [34, 34, 34, 34])
     render("button_disabled", 96, 96, framed(96, 96, 26, "#6B6480", "#534D66", edge="#857D9C"), [34, 34, 34, 34])
+    # The store tiles' buy buttons, looked up by name.
+    for name, top_, bottom_ in (("buttonPurple", "#5C4B93", "#392E66"), ("buttonGreen", "#76C382", "#3E8A4B")):
+        render("../Store/" + name, 96, 96, framed(96, 96, 26, top_, bottom_), [34, 34, 34, 34])
     # Small plates: badges, counters, chips.
     render("pill", 48, 48, framed(48, 48, 18, "#221D38", "#16122A", line=2, gloss=False), [20, 20, 20, 20])
     render("pill_hearts", 48, 48, framed(48, 48, 18, "#EE7396", "#C8456B", edge=CREAM, line=2, gloss=False),
@@ -266,6 +280,7 @@ if __name__ == "__main__":
     render("bar_bottom", 16, 64, bar(64, "#1B1631", "#2A2446", "top"), [4, 6, 4, 6])
     render("glow_gold", 128, 128, glow(GOLD, 128))
     render("background", 270, 480, night(270, 480))
+    render("fade_down", 8, 128, fade(128, "#16122A", "bottom"))
     render("glow_rose", 128, 128, glow("#E8587F", 128))
     # Icons.
     for name, glyph in [("icon_back", back_glyph), ("icon_close", close_glyph), ("icon_home", home_glyph),

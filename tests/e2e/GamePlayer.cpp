@@ -29,12 +29,11 @@ std::string PathOf(engine::Object* o) {
 EndChapterHandler* Player::endPage() const { return shown<EndChapterHandler>(); }
 
 bool Player::visibleOnScreen(engine::Object& page) const {
-    // What a tap at its centre reaches is the page or something on it.
-    for (engine::Object* o = run->topAt([&] {
-             auto c = engine::RectTransform(page).worldCorners();
-             return (c[0] + c[2]) * 0.5f;
-         }());
-         o; o = o->parent())
+    // Its centre is on the screen and what a tap there reaches is the page or something on it.
+    auto c = engine::RectTransform(page).worldCorners();
+    const engine::Vec2 centre = (c[0] + c[2]) * 0.5f;
+    if (centre.x < 0 || centre.y < 0 || centre.x >= 1080 || centre.y >= 1920) return false;
+    for (engine::Object* o = run->topAt(centre); o; o = o->parent())
         if (o == &page) return true;
     return false;
 }

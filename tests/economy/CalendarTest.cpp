@@ -64,8 +64,9 @@ TEST_F(Calendar, FirstStartShowsSevenDaysAndClosingCreditsTheFirstGiftOnce) {
         perRow.push_back(row->childCount());
     EXPECT_EQ(perRow, (std::vector<size_t>{2, 2, 2, 1}));
     EXPECT_EQ(shown[0].day, Localiz::G("DayCalendar") + " 1");
-    EXPECT_EQ(shown[0].hearts, "8") << "5 x 1.5 = 7.5, halves to even";
-    EXPECT_EQ(shown[1].hearts, "4") << "3 x 1.5 = 4.5, halves to even";
+    // A cell shows what its day credits: the catalogue's multiplier of 1.5 does not inflate it.
+    EXPECT_EQ(shown[0].hearts, "5");
+    EXPECT_EQ(shown[1].hearts, "3");
     EXPECT_FALSE(shown[1].ticketsShown) << "a day without tickets hides its panel";
     EXPECT_TRUE(shown[0].ticketsShown);
     EXPECT_TRUE(shown[0].today);
@@ -81,7 +82,7 @@ TEST_F(Calendar, FirstStartShowsSevenDaysAndClosingCreditsTheFirstGiftOnce) {
     EXPECT_EQ(sls->Tickets, tickets + 1);
     EXPECT_TRUE(trackers()[0].hasReceivedDailyBonus);
     EXPECT_EQ(takeMessages(), (std::vector<std::pair<std::string, std::string>>{
-                                  {Localiz::G("Warning"), Localiz::G("SocialNetworkResult")}}));
+                                  {Localiz::G("GiftForPlayingTitle"), Localiz::G("SocialNetworkResult")}}));
     // The mark is in the stored save already (the credit saved it).
     EXPECT_NE(settings.getString("Data").find("\"hasReceivedDailyBonus\":true"), std::string::npos);
 

@@ -53,15 +53,15 @@ TEST_F(ProductCatalogue, AFailedBuildLeavesPricesEmptyAndIsRetried) {
     ShopInfo::storePacks = [this] { return &packs; };
     engine::Engine::current()->findComponent<Purchaser>()->StartInit();
     EXPECT_TRUE(Purchaser::isInit);
-    EXPECT_EQ(Localiz::GetLocalPrice("sex_credits.1"), "0.99 gold");
+    EXPECT_EQ(Localiz::GetLocalPrice("sex_credits.1"), "£0.99");
 }
 
 TEST_F(ProductCatalogue, PriceTextFollowsTheDeviceDecimalMark) {
-    EXPECT_EQ(Localiz::GetLocalPrice("sex_credits.3"), "4.5 gold");
-    EXPECT_EQ(Localiz::GetLocalPrice("pack.mixed.big"), "150 gold");
+    EXPECT_EQ(Localiz::GetLocalPrice("sex_credits.3"), "£4.5");
+    EXPECT_EQ(Localiz::GetLocalPrice("pack.mixed.big"), "£150");
     EXPECT_EQ(Localiz::GetLocalPrice("no.such.pack"), "");
     CultureInfo::SetCurrent("ru-RU");
-    EXPECT_EQ(Localiz::GetLocalPrice("sex_credits.3"), "4,5 gold");
+    EXPECT_EQ(Localiz::GetLocalPrice("sex_credits.3"), "£4,5");
     CultureInfo::SetCurrent("");
 }
 

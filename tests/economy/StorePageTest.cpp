@@ -79,8 +79,8 @@ TEST_F(StorePage, PackTilesShowPricesAmountsAndRibbons) {
     step(30);
     auto tiles = tilesUnder(*StoreHandler::Store->parent);
     StorePacksHandler& small = *tiles[0];
-    EXPECT_EQ(small.priceValueTMP->text(), "4.99 gold");
-    EXPECT_EQ(small.crossedPriceValueTMP->text(), "6.49");
+    EXPECT_EQ(small.priceValueTMP->text(), "£4.99");
+    EXPECT_EQ(small.crossedPriceValueTMP->text(), "£6.49") << "the crossed price in the currency too";
     EXPECT_EQ(small.heartsValueTMP->text(), "20");
     EXPECT_EQ(small.ticketsValueTMP->text(), "5");
     EXPECT_TRUE(small.theBest->activeSelf());
