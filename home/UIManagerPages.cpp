@@ -34,11 +34,12 @@ void setSelected(const engine::Ref<OnClickButtonAnimation>& button, bool on) {
         if (engine::Object* mark = b->object().findChild("Selected")) mark->setActive(on);
 }
 
-// Drawn at all: active and not faded out.
+// In front and staying: active, not faded out and not on its way out (a fading-out pop-up
+// already lets taps through).
 bool onScreen(engine::Object& o) {
     if (!o.activeInHierarchy() || o.isPendingDestroy()) return false;
     const engine::OpacityGroup* group = o.getComponent<engine::OpacityGroup>();
-    return !group || group->alpha() > 0;
+    return !group || (group->alpha() > 0 && group->blocksPointer());
 }
 
 // The pop-up's own close button: the first live "CloseButton" in it.

@@ -95,6 +95,7 @@ TEST_F(Accounts, APackBoughtInTheStoreIsReportedOnceWithItsTransaction) {
     run->run(2); // the tiles' entry animations
     OnClickButtonAnimation* press = tile->object().getComponentInChildren<OnClickButtonAnimation>(true);
     ASSERT_NE(press, nullptr);
+    ASSERT_TRUE(run->scrollIntoView(press->object())) << "the pack's row scrolled up to be tapped";
     ASSERT_TRUE(run->tap(press->object()));
     ASSERT_TRUE(run->runUntil([&] { return SaveLoadSystem::Instance->Hearts > hearts; }, 5));
     run->run(1);

@@ -349,7 +349,7 @@ bool GameRun::atHome() const {
     if (!manager || manager->currentMenuState != MenuStates::Home || GameloadingScreenHandler::LoadingScreen)
         return false;
     // A book opened in this run has been closed again when its screen is hidden.
-    return !UIBookInfo::Instance || !UIBookInfo::Instance->BookIsOpened;
+    return live<UIBookInfo>() == nullptr;
 }
 
 std::optional<std::string> GameRun::openBook() const {

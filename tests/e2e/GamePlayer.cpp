@@ -1,5 +1,6 @@
 #include "GamePlayer.h"
 
+#include "engine/ui/OpacityGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextElement.h"
 #include "foundation/ButtonTemplateHandler.h"
@@ -36,6 +37,13 @@ bool Player::visibleOnScreen(engine::Object& page) const {
     for (engine::Object* o = run->topAt(centre); o; o = o->parent())
         if (o == &page) return true;
     return false;
+}
+
+bool Player::coversScreen(engine::Object& page) const {
+    const engine::Rect r = engine::RectTransform(page).worldBounds();
+    const engine::OpacityGroup* group = page.getComponent<engine::OpacityGroup>();
+    if (group && group->alpha() <= 0) return false;
+    return r.w > 0 && r.h > 0 && r.x < 1080 && r.xMax() > 0 && r.y < 1920 && r.yMax() > 0;
 }
 
 engine::Object* Player::closeButton(engine::Object& page) const {

@@ -38,6 +38,17 @@ class Player {
         T* page = shown<T>();
         return page && visibleOnScreen(page->object()) ? page : nullptr;
     }
+    // Some live page of that type still covers part of the screen (left pages slide or
+    // fade away first).
+    template <class T> bool onScreen() const {
+        bool any = false;
+        run->engine().visitAll([&](engine::Object& o) {
+            if (any || !o.activeInHierarchy()) return false;
+            if (o.getComponent<T>() && coversScreen(o)) any = true;
+            return !any;
+        });
+        return any;
+    }
     EndChapterHandler* endPage() const;
     // The close button of a page or pop-up: its first live "CloseButton".
     engine::Object* closeButton(engine::Object& page) const;
@@ -60,6 +71,7 @@ class Player {
 
   private:
     bool visibleOnScreen(engine::Object& page) const;
+    bool coversScreen(engine::Object& page) const;
     std::string tag_;
     std::set<std::string> shot_;
 };

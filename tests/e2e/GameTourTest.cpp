@@ -122,7 +122,7 @@ TEST_P(Tour, ReadsOnIntoTheSecondChapterAndVisitsEveryScreen) {
     run->run(2);
     player->shoot("preview");
     player->tap(player->closeButton(player->shown<PreviewBookHandler>()->object()));
-    EXPECT_TRUE(run->runUntil([&] { return player->shown<PreviewBookHandler>() == nullptr; }, 5)) << "preview left";
+    EXPECT_TRUE(run->runUntil([&] { return !player->onScreen<PreviewBookHandler>(); }, 5)) << "preview left";
 
     // The store, left by its close button.
     player->tap(run->find("StoreButton"));
@@ -130,7 +130,7 @@ TEST_P(Tour, ReadsOnIntoTheSecondChapterAndVisitsEveryScreen) {
     run->run(2);
     player->shoot("store");
     player->tap(player->closeButton(player->shownPage<StoreHandler>()->object()));
-    EXPECT_TRUE(run->runUntil([&] { return player->shownPage<StoreHandler>() == nullptr; }, 5)) << "store left";
+    EXPECT_TRUE(run->runUntil([&] { return !player->onScreen<StoreHandler>(); }, 5)) << "store left";
 
     // The slot machine, left by the bottom bar's Back.
     player->tap(run->find("SlotsButton"));
@@ -138,7 +138,7 @@ TEST_P(Tour, ReadsOnIntoTheSecondChapterAndVisitsEveryScreen) {
     run->run(3);
     player->shoot("slots");
     player->tap(run->find("BackButton"));
-    EXPECT_TRUE(run->runUntil([&] { return player->shownPage<SlotsManager>() == nullptr; }, 5)) << "slots left";
+    EXPECT_TRUE(run->runUntil([&] { return !player->onScreen<SlotsManager>(); }, 5)) << "slots left";
 
     // The card collection, left by the back key.
     player->tap(run->find("CardsButton"));
@@ -146,7 +146,7 @@ TEST_P(Tour, ReadsOnIntoTheSecondChapterAndVisitsEveryScreen) {
     run->run(3);
     player->shoot("cards");
     run->pressEscape();
-    EXPECT_TRUE(run->runUntil([&] { return player->shownPage<CollectionCardPage>() == nullptr; }, 5)) << "cards left";
+    EXPECT_TRUE(run->runUntil([&] { return !player->onScreen<CollectionCardPage>(); }, 5)) << "cards left";
 
     // The chat library. Reading it takes an author's account, whose making is not built
     // here: the player is one already.
@@ -157,7 +157,7 @@ TEST_P(Tour, ReadsOnIntoTheSecondChapterAndVisitsEveryScreen) {
     run->run(2);
     player->shoot("chat_library");
     player->tap(player->closeButton(player->shown<MyLibrary>()->object()));
-    EXPECT_TRUE(run->runUntil([&] { return player->shown<MyLibrary>() == nullptr; }, 5)) << "library left";
+    EXPECT_TRUE(run->runUntil([&] { return !player->onScreen<MyLibrary>(); }, 5)) << "library left";
 
     ASSERT_TRUE(run->runUntil([&] { return run->atHome(); }, 5));
     run->run(1);

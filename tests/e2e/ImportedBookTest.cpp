@@ -52,6 +52,8 @@ TEST(ImportedBook, TheGameOpensItAndReadsItByTaps) {
     GameRun run(world, world.defaults());
     ASSERT_TRUE(run.runUntil([&] { return run.openBook().has_value(); }, 120));
     EXPECT_EQ(run.openBook(), std::optional<std::string>("Orchard"));
+    // The day's gift of the bonus calendar comes over the first book: taken first.
+    run.dismissStartPopUps();
 
     // The book's intro asks the hero's name, offering the book's own default.
     ASSERT_TRUE(run.runUntil([&] { return run.visible("TypeYourName"); }, 20));

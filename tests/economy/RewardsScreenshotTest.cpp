@@ -86,8 +86,9 @@ TEST_F(RewardsScreenshot, CalendarOnTheSecondDay) {
     const auto tick = at(px, bounds(*day1.findPath("Check")).center() + engine::Vec2{14, 0});
     EXPECT_GT(tick[1], tick[0] + 60) << "day 1 carries the green tick";
     const engine::Rect today = bounds(*day2.findPath("CurrentDay"));
-    const auto marker = at(px, {today.center().x, today.y + 5});
-    EXPECT_GT(marker[2], marker[1] + 60) << "day 2 has the violet today marker";
+    const auto marker = at(px, {today.center().x, today.y + 2});
+    EXPECT_GT(marker[0], marker[2] + 40) << "day 2 has the gold today ring";
+    EXPECT_GT(marker[1], marker[2] + 20) << "day 2 has the gold today ring";
 }
 
 TEST_F(RewardsScreenshot, CardCollectionWithTwoCards) {
@@ -142,7 +143,8 @@ TEST_F(RewardsScreenshot, SlotMachineShowingAWin) {
     const engine::Rect window = bounds(*slots.rewardPanelPopUp->findPath("Window"));
     EXPECT_NEAR(window.center().x, 540, 1);
     const auto corner = at(px, {window.x + 30, window.y + 30});
-    EXPECT_GT(corner[0], 240) << "the win window is white";
+    EXPECT_LT(corner[0], 80) << "the win window is a dark panel";
+    EXPECT_GT(corner[2], corner[0]) << "the win window is a dark panel";
     const auto dimmed = at(px, {40, 40});
     EXPECT_LT(dimmed[0], 80) << "the page behind is dimmed";
 }

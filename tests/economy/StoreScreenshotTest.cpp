@@ -69,11 +69,11 @@ TEST_F(StoreScreenshot, StorePageShowsTheBlocksInColumns) {
     EXPECT_NEAR(heart1.w, (1080 - 110) / 3.0, 1) << "hearts in three columns";
     EXPECT_NEAR(small.y, big.y, 1) << "side by side";
     EXPECT_GT(small.y, heart1.yMax()) << "mixed block above the hearts block";
-    // The buy button: the paid plate's violet under the price.
+    // The buy button: the paid plate's violet under the price, inside its gold border.
     const engine::Rect button = engine::RectTransform(*tiles[0]->object().findChild("Button")).worldBounds();
-    auto c = at(px, {button.x + 8, button.center().y});
-    EXPECT_NEAR(c[0], 107, 12);
-    EXPECT_NEAR(c[2], 232, 12);
+    auto c = at(px, {button.x + 12, button.center().y});
+    EXPECT_NEAR(c[0], 75, 15);
+    EXPECT_GT(c[2], c[0] + 30);
 }
 
 TEST_F(StoreScreenshot, PopUpAndVipPanel) {
@@ -88,7 +88,8 @@ TEST_F(StoreScreenshot, PopUpAndVipPanel) {
     const engine::Rect frame = engine::RectTransform(*popUp->object().findChild("Frame")).worldBounds();
     EXPECT_NEAR(frame.center().x, 540, 1);
     auto inside = at(px, {frame.x + 10, frame.center().y});
-    EXPECT_GT(inside[0], 240) << "white frame";
+    EXPECT_LT(inside[0], 70) << "a dark panel";
+    EXPECT_GT(inside[2], inside[0]) << "a dark panel";
     auto outside = at(px, {20, 20});
     EXPECT_LT(outside[0], 120) << "dimmed backdrop";
     popUp->Hide();

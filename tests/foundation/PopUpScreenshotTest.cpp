@@ -106,15 +106,18 @@ TEST_F(PopUpScreenshot, MessageWithTwoButtonsOverAPage) {
     auto bar = probe.at(540, 1900);
     EXPECT_LT(bar[2], 0.91 * 255 * 0.5) << "dimmed";
     EXPECT_GT(bar[2], bar[1]) << "still violet";
-    // The panel is white where nothing is drawn on it, with the accent bar at its top.
-    EXPECT_TRUE(probe.near(int(panel.x) + 20, int(panel.center().y), {255, 255, 255}));
-    EXPECT_TRUE(probe.near(int(panel.center().x), int(panel.yMax()) - 5, {107, 92, 232}, 8));
-    // Buttons: violet plates with white captions; the buy button shows its ticket and cost.
-    EXPECT_TRUE(probe.near(int(buy.x) + 12, int(buy.center().y), {107, 92, 232}, 8));
-    EXPECT_GT(probe.differing(buy, {107, 92, 232}), 400) << "caption, icon and cost drawn";
-    EXPECT_GT(probe.differing(later, {107, 92, 232}), 200) << "caption drawn";
-    EXPECT_GT(probe.differing(title, {255, 255, 255}), 800) << "title drawn";
-    EXPECT_GT(probe.differing(message, {255, 255, 255}), 1500) << "message drawn";
+    // The panel is the kit's dark plate inside its gold border.
+    const std::array<int, 3> plate{37, 33, 61}, gold{201, 165, 92}, violet{75, 61, 125};
+    EXPECT_TRUE(probe.near(int(panel.x) + 20, int(panel.center().y), plate, 10));
+    EXPECT_TRUE(probe.near(int(panel.center().x), int(panel.yMax()) - 1, gold, 10));
+    // Buttons: violet plates with gold edges and light captions; the buy button shows its
+    // ticket and cost.
+    EXPECT_TRUE(probe.near(int(buy.x) + 12, int(buy.center().y), violet, 12));
+    EXPECT_TRUE(probe.near(int(buy.x) + 2, int(buy.center().y), gold, 12));
+    EXPECT_GT(probe.differing(buy, violet), 400) << "caption, icon and cost drawn";
+    EXPECT_GT(probe.differing(later, violet), 200) << "caption drawn";
+    EXPECT_GT(probe.differing(title, plate), 800) << "title drawn";
+    EXPECT_GT(probe.differing(message, plate), 1500) << "message drawn";
     const engine::Rect icon = bounds(std::string("ContentSizeFitter/Buttons/") +
                                      popUp->buttons()[0]->object().name() + "/Content/CurrencyIcon");
     EXPECT_TRUE(probe.near(int(icon.center().x), int(icon.center().y) + 14, {245, 184, 61}, 12))
