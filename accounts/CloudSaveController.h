@@ -31,7 +31,7 @@ class CloudSaveController : public engine::Component, public ICloudSaveControlle
     bool mAuthenticating = false;
     CloudLoadStatus loadingStatus_ = CloudLoadStatus::none;
     CloudSaveStatus savingStatus = CloudSaveStatus::none;
-    int timeStartLoading = 0;
+    int64_t timeStartLoading = 0;
     std::string SavedGameFilename;
     std::string DataToSave;
 

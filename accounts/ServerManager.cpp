@@ -115,8 +115,8 @@ bool ServerManager::IsConnection() const {
     return engine::probeNetworkInterfaces() == engine::Reachability::Any;
 }
 
-int ServerManager::CurrentDate() {
-    return static_cast<int>(engine::DateTime::utcNow().toUnixSeconds());
+int64_t ServerManager::CurrentDate() {
+    return engine::DateTime::utcNow().toUnixSeconds();
 }
 
 void ServerManager::GetBonus(const std::string& userId) {

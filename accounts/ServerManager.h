@@ -49,7 +49,7 @@ class ServerManager : public engine::Component {
     static std::string GetPlatform();
     bool IsConnection() const;
     // Device clock in UTC, whole seconds since 1970-01-01.
-    static int CurrentDate();
+    static int64_t CurrentDate();
 
     SocialManager* SM() const;
 

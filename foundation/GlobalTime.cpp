@@ -5,6 +5,7 @@
 #include "engine/netawait/HttpAwait.h"
 #include "foundation/OwnDebug.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 
@@ -68,8 +69,18 @@ double GlobalTime::SecondsSince(engine::DateTime since) {
     return SecondsBetween(since, CurrentUtc().addSeconds(toAddSecondsToRewind));
 }
 
-int GlobalTime::CurrentUnixSeconds() {
-    return static_cast<int>(CurrentUtc().toUnixSeconds());
+int64_t GlobalTime::CurrentUnixSeconds() {
+    return CurrentUtc().toUnixSeconds();
+}
+
+bool GlobalTime::IsPlausibleServerTime(const engine::DateTime& serverUtc, const engine::DateTime& deviceUtc) {
+    static const engine::DateTime earliest(2020, 1, 1, 0, 0, 0, 0, engine::DateTimeKind::Utc);
+    if (serverUtc < earliest) return false;
+    const int year = std::min(deviceUtc.year() + 50, 9999);
+    const int day = std::min(deviceUtc.day(), engine::DateTime::daysInMonth(year, deviceUtc.month()));
+    const engine::DateTime latest(year, deviceUtc.month(), day, deviceUtc.hour(), deviceUtc.minute(),
+                                  deviceUtc.second(), 0, engine::DateTimeKind::Utc);
+    return serverUtc <= latest;
 }
 
 void GlobalTime::Reset() {
@@ -106,6 +117,10 @@ void GlobalTime::OnTimeReply(bool success, const std::string& bodyOrError) {
     auto parsed = read ? ParseDateTime(data.datetime) : std::nullopt;
     if (!parsed) {
         OwnDebug::Log("Error: the time reply could not be read");
+        return;
+    }
+    if (!IsPlausibleServerTime(*parsed, engine::DateTime::utcNow())) {
+        OwnDebug::Log("Error: the backend time " + data.datetime + " is not plausible; the device clock serves");
         return;
     }
     hasBase_ = true;

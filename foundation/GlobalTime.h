@@ -6,7 +6,10 @@
 //
 // The backend's text is read with its zone designator ("Z" or "+hh:mm"; none means UTC) and
 // kept as a UTC base; local time is that plus the device's UTC offset. The base is
-// process-wide; the component fetches it when it starts.
+// process-wide; the component fetches it when it starts. A backend time before 2020 or
+// more than 50 years ahead of the device clock is refused like a garbage reply: a lying or
+// broken server must not move every journal, timer and save stamp by decades.
+// Unix seconds are 64-bit, so nothing wraps in 2038.
 #include "engine/base/DateTime.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
@@ -51,9 +54,9 @@ class GlobalTime : public MonoSingleton<GlobalTime> {
     // From a date of the records to now on the game clock (rewind offset included).
     static double SecondsSince(engine::DateTime since);
     // Whole seconds since 1970-01-01 UTC of the current time (no rewind offset).
-    int CurrentDate() const { return CurrentUnixSeconds(); }
+    int64_t CurrentDate() const { return CurrentUnixSeconds(); }
     // The same without an instance (the save's time stamp).
-    static int CurrentUnixSeconds();
+    static int64_t CurrentUnixSeconds();
     // The current UTC instant.
     static engine::DateTime CurrentUtc();
 
@@ -67,6 +70,8 @@ class GlobalTime : public MonoSingleton<GlobalTime> {
     // "datetime" text to a UTC instant: the date at the start of the text, the first
     // hh:mm:ss in it, an optional fraction, then the zone designator.
     static std::optional<engine::DateTime> ParseDateTime(const std::string& text);
+    // Whether a backend time can be believed, given the device's own UTC time.
+    static bool IsPlausibleServerTime(const engine::DateTime& serverUtc, const engine::DateTime& deviceUtc);
 
     // Back to device time (a new run in tests).
     static void Reset();

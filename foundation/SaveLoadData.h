@@ -30,7 +30,7 @@ struct SaveLoadData {
     std::optional<::Social_Data> Social_Data;
     std::optional<ChatStories::Data> CM_Data;
     std::vector<SavedPremiumChoiceData> PremiumChoicesData;
-    int TimeSave = 0; // game-clock Unix seconds of the last save made after the cloud load ended
+    int64_t TimeSave = 0; // game-clock Unix seconds of the last save made after the cloud load ended
     CardsDataCollection cardsCollection;
     int LevelUp = 0;
     std::optional<::BaseResourceFlow> BaseResourceFlow;

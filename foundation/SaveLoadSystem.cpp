@@ -1,6 +1,7 @@
 #include "foundation/SaveLoadSystem.h"
 
 #include "engine/base/NumberText.h"
+#include "engine/base/TextUtil.h"
 #include "engine/json/Json.h"
 #include "foundation/AppPlatform.h"
 #include "foundation/GlobalTime.h"
@@ -35,6 +36,14 @@ std::optional<SaveLoadData> readRecord(const std::string& text, std::string* err
         return std::nullopt;
     }
     return record;
+}
+
+// A save's stamp on one time line. Earlier versions stored it in 32 bits, so a save made
+// after January 2038 holds a negative number: that is the wrapped count, not a time before
+// 1970 (no save is that old).
+int64_t stampOf(int64_t stored) {
+    if (stored < 0 && stored >= INT32_MIN) return stored + (int64_t(1) << 32);
+    return stored;
 }
 
 } // namespace
@@ -86,33 +95,64 @@ void SaveLoadSystem::Init() {
 }
 
 void SaveLoadSystem::Load() {
-    if (!settings_) OwnDebug::LogError("The save system has no stored settings; a new state is built");
-    AfterLoad(settings_ ? settings_->getString(PrefsName) : std::string());
+    if (!settings_) {
+        OwnDebug::LogError("The save system has no stored settings; a new state is built");
+        AfterLoad(std::string());
+        return;
+    }
+    const auto kind = settings_->kindOf(PrefsName);
+    if (kind && *kind != engine::StoredSettings::ValueKind::String) {
+        // Read as text it would look absent, and a new state would wipe the settings.
+        const std::string key = nextAsideKey();
+        settings_->rename(PrefsName, key);
+        (void)settings_->save();
+        OwnDebug::LogError(std::string("The stored save is not a text; it is kept under \"") + key +
+                           "\" and a new state is built");
+        AfterLoad(std::string());
+        return;
+    }
+    AfterLoad(settings_->getString(PrefsName));
 }
 
 void SaveLoadSystem::CloudSaveLoaded(const std::string& text) {
     OwnDebug::Log("GPG: Start loaded cloud data");
-    CloudData = readRecord(text);
+    CloudData = readRecord(engine::text::toValidUtf8(text));
     if (!CloudData) return;
     if (!CloudData->BaseResourceFlow) CloudData->BaseResourceFlow = ::BaseResourceFlow();
     if (CloudData->Stats && CloudData->Stats->Language == SystemLanguage::Unknown)
         CloudData->Stats->Language = LocalizController::GetSystemLanguage();
 }
 
+std::string SaveLoadSystem::nextAsideKey() const {
+    for (int n = 1;; ++n) {
+        std::string key = CorruptKeyPrefix + std::to_string(n);
+        if (!settings_->has(key)) return key;
+    }
+}
+
 void SaveLoadSystem::keepAsideUnreadable(const std::string& text, const std::string& reason) {
     if (!settings_) return;
-    std::string key;
-    for (int n = 1;; ++n) {
-        key = CorruptKeyPrefix + std::to_string(n);
-        if (!settings_->has(key)) break;
-    }
+    const std::string key = nextAsideKey();
     settings_->setString(key, text);
     (void)settings_->save();
     OwnDebug::LogError("The stored save could not be read (" + reason + "); it is kept under \"" + key +
                        "\" and a new state is built");
 }
 
-void SaveLoadSystem::AfterLoad(const std::string& text) {
+void SaveLoadSystem::AfterLoad(const std::string& stored) {
+    std::string text = stored;
+    if (!engine::text::isValidUtf8(text)) {
+        // The text as it stood is kept; the load goes on with the bad bytes replaced, so the
+        // record in memory is the one the next save writes.
+        if (settings_) {
+            const std::string key = nextAsideKey();
+            settings_->setString(key, text);
+            (void)settings_->save();
+            OwnDebug::LogError("The stored save holds bytes that are not UTF-8; it is kept under \"" + key +
+                               "\" and loads with them replaced");
+        }
+        text = engine::text::toValidUtf8(text);
+    }
     std::optional<SaveLoadData> local;
     isFirstLoad = text.empty();
     if (!text.empty()) {
@@ -132,7 +172,7 @@ void SaveLoadSystem::AfterLoad(const std::string& text) {
             FirstLoad(false);
     } else if (cloudHasStats) {
         // Never lose the newer progress: the cloud copy wins unless the local one is newer.
-        if (local->TimeSave == 0 || CloudData->TimeSave >= local->TimeSave) {
+        if (local->TimeSave == 0 || stampOf(CloudData->TimeSave) >= stampOf(local->TimeSave)) {
             Data = *CloudData;
         } else {
             OwnDebug::Log("The cloud copy is older than the local save; the local save is kept");
@@ -227,19 +267,15 @@ void SaveLoadSystem::SetChatDefaults(ChatStories::Data& data) {
 }
 
 void SaveLoadSystem::FirstLoad(bool forced) {
-    std::vector<std::pair<std::string, int>> consents;
-    for (const char* key : keptConsentKeys)
-        if (settings_ && (settings_->has(key) || std::string(key) == GDPRAcceptedKey))
-            consents.emplace_back(key, settings_->getInt(key, 0));
-    std::vector<std::pair<std::string, std::string>> keptAside;
-    for (int n = 1; settings_ && settings_->has(CorruptKeyPrefix + std::to_string(n)); ++n)
-        keptAside.emplace_back(CorruptKeyPrefix + std::to_string(n),
-                               settings_->getString(CorruptKeyPrefix + std::to_string(n)));
-    if (settings_) settings_->deleteAll();
-    for (const auto& [key, value] : consents)
-        settings_->setInt(key, value);
-    for (const auto& [key, value] : keptAside)
-        settings_->setString(key, value);
+    // Consents already given and kept-aside saves stay, each as it is stored.
+    if (settings_) {
+        settings_->deleteAll([](std::string_view key) {
+            return key.starts_with(CorruptKeyPrefix) ||
+                   std::find(std::begin(keptConsentKeys), std::end(keptConsentKeys), key) !=
+                       std::end(keptConsentKeys);
+        });
+        if (!settings_->has(GDPRAcceptedKey)) settings_->setInt(GDPRAcceptedKey, 0);
+    }
 
     Data = SaveLoadData();
     Data.IsTutorialActive = "";

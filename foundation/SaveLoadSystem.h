@@ -7,11 +7,15 @@
 //
 // Decisions beyond the plain rules:
 // - A cloud copy with statistics replaces the local save only when it is not older by
-//   `TimeSave` (the cloud wins on a tie and when the local save has no time stamp).
+//   `TimeSave` (the cloud wins on a tie and when the local save has no time stamp). Stamps
+//   are 64-bit; a negative one stored by a 32-bit writer reads as its wrapped count.
 // - A stored text that cannot be read as a save is kept aside under "DataCorrupt-<n>"
 //   (first free n) and logged before a new state is built.
+// - A save row of another kind than text is moved to "DataCorrupt-<n>" as it stands; a save
+//   with bytes that are not UTF-8 is copied there as it stands and loads with them replaced.
 // - Building a new player's state keeps the consent keys ("GDPRAccepted", "ShowPolicyNew",
-//   "FirstLoad", "LicenseIDFAAgree") and the kept-aside texts; every other setting goes.
+//   "FirstLoad", "LicenseIDFAAgree") and the kept-aside saves, each as stored, and whatever
+//   the store itself cannot read; every other setting goes.
 // - The load-time balance check clamps a balance above the catalogue's `maxLimitCurrency`
 //   (when it is above 0) to that limit.
 // - `UseCurrencies` refuses a change that would take a balance below 0 and clamps one that
@@ -64,7 +68,7 @@ class SaveLoadSystem : public engine::Component {
     // Load, the two repairs, and the cloud timer reset.
     void Init();
     void Load();
-    void AfterLoad(const std::string& text);
+    void AfterLoad(const std::string& stored);
     // The cloud copy's handler: reads the unpacked save text into CloudData.
     void CloudSaveLoaded(const std::string& text);
     void FirstLoad(bool forced);
@@ -118,6 +122,7 @@ class SaveLoadSystem : public engine::Component {
 
   private:
     void keepAsideUnreadable(const std::string& text, const std::string& reason);
+    std::string nextAsideKey() const;
     bool cloudLoadEnded() const;
     static void SetHardOfferDefaults(HardOffers_Data& data);
     static void SetSocialDefaults(Social_Data& data);

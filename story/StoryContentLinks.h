@@ -20,8 +20,8 @@ class HttpClient;
 // How far the cloud load of the save has come, as the chapter chain waits for it.
 struct CloudLoadProgress {
     CloudLoadStatus loadingStatus = CloudLoadStatus::none;
-    int timeStartLoading = 0;  // game-clock Unix second at which the cloud load began
-    int currentUnixSecond = 0; // the game clock now
+    int64_t timeStartLoading = 0;  // game-clock Unix second at which the cloud load began
+    int64_t currentUnixSecond = 0; // the game clock now
 };
 
 struct StoryContentLinks {

@@ -94,6 +94,33 @@ void appendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+bool isValidUtf8(std::string_view text) {
+    size_t pos = 0;
+    char32_t cp;
+    while (pos < text.size()) {
+        const size_t at = pos;
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        nextCodePoint(text, pos, cp);
+        // A malformed byte decodes to U+FFFD one byte at a time; the real one takes three.
+        if (cp == Replacement && pos - at != 3) return false;
+    }
+    return true;
+}
+
+std::string toValidUtf8(std::string_view text) {
+    if (isValidUtf8(text)) return std::string(text);
+    std::string out;
+    out.reserve(text.size() + 16);
+    size_t pos = 0;
+    char32_t cp;
+    while (nextCodePoint(text, pos, cp))
+        appendUtf8(out, cp);
+    return out;
+}
+
 size_t codePointCount(std::string_view text) {
     size_t pos = 0, n = 0;
     char32_t cp;

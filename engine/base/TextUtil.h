@@ -17,6 +17,10 @@ namespace engine::text {
 bool nextCodePoint(std::string_view text, size_t& pos, char32_t& cp);
 void appendUtf8(std::string& out, char32_t cp);
 size_t codePointCount(std::string_view text);
+// Whether every byte belongs to a well-formed UTF-8 sequence.
+bool isValidUtf8(std::string_view text);
+// The text with each malformed byte replaced by U+FFFD (the text itself when it is valid).
+std::string toValidUtf8(std::string_view text);
 
 // Number of UTF-16 code units of the text (a code point above U+FFFF counts 2).
 size_t utf16Length(std::string_view text);

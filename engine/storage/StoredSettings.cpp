@@ -129,29 +129,46 @@ Result<sqlite3*> StoredSettings::openDatabase(const std::string& path, Values& o
         sqlite3_stmt* s = select.get();
         std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)),
                         static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-        switch (sqlite3_column_int(s, 1)) {
-        case KindInt: {
+        const int kind = sqlite3_column_int(s, 1);
+        const int type = sqlite3_column_type(s, 2);
+        if (kind == KindInt && type == SQLITE_INTEGER) {
             sqlite3_int64 v = sqlite3_column_int64(s, 2);
-            if (v < INT_MIN || v > INT_MAX) {
-                log::warning("stored settings: integer out of range for key " + key);
+            if (v >= INT_MIN && v <= INT_MAX) {
+                out[key] = static_cast<int>(v);
                 continue;
             }
-            out[key] = static_cast<int>(v);
-            break;
-        }
-        case KindFloat:
+        } else if (kind == KindFloat && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
             out[key] = static_cast<float>(sqlite3_column_double(s, 2));
-            break;
-        case KindString: {
+            continue;
+        } else if (kind == KindString) {
             const unsigned char* text = sqlite3_column_text(s, 2);
             out[key] = std::string(text ? reinterpret_cast<const char*>(text) : "",
                                    static_cast<size_t>(sqlite3_column_bytes(s, 2)));
+            continue;
+        }
+        Unreadable raw;
+        raw.kind = kind;
+        switch (type) {
+        case SQLITE_INTEGER:
+            raw.value = static_cast<long long>(sqlite3_column_int64(s, 2));
+            break;
+        case SQLITE_FLOAT:
+            raw.value = sqlite3_column_double(s, 2);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const void* bytes = sqlite3_column_blob(s, 2);
+            raw.value = std::string(bytes ? static_cast<const char*>(bytes) : "",
+                                    static_cast<size_t>(sqlite3_column_bytes(s, 2)));
+            raw.blob = type == SQLITE_BLOB;
             break;
         }
         default:
-            log::warning("stored settings: unknown kind for key " + key);
             break;
         }
+        log::error("stored settings: the value of " + key + " (kind " + std::to_string(kind) +
+                   ") cannot be read; it is kept as it stands");
+        out[key] = std::move(raw);
     }
     if (rc != SQLITE_DONE) {
         out.clear();
@@ -261,6 +278,20 @@ bool StoredSettings::has(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+std::optional<StoredSettings::ValueKind> StoredSettings::kindOf(std::string_view key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return static_cast<ValueKind>(it->second.index());
+}
+
+void StoredSettings::rename(std::string_view from, std::string_view to) {
+    auto it = values_.find(from);
+    if (it == values_.end() || from == to) return;
+    Value value = std::move(it->second);
+    deleteKey(from);
+    set(to, std::move(value));
+}
+
 void StoredSettings::deleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it != values_.end()) values_.erase(it);
@@ -269,10 +300,16 @@ void StoredSettings::deleteKey(std::string_view key) {
     if (!clearAll_) deleted_.emplace(key);
 }
 
-void StoredSettings::deleteAll() {
-    values_.clear();
+void StoredSettings::deleteAll(const std::function<bool(std::string_view key)>& keep) {
+    // What stays is written again after the table is emptied.
+    Values kept;
+    for (auto& [key, value] : values_)
+        if (std::holds_alternative<Unreadable>(value) || (keep && keep(key))) kept.emplace(key, std::move(value));
+    values_ = std::move(kept);
     dirty_.clear();
     deleted_.clear();
+    for (const auto& entry : values_)
+        dirty_.insert(entry.first);
     clearAll_ = true;
 }
 
@@ -314,6 +351,17 @@ Result<void> StoredSettings::save() {
             } else if (const float* f = std::get_if<float>(&value)) {
                 sqlite3_bind_int(s, 2, KindFloat);
                 sqlite3_bind_double(s, 3, *f);
+            } else if (const Unreadable* raw = std::get_if<Unreadable>(&value)) {
+                sqlite3_bind_int(s, 2, raw->kind);
+                if (const long long* i = std::get_if<long long>(&raw->value))
+                    sqlite3_bind_int64(s, 3, *i);
+                else if (const double* d = std::get_if<double>(&raw->value))
+                    sqlite3_bind_double(s, 3, *d);
+                else if (const std::string* bytes = std::get_if<std::string>(&raw->value))
+                    raw->blob ? sqlite3_bind_blob(s, 3, bytes->data(), static_cast<int>(bytes->size()), SQLITE_STATIC)
+                              : sqlite3_bind_text(s, 3, bytes->data(), static_cast<int>(bytes->size()), SQLITE_STATIC);
+                else
+                    sqlite3_bind_null(s, 3);
             } else {
                 const std::string& text = std::get<std::string>(value);
                 sqlite3_bind_int(s, 2, KindString);

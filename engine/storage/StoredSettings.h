@@ -2,10 +2,15 @@
 // Stored settings: a small typed key-value store (integers, floats, strings) kept in one
 // SQLite table. Values are visible in-process as soon as they are set; only save() writes
 // them to the file, as one transaction, so a crash never leaves a half-written save.
+// A row the store cannot read as one of its kinds (an unknown kind, an integer beyond 32
+// bits) is kept as it stands: reported once when the store opens, read as no value of any
+// kind, and never removed by deleteAll.
 #include "engine/base/Result.h"
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -17,6 +22,8 @@ namespace engine {
 
 class StoredSettings {
   public:
+    enum class ValueKind { Int, Float, String, Unreadable };
+
     // How open() found the file.
     enum class OpenStatus {
         Loaded,    // an existing store was read (or a new one created where none was)
@@ -50,8 +57,14 @@ class StoredSettings {
     void setString(std::string_view key, std::string_view value);
 
     bool has(std::string_view key) const;
+    // The kind of the stored value, none when the key is absent.
+    std::optional<ValueKind> kindOf(std::string_view key) const;
+    // Moves the value (of whatever kind, unreadable ones too) to another key, replacing
+    // what that key held. Nothing happens for an absent key.
+    void rename(std::string_view from, std::string_view to);
     void deleteKey(std::string_view key);
-    void deleteAll();
+    // Deletes every value except the unreadable ones and those whose key `keep` names.
+    void deleteAll(const std::function<bool(std::string_view key)>& keep = nullptr);
 
     // Writes every change since the last save in one transaction. On failure nothing of
     // it reaches the file and the changes stay pending for the next save.
@@ -59,7 +72,13 @@ class StoredSettings {
     bool hasUnsavedChanges() const { return clearAll_ || !dirty_.empty() || !deleted_.empty(); }
 
   private:
-    using Value = std::variant<int, float, std::string>;
+    // A row as it stands in the file: its kind code and its value in SQLite's own types.
+    struct Unreadable {
+        int kind = 0;
+        std::variant<std::monostate, long long, double, std::string> value;
+        bool blob = false;
+    };
+    using Value = std::variant<int, float, std::string, Unreadable>;
     using Values = std::map<std::string, Value, std::less<>>;
 
     StoredSettings() = default;

@@ -49,9 +49,9 @@ RuntimePlatform GameController::GetPlatform() {
     return platform;
 }
 
-int GameController::CurrentDate() {
+int64_t GameController::CurrentDate() {
     using namespace std::chrono;
-    return static_cast<int>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
 void GameController::awake() {

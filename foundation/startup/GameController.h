@@ -91,7 +91,7 @@ class GameController : public engine::Component {
     // The platform the app runs on; the desktop development platforms read as Android.
     static RuntimePlatform GetPlatform();
     // Whole seconds from 1970-01-01 UTC to the device's current UTC time.
-    static int CurrentDate();
+    static int64_t CurrentDate();
 
     // An info pop-up with the error text whose closing quits the app.
     void ErrorHandler(const std::string& _error);

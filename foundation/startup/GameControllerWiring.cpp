@@ -101,7 +101,7 @@ void GameController::WireServices() {
         links.OnPurchase = [] {
             if (Social_Module::Instance) Social_Module::Instance->OnPurchase();
         };
-        links.DeviceUnixSeconds = [] { return static_cast<int64_t>(GameController::CurrentDate()); };
+        links.DeviceUnixSeconds = [] { return GameController::CurrentDate(); };
         analytics->Configure(w.analyticsSink.services(), AnalyticsSettingsFrom(services.config), links);
         if (!::AnalyticsC::Instance()) analytics->Init();
     }
