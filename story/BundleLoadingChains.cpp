@@ -10,6 +10,8 @@
 #include "story/ServerManager.h"
 #include "story/StoryContentLinks.h"
 
+#include <algorithm>
+
 namespace {
 
 BookLoadData takeBookRecord(const std::string& bookId) {
@@ -211,37 +213,54 @@ engine::Routine BundlesManager::WaitFinishedLoadingFromCloud(std::function<void(
     then();
 }
 
-void BundlesManager::LoadAllPreviewBundles(const std::vector<AvailableBookInfo>& books, BooksHandler onResult,
-                                           ErrorHandler onError) {
-    auto list = std::make_shared<std::vector<AvailableBookInfo>>(books);
-    if (list->empty()) {
-        if (onResult) onResult(*list);
+struct BundlesManager::PreviewChain {
+    std::vector<AvailableBookInfo> books;
+    std::vector<AvailableBookInfo> kept;
+    BooksHandler onResult;
+};
+
+void BundlesManager::LoadAllPreviewBundles(const std::vector<AvailableBookInfo>& books, BooksHandler onResult) {
+    auto chain = std::make_shared<PreviewChain>(PreviewChain{books, {}, std::move(onResult)});
+    if (chain->books.empty()) {
+        if (chain->onResult) chain->onResult(chain->kept);
         return;
     }
-    loadPreview(list, 0, std::move(onResult), std::move(onError));
+    loadPreview(chain, 0);
 }
 
-void BundlesManager::loadPreview(std::shared_ptr<std::vector<AvailableBookInfo>> books, size_t index,
-                                 BooksHandler onResult, ErrorHandler onError) {
-    const std::string bookId = (*books)[index].UID;
+void BundlesManager::loadPreview(std::shared_ptr<PreviewChain> chain, size_t index) {
+    const std::string bookId = chain->books[index].UID;
     engine::Ref<BundlesManager> self(this);
+    // Loaded or failed, the chain goes on with the next book.
+    auto next = [=, this] {
+        const int count = int(chain->books.size());
+        const bool last = index + 1 == chain->books.size();
+        if (last) {
+            if (chain->onResult) chain->onResult(chain->kept);
+        } else {
+            loadPreview(chain, index + 1);
+        }
+        onLoadBookPreview.invoke(count, last ? int(index) : int(index) + 1);
+    };
     GetAssetBundle(
-        bookId, BundleNameFor(bookId, BundleTypeE::Preview, -1, "", (*books)[index].Versions()),
-        [=, this](const BundlePtr& bundle) {
+        bookId, BundleNameFor(bookId, BundleTypeE::Preview, -1, "", chain->books[index].Versions()),
+        [=](const BundlePtr& bundle) {
             if (!self) return;
-            auto& preview = (*books)[index].PreviewInfo;
-            preview.PreviewBundle = bundle;
-            preview.GetPreviewCover();
-            const int count = int(books->size());
-            const bool last = index + 1 == books->size();
-            if (last) {
-                if (onResult) onResult(*books);
-            } else {
-                loadPreview(books, index + 1, onResult, onError);
-            }
-            onLoadBookPreview.invoke(count, last ? int(index) : int(index) + 1);
+            AvailableBookInfo& book = chain->books[index];
+            book.PreviewInfo.PreviewBundle = bundle;
+            book.PreviewInfo.GetPreviewCover();
+            chain->kept.push_back(book);
+            next();
         },
-        {}, onError);
+        {},
+        [=](const std::string& error) {
+            if (!self) return;
+            std::string reason = error;
+            std::replace(reason.begin(), reason.end(), '\n', ' ');
+            engine::log::warning("book \"" + bookId + "\" is dropped from the shelves: its preview bundle failed: " +
+                                 reason);
+            next();
+        });
 }
 
 void BundlesManager::GetCoverBundleForBook(const std::string& bookId, BundleHandler onBundle) {

@@ -3,7 +3,8 @@
 #include "engine/net/UrlEncoding.h"
 
 bool IsSafeContentName(std::string_view name) {
-    if (name.empty() || name.find("..") != std::string_view::npos) return false;
+    if (name.empty() || name.size() > MaxContentNameLength || name.find("..") != std::string_view::npos)
+        return false;
     for (char c : name) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                         c == '_' || c == '.' || c == '-';

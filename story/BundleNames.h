@@ -9,8 +9,9 @@
 
 enum class BundleTypeE { Preview = 0, BaseResources = 1, Bin = 2, Chapter = 3, Offers = 4 };
 
-// Non-empty, only [A-Za-z0-9_.-], and no "..": the only ids and versions that may become
-// parts of paths and addresses.
+// Non-empty, at most MaxContentNameLength characters, only [A-Za-z0-9_.-], and no "..":
+// the only ids and versions that may become parts of paths and addresses.
+constexpr size_t MaxContentNameLength = 128;
 bool IsSafeContentName(std::string_view name);
 
 std::string ToLowerAscii(std::string_view text);

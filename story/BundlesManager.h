@@ -61,10 +61,10 @@ class BundlesManager : public engine::Component {
     // and the asset grid in the book's save and waits for the cloud load before the result.
     void LoadChapterBundles(const std::string& bookId, int chapterN, bool continueChapter,
                             BundlesHandler onResult, ProgressHandler onProgress, ErrorHandler onError);
-    // Every book's preview bundle, in list order; the result is the same list with its
-    // bundles set. An empty list is handed back at once.
-    void LoadAllPreviewBundles(const std::vector<AvailableBookInfo>& books, BooksHandler onResult,
-                               ErrorHandler onError);
+    // Every book's preview bundle, in list order; the result is the list with its bundles
+    // set. A book whose preview fails is left out of the result (its id and the reason are
+    // logged) and the chain goes on. An empty list is handed back at once.
+    void LoadAllPreviewBundles(const std::vector<AvailableBookInfo>& books, BooksHandler onResult);
     void GetCoverBundleForBook(const std::string& bookId, BundleHandler onBundle);
 
     // Ends once the cloud load has ended or more than 14 clock seconds after it began.
@@ -72,6 +72,7 @@ class BundlesManager : public engine::Component {
 
   private:
     struct ChapterChain;
+    struct PreviewChain;
 
     void openPackaged(std::string key, std::filesystem::path path, BundleHandler onBundle,
                       ProgressHandler onProgress, ErrorHandler onError);
@@ -83,8 +84,7 @@ class BundlesManager : public engine::Component {
                                                   ProgressHandler onProgress, ErrorHandler onError);
     void WrapAB(const std::string& key, const BundlePtr& bundle, const BundleHandler& onBundle);
     void loadChapter(std::shared_ptr<ChapterChain> chain, int chapter);
-    void loadPreview(std::shared_ptr<std::vector<AvailableBookInfo>> books, size_t index,
-                     BooksHandler onResult, ErrorHandler onError);
+    void loadPreview(std::shared_ptr<PreviewChain> chain, size_t index);
 
     engine::BundleRegistry AssetBundlesRefs;
 };

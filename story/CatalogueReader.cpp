@@ -11,8 +11,29 @@ engine::Result<ServerStoriesJSONData> ReadServerStoriesJSONData(std::string_view
     ServerStoriesJSONData record;
     engine::json::ReadOptions options;
     options.ignoreCase = false;
+    options.refuseDuplicateKeys = true;
     if (auto read = engine::json::read(text, record, options); !read) return engine::fail(read.error());
+    for (const auto& skipped : record.Books.skipped)
+        engine::log::warning("catalogue book \"" + BookIdOf(skipped.raw) + "\" is dropped: Books[" +
+                             std::to_string(skipped.index) + "]." + skipped.error);
     return record;
+}
+
+namespace {
+
+struct IdOnly {
+    std::string UniqueID;
+    template <class V> void Fields(V& v) { v("UniqueID", UniqueID); }
+};
+
+} // namespace
+
+std::string BookIdOf(std::string_view recordText) {
+    IdOnly id;
+    engine::json::ReadOptions options;
+    options.ignoreCase = false;
+    if (!engine::json::read(recordText, id, options)) return "(no readable id)";
+    return id.UniqueID.size() > 128 ? id.UniqueID.substr(0, 128) + "..." : id.UniqueID;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "story/ServerStoriesJSONData.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Removes from `record.Books` every book restricted in `currentTag`, every book whose id or
@@ -14,3 +15,5 @@
 // The shelves in `record.Genres` are left as they are.
 std::vector<AvailableBookInfo> BuildAvailableBooks(ServerStoriesJSONData& record,
                                                    const std::string& currentTag);
+// The "UniqueID" of one book record's text, for the log of a dropped book.
+std::string BookIdOf(std::string_view recordText);

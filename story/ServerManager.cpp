@@ -61,13 +61,16 @@ void ServerManager::ReadIndexBooksData(const std::string& text, ShelvesHandler o
         const auto& links = StoryContentLinks::Current();
         if (links.setGameLoadingProgress) links.setGameLoadingProgress(0.99f);
         AvailableBooks = loaded;
+        // A book whose preview failed leaves the catalogue as well, as an unusable one does.
+        std::erase_if(JsonData.Books, [](const ServerBookData& book) { return !GetAvailableBookInfo(book.UniqueID); });
+        if (self) self->JSONData.Books = JsonData.Books;
         if (onResult && self) onResult(self->GenreLines);
     };
     if (!BM) {
         if (onError) onError("no bundle loader for the preview bundles");
         return;
     }
-    BM->LoadAllPreviewBundles(AvailableBooks, finish, onError);
+    BM->LoadAllPreviewBundles(AvailableBooks, finish);
 }
 
 AvailableBookInfo* ServerManager::GetAvailableBookInfo(const std::string& bookId) {

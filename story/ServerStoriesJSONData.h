@@ -2,10 +2,12 @@
 // The catalogue the backend serves and the game downloads at every start: books, shelves,
 // start books, store packs and offers, calendar days, social values and tuning values.
 // Keys are matched exactly as spelled (letter case included); unknown keys are ignored and
-// absent ones leave their defaults.
+// absent ones leave their defaults; a key given twice in one object refuses the document (or,
+// inside a book, that book).
 #include "economy/CalendarRecords.h"
 #include "economy/SaleItemSet.h"
 #include "engine/base/Result.h"
+#include "engine/json/Json.h"
 #include "story/CatalogueBookRecords.h"
 #include "story/CatalogueValues.h"
 
@@ -26,7 +28,8 @@ struct ServerStoriesJSONData {
     std::vector<std::string> CountryExclusionSlot;
     std::vector<std::string> XsollaShopCountries;
     std::vector<StartBooksData> StartBooks;
-    std::vector<ServerBookData> Books;
+    // A book whose record does not read is left out (and noted), not the whole catalogue.
+    engine::json::TolerantList<ServerBookData> Books;
     std::vector<ServerGenreData> Genres;
     Social_JsonServerData socialData;
     std::vector<SaleItemSet> storePackSet;
@@ -57,6 +60,7 @@ struct ServerStoriesJSONData {
     }
 };
 
-// Reads the document with exact keys. An empty text, malformed JSON or a value of the
-// wrong type is an error.
+// Reads the document with exact keys. An empty text, malformed JSON, a key given twice or
+// a value of the wrong type outside the books is an error naming its path; a book that
+// does not read is noted in `Books.skipped`.
 engine::Result<ServerStoriesJSONData> ReadServerStoriesJSONData(std::string_view text);

@@ -1,5 +1,7 @@
 #include "engine/content/Bundle.h"
 
+#include "engine/json/Json.h"
+
 #include <nlohmann/json.hpp>
 #include <zip.h>
 
@@ -12,6 +14,11 @@ std::vector<std::weak_ptr<Bundle>>& liveBundles() {
     static std::vector<std::weak_ptr<Bundle>> list;
     return list;
 }
+
+struct Manifest {
+    std::optional<std::vector<nlohmann::json>> assets;
+    template <class V> void Fields(V& v) { v("assets", assets); }
+};
 
 std::string zipErrorText(int code) {
     zip_error_t error;
@@ -109,13 +116,21 @@ void Bundle::unloadAll() {
 Result<void> Bundle::readManifest() {
     auto entry = entries_.find(kManifestName);
     if (entry == entries_.end()) return fail(std::string("bundle has no ") + kManifestName);
+    if (sizes_.at(entry->second) > kMaxManifestBytes)
+        return fail(std::string(kManifestName) + " holds " + std::to_string(sizes_.at(entry->second)) +
+                    " bytes, over its cap of " + std::to_string(kMaxManifestBytes));
     auto text = readEntry(entry->second, entry->first);
     if (!text) return fail(text.error());
-    nlohmann::json manifest = nlohmann::json::parse(*text, nullptr, false);
-    if (manifest.is_discarded()) return fail(std::string(kManifestName) + " is not valid JSON");
-    auto list = manifest.is_object() ? manifest.find("assets") : manifest.end();
-    if (list == manifest.end() || !list->is_array())
-        return fail(std::string(kManifestName) + " has no \"assets\" list");
+    // The engine's reader, whose nesting limit holds whatever the text; each entry is then
+    // a small tree of its own.
+    Manifest manifest;
+    json::ReadOptions options;
+    options.ignoreCase = false;
+    options.refuseDuplicateKeys = true;
+    if (auto read = json::read(*text, manifest, options); !read)
+        return fail(std::string(kManifestName) + " is not valid JSON: " + read.error());
+    if (!manifest.assets) return fail(std::string(kManifestName) + " has no \"assets\" list");
+    const std::vector<nlohmann::json>* list = &*manifest.assets;
 
     for (size_t i = 0; i < list->size(); ++i) {
         const nlohmann::json& item = (*list)[i];

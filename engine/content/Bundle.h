@@ -26,9 +26,12 @@ struct BundleLimits {
 class Bundle {
   public:
     static constexpr const char* kManifestName = "manifest.json";
+    // The manifest lists names and regions only; anything larger is not a manifest.
+    static constexpr std::size_t kMaxManifestBytes = 64u << 10;
 
-    // A corrupt zip, a missing or malformed manifest, a manifest naming an entry the zip
-    // lacks, or sizes over the limits are errors.
+    // A corrupt zip, a missing or malformed manifest (over kMaxManifestBytes, nested too
+    // deep, a key given twice), a manifest naming an entry the zip lacks, or sizes over the
+    // limits are errors.
     static Result<std::shared_ptr<Bundle>> openFile(const std::string& path, BundleLimits limits = {});
     static Result<std::shared_ptr<Bundle>> openBytes(std::vector<std::uint8_t> bytes,
                                                      BundleLimits limits = {});

@@ -40,11 +40,31 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::json {
 
 struct ReadOptions {
     bool ignoreCase = true;
+    // An object that gives a key twice (as the reader matches keys) is an error naming the
+    // key's path, instead of the last value silently winning.
+    bool refuseDuplicateKeys = false;
+};
+
+// A list whose elements are read one by one: an element that cannot be read is left out
+// and noted in `skipped` (its index, the error below the element, its raw text) while the
+// rest of the document reads on. Malformed JSON syntax still fails the whole read.
+template <class T> struct TolerantList : std::vector<T> {
+    struct Skipped {
+        size_t index = 0;
+        std::string error;
+        std::string raw;
+    };
+    using std::vector<T>::vector;
+    using std::vector<T>::operator=;
+    TolerantList() = default;
+    TolerantList(std::vector<T> items) : std::vector<T>(std::move(items)) {}
+    std::vector<Skipped> skipped;
 };
 
 // Optional: lets the reader accept an enum given by name (still written as an integer).

@@ -33,6 +33,8 @@ template <class T> struct IsUniquePtr : std::false_type {};
 template <class T> struct IsUniquePtr<std::unique_ptr<T>> : std::true_type {};
 template <class T> struct IsMap : std::false_type {};
 template <class K, class V, class C, class A> struct IsMap<std::map<K, V, C, A>> : std::true_type {};
+template <class T> struct IsTolerantList : std::false_type {};
+template <class T> struct IsTolerantList<TolerantList<T>> : std::true_type {};
 template <class T> struct IsTuple : std::false_type {};
 template <class... Ts> struct IsTuple<std::tuple<Ts...>> : std::true_type {};
 
@@ -59,6 +61,12 @@ struct ReadContext {
     bool ignoreCase;
     // Path segments collected while an error unwinds, innermost first.
     std::vector<std::string> path;
+    bool refuseDuplicateKeys = false;
+
+    bool duplicateKey(std::string_view key) {
+        parser.valueError("the key is given twice");
+        return inKey(key);
+    }
 
     bool typeError(std::string_view expected, Kind got) {
         static constexpr const char* names[] = {"an object", "an array", "a string", "a number",
@@ -252,14 +260,50 @@ struct SlowCollector {
     }
 };
 
+// Which keys of one object have been seen, when the reader refuses duplicates: known keys
+// by field index, others by their text.
+class DuplicateCheck {
+  public:
+    DuplicateCheck(ReadContext& c, size_t fields) : c_(c) {
+        if (c.refuseDuplicateKeys) known_.assign(fields, false);
+    }
+    // False (with the error recorded) when the key was given before.
+    bool first(int field, std::string_view key) {
+        if (!c_.refuseDuplicateKeys) return true;
+        if (field >= 0) {
+            if (known_[static_cast<size_t>(field)]) return c_.duplicateKey(key);
+            known_[static_cast<size_t>(field)] = true;
+            return true;
+        }
+        std::string text = c_.ignoreCase ? toLowerAscii(key) : std::string(key);
+        for (const auto& other : unknown_)
+            if (other == text) return c_.duplicateKey(key);
+        unknown_.push_back(std::move(text));
+        return true;
+    }
+
+  private:
+    static std::string toLowerAscii(std::string_view key) {
+        std::string out(key);
+        for (char& ch : out)
+            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+        return out;
+    }
+    ReadContext& c_;
+    std::vector<bool> known_;
+    std::vector<std::string> unknown_;
+};
+
 template <class T> bool readRecordSlow(ReadContext& c, T& out) {
     SlowCollector local;
     out.Fields(local);
     const FieldIndex index(std::move(local.b.names));
     Parser& p = c.parser;
     std::string_view key;
+    DuplicateCheck seen(c, index.size());
     while (p.nextKey(key)) {
         const int i = index.find(key, 0, c.ignoreCase);
+        if (!seen.first(i, key)) return false;
         if (i < 0) {
             if (!p.skipValue()) return c.inKey(key);
         } else if (!local.b.readers[static_cast<size_t>(i)](c, local.members[static_cast<size_t>(i)])) {
@@ -281,8 +325,10 @@ template <class T> bool readRecord(ReadContext& c, T& out) {
     if (!members.matches || members.count != table.index.size()) return readRecordSlow(c, out);
     std::string_view key;
     size_t hint = 0;
+    DuplicateCheck seen(c, table.index.size());
     while (p.nextKey(key)) {
         const int i = table.index.find(key, hint, c.ignoreCase);
+        if (!seen.first(i, key)) return false;
         if (i < 0) {
             // An unknown key; its raw text names it if its value is malformed.
             std::string_view unknown = key;
@@ -378,6 +424,24 @@ template <class T> bool readValue(ReadContext& c, T& out) {
             if (!v) return p.valueError("malformed date-time \"" + std::string(s) + "\"");
             out = *v;
             return true;
+        } else if constexpr (IsTolerantList<T>::value) {
+            if (k != Kind::Array) return c.typeError("an array", k);
+            p.beginArray();
+            out.clear();
+            out.skipped.clear();
+            using E = typename T::value_type;
+            for (size_t index = 0; p.nextElement(); ++index) {
+                std::string_view raw;
+                if (!p.rawValue(raw)) return c.inIndex(index);
+                Parser element(raw);
+                ReadContext ec{element, c.ignoreCase, {}, c.refuseDuplicateKeys};
+                E item{};
+                if (readValue(ec, item) && element.finish())
+                    out.push_back(std::move(item));
+                else
+                    out.skipped.push_back({index, ec.message(), std::string(raw)});
+            }
+            return !p.failed();
         } else if constexpr (IsVector<T>::value) {
             if (k != Kind::Array) return c.typeError("an array", k);
             p.beginArray();
@@ -402,6 +466,7 @@ template <class T> bool readValue(ReadContext& c, T& out) {
             typename T::key_type mapKey{};
             while (p.nextKey(key)) {
                 if (!mapKeyFromText(c, key, mapKey)) return c.inKey(key);
+                if (c.refuseDuplicateKeys && out.count(mapKey)) return c.duplicateKey(key);
                 typename T::mapped_type value{};
                 if (!readValue(c, value)) {
                     if constexpr (std::is_same_v<typename T::key_type, std::string>)
@@ -487,7 +552,7 @@ template <class T> void writeValue(Writer& w, const T& v) {
         w.string(v.toString());
     } else if constexpr (IsTree<T>) {
         w.raw(v.dump(w.indent(), ' ', false, nlohmann::detail::error_handler_t::replace));
-    } else if constexpr (IsVector<T>::value) {
+    } else if constexpr (IsVector<T>::value || IsTolerantList<T>::value) {
         w.beginArray();
         for (const auto& e : v)
             writeValue(w, static_cast<const typename T::value_type&>(e));
@@ -569,6 +634,8 @@ template <class T> void copyValue(const T& src, T& dst) {
     } else if constexpr (std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, std::string> ||
                          std::is_same_v<T, DateTime> || std::is_same_v<T, TimeSpan> || IsTree<T>) {
         dst = src;
+    } else if constexpr (IsTolerantList<T>::value) {
+        dst = src;
     } else if constexpr (IsVector<T>::value) {
         dst.clear();
         dst.reserve(src.size());
@@ -600,7 +667,7 @@ namespace engine::json {
 template <class T> Result<void> read(std::string_view text, T& out, const ReadOptions& options) {
     try {
         detail::Parser p(text);
-        detail::ReadContext c{p, options.ignoreCase, {}};
+        detail::ReadContext c{p, options.ignoreCase, {}, options.refuseDuplicateKeys};
         if (p.peek() == detail::Kind::Invalid)
             p.syntaxError(text.find_first_not_of(" \t\r\n") == std::string_view::npos ? "empty text"
                                                                                       : "expected a value");

@@ -95,7 +95,10 @@ Result<PixelBuffer> decodeImage(std::span<const uint8_t> bytes, const DecodeLimi
 
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return refuse(SDL_GetError());
-    SurfacePtr loaded(IMG_Load_RW(rw, 1));
+    // Only the decoder of the header's type: a guess from the content could pick another
+    // format, whose size the caps above never saw.
+    SurfacePtr loaded(header.format == ImageFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw));
+    SDL_RWclose(rw);
     if (!loaded) return refuse(std::string("image decoding failed: ") + IMG_GetError());
     // The decoder must agree with the header we checked the caps against.
     if (loaded->w != header.width || loaded->h != header.height)

@@ -1,22 +1,44 @@
 #include "foundation/startup/SaverLoaderObjectBase.h"
 
+#include "engine/json/Json.h"
+
 #include <nlohmann/json.hpp>
 
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct VersionItem {
+    std::optional<std::string> key;
+    std::optional<std::string> value;
+    template <class V> void Fields(V& v) {
+        v("key", key);
+        v("value", value);
+    }
+};
+
+struct VersionFile {
+    std::optional<std::vector<VersionItem>> items;
+    template <class V> void Fields(V& v) { v("items", items); }
+};
+
+} // namespace
+
 engine::Result<StringDictionary> SaverLoaderObjectBase::FromJson(const std::string& json) {
-    const nlohmann::json data = nlohmann::json::parse(json, nullptr, false);
-    if (data.is_discarded() || !data.is_object()) return engine::fail("not a JSON object");
-    auto items = data.find("items");
-    if (items == data.end() || !items->is_array()) return engine::fail("no \"items\" list");
+    const size_t first = json.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos || json[first] != '{') return engine::fail("not a JSON object");
+    VersionFile file;
+    engine::json::ReadOptions options;
+    options.ignoreCase = false;
+    options.refuseDuplicateKeys = true;
+    if (auto read = engine::json::read(json, file, options); !read) return engine::fail(read.error());
+    if (!file.items) return engine::fail("no \"items\" list");
     StringDictionary out;
-    for (const nlohmann::json& item : *items) {
-        if (!item.is_object()) return engine::fail("an item is not an object");
-        auto key = item.find("key");
-        auto value = item.find("value");
-        if (key == item.end() || !key->is_string() || value == item.end() || !value->is_string())
-            return engine::fail("an item lacks a text key or value");
-        const std::string k = key->get<std::string>();
-        if (Find(out, k)) return engine::fail("the key \"" + k + "\" is given twice");
-        out.emplace_back(k, value->get<std::string>());
+    for (const VersionItem& item : *file.items) {
+        if (!item.key || !item.value) return engine::fail("an item lacks a text key or value");
+        if (Find(out, *item.key)) return engine::fail("the key \"" + *item.key + "\" is given twice");
+        out.emplace_back(*item.key, *item.value);
     }
     return out;
 }

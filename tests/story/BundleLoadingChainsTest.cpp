@@ -225,7 +225,7 @@ TEST_F(LoadingChains, PreviewChainRaisesItsEventsAndOneResult) {
     // With every preview already open the chain runs inside the call: later books first.
     events.clear();
     int results = 0;
-    bundlesManager->LoadAllPreviewBundles(ServerManager::AvailableBooks, [&](const auto&) { ++results; }, {});
+    bundlesManager->LoadAllPreviewBundles(ServerManager::AvailableBooks, [&](const auto&) { ++results; });
     EXPECT_EQ(results, 1);
     EXPECT_EQ(events, (std::vector<std::pair<int, int>>{{3, 2}, {3, 2}, {3, 1}}));
 }

@@ -51,6 +51,22 @@ TEST(VersionFile, ReadsItemsInOrderAndRefusesBadShapes) {
         EXPECT_FALSE(SaverLoaderObjectBase::FromJson(bad)) << bad;
 }
 
+TEST(VersionFile, AKeyGivenTwiceInAnObjectIsRefusedNamingIt) {
+    struct Case {
+        const char* text;
+        const char* named;
+    } cases[] = {
+        {R"({"items":[{"key":"minversion_android","value":"9.9"}],"items":[]})", "items"},
+        {R"({"items":[{"key":"minversion_android","value":"9.9","value":"1.0"}]})", "items[0].value"},
+    };
+    for (const auto& c : cases) {
+        auto read = SaverLoaderObjectBase::FromJson(c.text);
+        ASSERT_FALSE(read) << c.text;
+        EXPECT_NE(read.error().find(c.named), std::string::npos) << read.error();
+        EXPECT_NE(read.error().find("given twice"), std::string::npos) << read.error();
+    }
+}
+
 TEST(Edition, SeparateEditionsCountAsPro) {
     const std::string pro = "org.stories.game.pro", prefix = "org.stories.book";
     struct Case {
