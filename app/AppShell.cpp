@@ -140,6 +140,10 @@ int AppShell::run() {
         log::error(w.error());
         return 1;
     }
+    if (game_ && !game_->fatalError().empty()) {
+        log::error("the game stopped on a fatal error: " + game_->fatalError());
+        return FatalErrorExitStatus;
+    }
     return failed_ ? 1 : 0;
 }
 

@@ -28,7 +28,10 @@ class AppShell {
     ~AppShell();
     // Sets everything up; an error stops the program before the first frame.
     engine::Result<void> start();
-    // Runs frames until the frame limit, the window closing or a quit; 0 on a clean run.
+    // Exit status of a run that ended on the game's fatal error (its error pop-up).
+    static constexpr int FatalErrorExitStatus = 3;
+    // Runs frames until the frame limit, the window closing or a quit; 0 on a clean run,
+    // 1 when a scripted tap or an output failed, FatalErrorExitStatus after a fatal error.
     int run();
 
     engine::Engine& engine() { return *engine_; }

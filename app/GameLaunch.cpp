@@ -2,6 +2,7 @@
 
 #include "engine/device/Device.h"
 #include "foundation/startup/GameBoot.h"
+#include "foundation/startup/GameServices.h"
 
 #include <fstream>
 #include <sstream>
@@ -60,6 +61,10 @@ engine::Result<void> GameLaunch::start(engine::Engine& engine, const AppOptions&
 #endif
     services.config = std::move(config.value());
     return GameBoot::Start(engine, services, options.scene.empty() ? GameBoot::StartupSceneName : options.scene);
+}
+
+std::string GameLaunch::fatalError() const {
+    return GameServices::Current().fatalError;
 }
 
 } // namespace app

@@ -28,6 +28,8 @@ class GameLaunch {
 
     // Web requests still in flight (the fixed-step shell gives them real time).
     size_t pendingRequests() const { return http_ ? http_->pendingCount() : 0; }
+    // The fatal error the game stopped on, "" when none.
+    std::string fatalError() const;
 
   private:
     std::unique_ptr<engine::HttpClient> http_;

@@ -12,11 +12,6 @@
 
 namespace {
 
-int clampToInt(int64_t value) {
-    return static_cast<int>(
-        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
 const StoryVariables& emptyVariables() {
     static const StoryVariables empty;
     return empty;
@@ -136,35 +131,127 @@ void AJFlowPlayer::Load(const std::string& id) {
         if (services_.LoadSolver) services_.LoadSolver->Activate(record.BookID, record);
         throw FlowLookupError(message);
     }
-    setCurrentObj(*it->second, true);
+    request(Move{Move::Kind::Reach, 0, *it->second});
+}
+
+AJObjRef AJFlowPlayer::successor(int index) const {
+    const AJObjProps& props = current_->Properties;
+    if (current_->EType == AJType::Jump) return find(props.Target);
+    if (current_->EType == AJType::Condition) {
+        if (index < 0 || static_cast<size_t>(index) >= props.OutputPins.size() ||
+            props.OutputPins[index].Connections.empty())
+            throw FlowLookupError("condition " + props.Id + " has no output " + std::to_string(index));
+        return find(props.OutputPins[index].Connections[0].Target);
+    }
+    if (index < 0 || static_cast<size_t>(index) >= branches_.size())
+        throw FlowLookupError("object " + props.Id + " has no successor " + std::to_string(index));
+    return branches_[index];
 }
 
 void AJFlowPlayer::Play(int index) {
     if (!current_) return;
-    AJObjRef next;
-    const AJObjProps& props = current_->Properties;
-    if (current_->EType == AJType::Jump) {
-        next = find(props.Target);
-    } else if (current_->EType == AJType::Condition) {
-        if (index < 0 || static_cast<size_t>(index) >= props.OutputPins.size() ||
-            props.OutputPins[index].Connections.empty())
-            throw FlowLookupError("condition " + props.Id + " has no output " + std::to_string(index));
-        next = find(props.OutputPins[index].Connections[0].Target);
-    } else {
-        if (index < 0 || static_cast<size_t>(index) >= branches_.size())
-            throw FlowLookupError("object " + props.Id + " has no successor " + std::to_string(index));
-        next = branches_[index];
-    }
-    setCurrentObj(std::move(next), true);
+    // Outside a walk a bad index is the caller's error at once; inside one the move is
+    // checked when it is made.
+    if (!walking_) (void)successor(index);
+    request(Move{Move::Kind::Play, index, nullptr});
 }
 
 void AJFlowPlayer::ReplayCurrentObj() {
-    if (current_) setCurrentObj(current_, false);
+    if (current_) request(Move{Move::Kind::Replay, 0, nullptr});
 }
 
 void AJFlowPlayer::ClearCurrentObj() {
     current_.reset();
     branches_.clear();
+}
+
+void AJFlowPlayer::WhenSettled(std::function<void()> then) {
+    if (!then) return;
+    if (walking_)
+        whenSettled_.push_back(std::move(then));
+    else
+        then();
+}
+
+void AJFlowPlayer::request(Move move) {
+    if (walking_)
+        asked_.push_back(std::move(move));
+    else
+        walk(std::move(move));
+}
+
+void AJFlowPlayer::perform(const Move& move) {
+    switch (move.kind) {
+    case Move::Kind::Play:
+        if (current_) setCurrentObj(successor(move.index), true);
+        break;
+    case Move::Kind::Replay:
+        if (current_) setCurrentObj(current_, false);
+        break;
+    case Move::Kind::Reach:
+        setCurrentObj(move.target, true);
+        break;
+    }
+}
+
+void AJFlowPlayer::walk(Move first) {
+    struct Walking {
+        AJFlowPlayer& player;
+        explicit Walking(AJFlowPlayer& p) : player(p) { player.walking_ = true; }
+        ~Walking() {
+            player.walking_ = false;
+            player.asked_.clear();
+            player.whenSettled_.clear(); // empty unless the walk failed
+        }
+    };
+    std::vector<Move> pending{std::move(first)}; // the next move at the back
+    std::vector<std::function<void()>> settled;
+    {
+        Walking walking(*this);
+        recentCount_ = 0;
+        size_t passed = 0;
+        while (!pending.empty()) {
+            Move move = std::move(pending.back());
+            pending.pop_back();
+            asked_.clear();
+            perform(move);
+            if (asked_.empty()) {
+                passed = 0; // paused: the reader is shown something and the walk waits
+                continue;
+            }
+            if (++passed >= MaxObjectsWithoutPause) {
+                const std::string message = "the flow passed " + std::to_string(passed) +
+                                            " objects without a line or a choice, looping through " +
+                                            loopDescription();
+                engine::log::error(message);
+                if (host_) host_->OnFlowContentError(message);
+                throw FlowContentError(message);
+            }
+            for (auto it = asked_.rbegin(); it != asked_.rend(); ++it)
+                pending.push_back(std::move(*it));
+        }
+        settled.swap(whenSettled_);
+    }
+    for (auto& then : settled)
+        then();
+}
+
+std::string AJFlowPlayer::loopDescription() const {
+    const size_t count = std::min(recentCount_, RecentKept);
+    if (count == 0) return "nothing";
+    // Oldest first; the loop is what follows the previous visit of the last object.
+    auto at = [&](size_t i) -> const std::string& { return recentIds_[(recentCount_ - count + i) % RecentKept]; };
+    const std::string& last = at(count - 1);
+    size_t from = 0;
+    for (size_t i = count - 1; i-- > 0;)
+        if (at(i) == last) {
+            from = i + 1;
+            break;
+        }
+    std::string text;
+    for (size_t i = from; i < count; ++i)
+        text += (text.empty() ? "" : ", ") + at(i);
+    return text;
 }
 
 void AJFlowPlayer::setCurrentObj(AJObjRef next, bool checkLeaving) {
@@ -195,6 +282,7 @@ void AJFlowPlayer::setCurrentObj(AJObjRef next, bool checkLeaving) {
     current_ = std::move(next);
     branches_.swap(nextBranches_);
     nextBranches_.clear();
+    if (walking_) recentIds_[recentCount_++ % RecentKept] = current_->Properties.Id;
     if (onEntered_) onEntered_(*current_);
     if (onBranchesUpdated_) onBranchesUpdated_(branches_);
     if (onPaused_) {
@@ -270,7 +358,7 @@ int AJFlowPlayer::CorrectPremiumValueIfClickRewardButtonInChoise(int value, bool
     if (host_->IsRewardButtonMarked()) {
         double corrected =
             std::floor(static_cast<double>(host_->GetCostRewardButtonChoise() * static_cast<float>(value)));
-        value = clampToInt(static_cast<int64_t>(std::clamp(corrected, -2147483648.0, 2147483647.0)));
+        value = ClampToInt32(static_cast<int64_t>(std::clamp(corrected, -2147483648.0, 2147483647.0)));
     }
     if (clear) host_->ClearRewardButtonMark();
     return value;
@@ -288,9 +376,8 @@ bool AJFlowPlayer::ApplyInstruction(AInstruction& instruction) {
         }
         int amount = CorrectPremiumValueIfClickRewardButtonInChoise(instruction.Value, true);
         instruction.Value = amount;
-        if (services_.Economy)
-            services_.Economy->UseCurrencies(
-                EShopSection::Hearts, instruction.ActionType == DInstuctionAction::Minus ? -amount : amount);
+        const int64_t change = instruction.ActionType == DInstuctionAction::Minus ? -int64_t(amount) : amount;
+        if (services_.Economy) services_.Economy->UseCurrencies(EShopSection::Hearts, ClampToInt32(change));
         return true;
     }
 
@@ -316,7 +403,7 @@ bool AJFlowPlayer::ApplyInstruction(AInstruction& instruction) {
         result = x;
         break;
     }
-    int value = clampToInt(result);
+    int value = ClampToInt32(result);
 
     if (host_) {
         if (auto karma = host_->GetKarmaIndicator(); karma && karma->Variable == name)

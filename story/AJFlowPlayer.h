@@ -2,6 +2,12 @@
 // Steps through the flow graph of the open chapter one object at a time and keeps the
 // book's story variables. It never moves on by itself: every object it reaches is handed,
 // with its successors, to the reading session, which calls Play to go on.
+//
+// The walk is iterative: a move asked for by a handler while an object is handed out is
+// queued and made once that handler returns (moves asked for by one handler in the order
+// asked, before those its callers asked for), so a flow that never pauses cannot grow the
+// stack. MaxObjectsWithoutPause objects passed in one walk without a pause (a handler that
+// asks for no move) end the walk with a FlowContentError naming the loop's objects.
 #include "story/AInstruction.h"
 #include "story/AJObj.h"
 #include "story/StorySeams.h"
@@ -43,6 +49,8 @@ class AJFlowPlayer {
     using BranchesHandler = std::function<void(const std::vector<AJObjRef>&)>;
     using EnteredHandler = std::function<void(const AJObj&)>;
 
+    static constexpr size_t MaxObjectsWithoutPause = 100'000;
+
     explicit AJFlowPlayer(AJFlowPlayerServices services = {});
     // The id index points into the object table: moving keeps it valid, copying would not.
     AJFlowPlayer(const AJFlowPlayer&) = delete;
@@ -70,6 +78,9 @@ class AJFlowPlayer {
     void Play(int index);
     void ReplayCurrentObj();
     void ClearCurrentObj();
+    // Runs `then` once the current walk has made every move it queued (at once when none
+    // runs): for state the moves asked for just now must still see.
+    void WhenSettled(std::function<void()> then);
 
     // Restores variables the table has (others are ignored), then the balances win.
     void UpdateBookVariables(const std::map<std::string, int>* variables,
@@ -99,8 +110,19 @@ class AJFlowPlayer {
     const std::map<std::string, AJObjRef>& ObjectsList() const;
 
   private:
+    struct Move {
+        enum class Kind { Play, Replay, Reach } kind = Kind::Play;
+        int index = 0;
+        AJObjRef target; // Reach
+    };
+
     const AJObjRef& find(const std::string& id) const;
+    AJObjRef successor(int index) const;
+    void request(Move move);
+    void walk(Move first);
+    void perform(const Move& move);
     void setCurrentObj(AJObjRef next, bool checkLeaving);
+    std::string loopDescription() const;
 
     AJFlowPlayerServices services_;
     IFlowPlayerHost* host_ = nullptr;
@@ -120,4 +142,12 @@ class AJFlowPlayer {
     AJObjRef current_;
     std::vector<AJObjRef> branches_;
     std::vector<AJObjRef> nextBranches_; // reused for every move, so a step allocates nothing
+    // The walk in progress: moves its handlers asked for, and what waits for it to settle.
+    bool walking_ = false;
+    std::vector<Move> asked_;
+    std::vector<std::function<void()>> whenSettled_;
+    // The last objects passed (a ring), to name a loop.
+    static constexpr size_t RecentKept = 64;
+    std::array<std::string, RecentKept> recentIds_;
+    size_t recentCount_ = 0;
 };

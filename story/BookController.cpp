@@ -181,6 +181,12 @@ void BookController::CloseBook(bool _forced) {
     PauseSoundsAndMusic();
 }
 
+void BookController::OnFlowContentError(const std::string& message) {
+    engine::log::error("book " + BookID + " chapter " + std::to_string(GetCurrentChapterN()) +
+                       ": content error: " + message);
+    CloseBook(false);
+}
+
 void BookController::WriteBackLoadData() {
     if (!SaveLoad || LoadData.ID.empty()) return;
     if (BookLoadData* stored = SaveLoad->FindBookData(LoadData.ID))

@@ -179,6 +179,8 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     bool IsRewardButtonMarked() const override { return services_->IsRewardButtonMarked(); }
     float GetCostRewardButtonChoise() const override;
     void ClearRewardButtonMark() override { services_->ClearRewardButtonMark(); }
+    // A flow that never pauses ends the chapter's reading: the book closes.
+    void OnFlowContentError(const std::string& message) override;
 
     // --- story script effects (instruction objects)
     void OnCheckpoint() override;

@@ -224,7 +224,7 @@ void BookController::ChooseChoiceEntryHandler(int id, bool fromPremiumPurchase, 
 
     FlowPlayer.Play(id);
     if (!aiWorking()) FlowPlayer.Play(0);
-    RandomChoiceTimer = 0;
+    FlowPlayer.WhenSettled([this] { RandomChoiceTimer = 0; });
 }
 
 void BookController::WardrobeAcceptHandler(int choiseNumber) {
@@ -254,8 +254,11 @@ void BookController::CloseWardrobe(int choiseNumber) {
     if (screen()) screen()->WardrobeClose();
     FlowPlayer.Play(choiseNumber);
     FlowPlayer.Play(0);
-    NextChoiceIsWardrobe = false;
-    AcceptedWardrobe.reset();
+    // The moves above price the wardrobe's premium statement with the accepted item.
+    FlowPlayer.WhenSettled([this] {
+        NextChoiceIsWardrobe = false;
+        AcceptedWardrobe.reset();
+    });
 }
 
 void BookController::ReloadChoiceIfItsActive() {

@@ -51,9 +51,9 @@ void showEffect(const AInstruction& instruction, IStoryScriptEffects& effects) {
     const std::string& name = instruction.Variable;
     if (contains(name, "Currency") && !contains(name, "HideCurrency") &&
         instruction.ActionType != DInstuctionAction::Equal) {
-        int delta =
-            instruction.ActionType == DInstuctionAction::Minus ? -instruction.Value : instruction.Value;
-        effects.OnCurrencyChanged(name, delta);
+        const int64_t delta = instruction.ActionType == DInstuctionAction::Minus ? -int64_t(instruction.Value)
+                                                                                 : instruction.Value;
+        effects.OnCurrencyChanged(name, ClampToInt32(delta));
     } else if (contains(name, "Remember")) {
         effects.OnRemember();
     } else if (contains(name, "Cards")) {

@@ -47,6 +47,8 @@ class IFlowPlayerHost {
     virtual bool IsRewardButtonMarked() const = 0;
     virtual float GetCostRewardButtonChoise() const = 0;
     virtual void ClearRewardButtonMark() = 0;
+    // The flow went round without ever pausing; the walk has stopped.
+    virtual void OnFlowContentError(const std::string& message) { (void)message; }
 };
 
 // The economy's one currency call (negative spends, positive credits).

@@ -177,6 +177,9 @@ engine::Routine GameController::StartMainCycle_Async() {
 }
 
 void GameController::ErrorHandler(const std::string& _error) {
+    // Kept for the shell, so a run that ends here does not look like a good one.
+    GameServices::Current().fatalError = _error.empty() ? "fatal error" : _error;
+    OwnDebug::LogError("Fatal error: " + _error);
     UIManager::CreateInfoPopUp(InfoConfig(_error, [] { GameServices::Quit(); }));
 }
 

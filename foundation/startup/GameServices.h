@@ -6,6 +6,7 @@
 #include "foundation/startup/GameSettings.h"
 
 #include <filesystem>
+#include <string>
 
 namespace engine {
 class Device;
@@ -22,6 +23,8 @@ struct GameServices {
     std::filesystem::path packagedDataPath;
     std::filesystem::path dataFolder;
     GameSettings config;
+    // The text of the fatal error the game stopped on (its pop-up quits when closed), or "".
+    std::string fatalError;
 
     static GameServices& Current();
 

@@ -8,6 +8,7 @@
 #include "foundation/Localiz.h"
 #include "foundation/SaveLoadSystem.h"
 #include "foundation/startup/GameController.h"
+#include "foundation/startup/GameServices.h"
 #include "foundation/startup/InitStart.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +177,7 @@ TEST_F(Startup, CatalogueErrorShowsTheErrorAndQuitsWhenClosed) {
     run->run(2);
     EXPECT_FALSE(run->quitRequested());
     EXPECT_FALSE(run->atHome());
+    EXPECT_NE(GameServices::Current().fatalError, "") << "the shell tells this run from a good one";
     error = InfoWith(*run, "");
     ASSERT_NE(error, nullptr);
     ASSERT_TRUE(TapFirstButton(*run, *error));

@@ -417,6 +417,37 @@ TEST_F(ScriptRun, PremiumIsSpentOrCreditedThroughTheEconomyNeverSet) {
     }
 }
 
+TEST_F(ScriptRun, CurrencyArithmeticRunsIn64BitsAndIsClampedToThe32BitRange) {
+    struct Case {
+        std::string expression;
+        std::vector<std::string> log;
+        std::string variable;
+        int expected;
+    };
+    const std::string min = "-2147483648";
+    std::vector<Case> cases = {
+        {"Currency.Gold -= " + min, {"plate Currency.Gold 2147483647"}, "Currency.Gold", 2147483647},
+        {"Currency.Gold += " + min,
+         {"negative Book1 v3 Currency.Gold -2147483645 ", "plate Currency.Gold -2147483648"},
+         "Currency.Gold",
+         0},
+        {"Currency.Premium -= " + min,
+         {"use 1 2147483647", "plate Currency.Premium 2147483647"},
+         "Currency.Premium",
+         2147483647},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expression);
+        SetUp();
+        hearts = 0;
+        player.SetPremiumVars({2, hearts, 0});
+        log.clear();
+        run(c.expression);
+        EXPECT_EQ(log, c.log);
+        EXPECT_EQ(value(c.variable), c.expected);
+    }
+}
+
 TEST_F(ScriptRun, AnAlreadyPaidPremiumChoiceIsNotChargedAgainButStillShown) {
     skipNext = true;
     run("Currency.Premium -= 20; Currency.Premium -= 3");

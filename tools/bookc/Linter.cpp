@@ -2,6 +2,7 @@
 
 #include "tools/bookc/LinkChecks.h"
 #include "tools/bookc/MetaTable.h"
+#include "tools/bookc/Reachability.h"
 #include "tools/bookc/Script.h"
 #include "tools/bookc/TextUtil.h"
 
@@ -263,6 +264,16 @@ class Linter {
             for (auto& id : gridChapters[i]["CharactersIDs"])
                 listed.insert(id);
         std::string ff = chapter.entryId;
+        for (const auto& loop : neverPausingLoops(chapter.flow)) {
+            std::string ids;
+            SourcePos first = origin(loop.front());
+            for (const auto& id : loop) {
+                ids += (ids.empty() ? "" : ", ") + id;
+                if (origin(id).line < first.line) first = origin(id);
+            }
+            report(first, "loop",
+                   "the reader would go round " + ids + " for ever without a line or a choice to wait on");
+        }
         std::set<std::string> ids;
         for (auto& o : compiled_.base["SharedObjs"])
             ids.insert(o["Properties"]["Id"]);

@@ -6,6 +6,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace bookc {
 
@@ -17,5 +18,9 @@ struct Reachable {
 
 // `flow` is a chapter's Flow.json; `entryId` its FlowFragment (the meta's entry point).
 Reachable reachableFrom(const nlohmann::ordered_json& flow, const std::string& entryId);
+
+// Each loop the reader would go round for ever without a line, an option or a wardrobe to
+// wait on: the ids along it, in walking order.
+std::vector<std::vector<std::string>> neverPausingLoops(const nlohmann::ordered_json& flow);
 
 } // namespace bookc

@@ -121,8 +121,23 @@ INSTANTIATE_TEST_SUITE_P(
              "unknown meta key"},
         Case{"UnsafeVersion", "versions bin=../1\n", kLine, "book Lint_Test", "safe-names",
              "bin version \"../1\""},
-        Case{"TabIndentation", "", "\tTeller: Tabbed.\n", "Tabbed", "", "tab in indentation"}),
+        Case{"TabIndentation", "", "\tTeller: Tabbed.\n", "Tabbed", "", "tab in indentation"},
+        Case{"LoopThatNeverPauses", "",
+             kLine + "    label Top\n    checkpoint\n    do Currency.Gold += 1\n    jump Top\n", "checkpoint",
+             "loop", "for ever without a line"},
+        Case{"ConditionLoopThatNeverPauses", "",
+             kLine + "    label Again\n    if Currency.Gold > 5\n      do Currency.Gold += 1\n    jump Again\n",
+             "if Currency.Gold", "loop", "for ever without a line"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(Linter, ALoopWithALineInItPasses) {
+    const std::string source = std::string(kHeader) + "chapter 1\n  subchapter at Hall\n" + kLine +
+                               "    label Top\n    do Currency.Gold += 1\n" + kLine + "    if Currency.Gold < 3\n"
+                               "      jump Top\n" + kLine;
+    BuildResult result = buildSource(source, "lint.book");
+    for (auto& d : result.diagnostics)
+        EXPECT_NE(d.rule, "loop") << d.text();
+}
 
 TEST(Linter, UnsafeBookIdIsRejected) {
     BuildResult result = buildSource(
