@@ -1,6 +1,7 @@
 #include "engine/render/ImageCodec.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/PngStructure.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -92,6 +93,9 @@ Result<PixelBuffer> decodeImage(std::span<const uint8_t> bytes, const DecodeLimi
     if (!parsed || parsed->width <= 0 || parsed->height <= 0) return refuse("not a PNG or JPG image");
     const ImageHeader header = *parsed;
     if (int64_t(header.width) * header.height > limits.maxPixels) return refuse("image has too many pixels");
+
+    if (header.format == ImageFormat::Png)
+        if (auto structure = checkPngStructure(bytes); !structure) return refuse(structure.error());
 
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return refuse(SDL_GetError());
