@@ -142,6 +142,11 @@ void UIManager::loadBundles(const std::shared_ptr<Launch>& launch) {
         progress(0, 60), failed("book bundles"));
 }
 
+bool UIManager::LaunchUnderWay() const {
+    const std::shared_ptr<Launch> launch = latestLaunch_.lock();
+    return launch && !launch->ended;
+}
+
 void UIManager::OnEndSuccessfulLoad(const std::shared_ptr<Launch>& launch) {
     if (launch->ended) return;
     BookController* session = BookC.get();

@@ -94,6 +94,9 @@ class UIManager : public MonoSingleton<UIManager> {
     // front pop-up without one, such as a loading screen, keeps the key), else the bottom
     // bar's Back acts when it takes taps.
     void OnBackKey();
+    // The home with nothing over it: the home state, no book open or on its way, no pop-up
+    // on screen.
+    bool HomeIsClear() const;
     void update() override;
     // Connects the unit framework to this manager (done when the manager starts).
     static void LinkUnits();
@@ -188,6 +191,7 @@ class UIManager : public MonoSingleton<UIManager> {
 
   private:
     struct Launch;
+    bool LaunchUnderWay() const;
     void loadBundles(const std::shared_ptr<Launch>& launch);
     // Drops the progress of a finished book (or on restart) and marks a due new chapter.
     void PrepareBookRecord(const Launch& launch);

@@ -105,6 +105,14 @@ void UIManager::update() {
     if (engine::UiSystem* ui = engine::UiSystem::of(engine()); ui && ui->input().backKeyPressed()) OnBackKey();
 }
 
+bool UIManager::HomeIsClear() const {
+    if (currentMenuState != MenuStates::Home || IsReadingState || LaunchUnderWay()) return false;
+    if (engine::Object* parent = popUpParent.get())
+        for (size_t i = 0; i < parent->childCount(); ++i)
+            if (onScreen(*parent->child(i))) return false;
+    return true;
+}
+
 void UIManager::OnBackKey() {
     if (engine::Object* parent = popUpParent.get())
         for (size_t i = parent->childCount(); i-- > 0;) {

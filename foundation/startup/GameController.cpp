@@ -172,7 +172,12 @@ engine::Routine GameController::StartMainCycle_Async() {
         server->SetStatistics("", 0, 0, 0, 0);
     GameloadingScreenHandler::SetLoadingProgress(0.99f);
     GameloadingScreenHandler::OnFinishedLoading();
-    CalendarHandler::CheckAndInitializeBonusCalendar();
+    // The day's gift waits for the home with nothing over it: never over a first book, the
+    // first-story chooser or a start-up message.
+    startRoutine([]() -> engine::Routine {
+        co_await engine::waitUntil([] { return !UIManager::IsExist() || UIManager::Instance()->HomeIsClear(); });
+        CalendarHandler::CheckAndInitializeBonusCalendar();
+    });
     mainCycleFinished = true;
 }
 

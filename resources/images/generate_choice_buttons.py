@@ -2,28 +2,33 @@
 """Draws the app's own choice-button faces: ChosesButtons/Normal, one face per book currency
 (named as the books write the currency) and the premium faces ChosesButtons/Hearts/hearts_N,
 one per reading-screen UI type (the game controller's list needs at least twelve), and the
-wardrobe title plate small_text_plate of the base-UI books. Run from anywhere; writes next to
-this script into QuorelleLoveStoriesSprites/."""
+wardrobe title plate small_text_plate of the base-UI books. A face is as tall as a choice
+line's face and nine-sliced, its icon in the right slice just left of where the line prints
+its amount, so that neither the icon stretches nor the line's text runs over it. Run from
+anywhere; writes next to this script into QuorelleLoveStoriesSprites/."""
+import json
 import math
 import os
 
 import generate_images as gi
 
-W, H = 480, 112
-gi.SS = 2
+W, H = 200, 64
+BORDER = [20, 24, 90, 24]  # left, bottom, right, top
+ICON_X = W - 64  # the icon's centre
+ICON_SCALE = 0.45  # the icons below are drawn at this size of their coordinates
+gi.SS = 4
 
 
 def face(border, fill_top, fill_bottom, icon=None):
     def shade(x, y):
         px, py = x * W, y * H
-        d = gi.rounded_box(px, py, W / 2, H / 2, W / 2 - 2, H / 2 - 2, 30)
+        d = gi.rounded_box(px, py, W / 2, H / 2, W / 2 - 1, H / 2 - 1, 16)
         if d > 0:
             return None
-        if d > -6:
+        if d > -3:
             return border
         if icon:
-            # just left of the amount, which the button template prints at its right edge
-            c = icon(px - (W - 112), py - H / 2)
+            c = icon((px - ICON_X) / ICON_SCALE, (py - H / 2) / ICON_SCALE)
             if c:
                 return c
         t = y
@@ -77,18 +82,24 @@ def hearts_face(n):
     return face(c, deep, deeper, heart_icon(gi.hexc("#FF8FA3")))
 
 
+def render_face(name, shade):
+    gi.render(name, W, H, shade)
+    with open(os.path.join(gi.OUT, name + ".atlas.json"), "w") as f:
+        json.dump({"border": BORDER}, f)
+
+
 if __name__ == "__main__":
     os.makedirs(os.path.join(gi.OUT, "ChosesButtons", "Hearts"), exist_ok=True)
     cream_top, cream_bottom = gi.hexc("#FFFFFF"), gi.hexc("#F1ECFA")
-    gi.render("ChosesButtons/Normal", W, H, face(gi.hexc("#6C5CE7"), cream_top, cream_bottom))
-    gi.render("ChosesButtons/keys", W, H,
-              face(gi.hexc("#F5B83D"), gi.hexc("#FFFDF5"), gi.hexc("#FFF1CF"), key_icon))
+    render_face("ChosesButtons/Normal", face(gi.hexc("#6C5CE7"), cream_top, cream_bottom))
+    render_face("ChosesButtons/keys",
+                face(gi.hexc("#F5B83D"), gi.hexc("#FFFDF5"), gi.hexc("#FFF1CF"), key_icon))
     for name in ("gold", "coins"):
-        gi.render("ChosesButtons/" + name, W, H,
-                  face(gi.hexc("#E0A526"), gi.hexc("#FFFDF5"), gi.hexc("#FFF1CF"),
-                       coin(gi.hexc("#F5C542"), gi.hexc("#C9821F"))))
-    gi.render("ChosesButtons/karma", W, H,
-              face(gi.hexc("#7B61C9"), cream_top, cream_bottom, star_icon))
+        render_face("ChosesButtons/" + name,
+                    face(gi.hexc("#E0A526"), gi.hexc("#FFFDF5"), gi.hexc("#FFF1CF"),
+                         coin(gi.hexc("#F5C542"), gi.hexc("#C9821F"))))
+    render_face("ChosesButtons/karma",
+                face(gi.hexc("#7B61C9"), cream_top, cream_bottom, star_icon))
     plate_w, plate_h = 480, 96
 
     def plate(x, y):
@@ -99,4 +110,4 @@ if __name__ == "__main__":
         return gi.hexc("#6C5CE7") if d > -5 else gi.hexc("#FFFFFF", 0.94)
     gi.render("small_text_plate", plate_w, plate_h, plate)
     for n in range(12):
-        gi.render("ChosesButtons/Hearts/hearts_%d" % n, W, H, hearts_face(n))
+        render_face("ChosesButtons/Hearts/hearts_%d" % n, hearts_face(n))

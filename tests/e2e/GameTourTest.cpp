@@ -39,37 +39,48 @@ GameSettings InLanguage(GameWorld& world, const std::string& language) {
     return settings;
 }
 
-// A new player's first run up to the first book: the start-up's messages are closed, the
-// book is picked from the first-story chooser when there is one, and the day's gift of the
-// bonus calendar (which comes over whatever is on screen) is taken by its close button.
+// A new player's first run up to the first book: the start-up's messages are closed and the
+// book is picked from the first-story chooser when there is one. The day's gift of the
+// bonus calendar never comes over any of it.
 void OpenFirstBook(Player& player, bool shoot) {
     GameRun& run = *player.run;
-    bool calendarSeen = false;
     for (int step = 0; step < 10 && !::testing::Test::HasFatalFailure(); ++step) {
         ASSERT_TRUE(run.runUntil(
             [&] {
-                return (run.openBook() && calendarSeen) || player.shown<CalendarHandler>() ||
-                       player.shown<InfoPopUpHandler>() || player.shown<FirstStoryHandler>();
+                return run.openBook() || player.shown<CalendarHandler>() || player.shown<InfoPopUpHandler>() ||
+                       player.shown<FirstStoryHandler>();
             },
             120));
         run.run(2);
-        if (CalendarHandler* calendar = player.shown<CalendarHandler>()) {
-            calendarSeen = true;
-            if (shoot) player.shoot("calendar");
-            player.tap(&calendar->close->object());
-            player.closeMessage(shoot ? "calendar_credited" : "");
-        } else if (player.shown<InfoPopUpHandler>()) {
+        ASSERT_EQ(player.shown<CalendarHandler>(), nullptr) << "the day's gift waits for the home";
+        if (run.openBook()) {
+            run.run(10);
+            EXPECT_EQ(player.shown<CalendarHandler>(), nullptr) << "the day's gift waits for the home";
+            return;
+        }
+        if (player.shown<InfoPopUpHandler>()) {
             player.closeMessage(shoot ? "start_message" : "");
         } else if (player.shown<FirstStoryHandler>()) {
             if (shoot) player.shoot("first_story");
             CoverBookHandler* cover = player.cover("ForestTale");
             ASSERT_NE(cover, nullptr);
             player.tap(&cover->object());
-        } else if (run.openBook() && calendarSeen) {
-            return;
         }
     }
     ASSERT_TRUE(run.openBook().has_value());
+}
+
+// Back on the home after the first book, the day's gift opens; its close button takes it
+// and the credit's message is closed by its button.
+void TakeTheDaysGift(Player& player, bool shoot) {
+    GameRun& run = *player.run;
+    ASSERT_TRUE(run.runUntil([&] { return player.shown<CalendarHandler>() != nullptr; }, 5))
+        << "the day's gift on the home";
+    run.run(2);
+    if (shoot) player.shoot("calendar");
+    player.tap(&player.shown<CalendarHandler>()->close->object());
+    player.closeMessage(shoot ? "calendar_credited" : "");
+    ASSERT_TRUE(run.runUntil([&] { return !player.onScreen<CalendarHandler>(); }, 5)) << "calendar left";
 }
 
 void ReadFirstChapter(Player& player, bool shoot) {
@@ -112,6 +123,8 @@ TEST_P(Tour, ReadsOnIntoTheSecondChapterAndVisitsEveryScreen) {
     // Back to the home by the reading screen's own way back.
     player->tap(run->find("HomeButton"));
     ASSERT_TRUE(run->runUntil([&] { return run->atHome(); }, 5)) << "the home after the book";
+    TakeTheDaysGift(*player, true);
+    if (HasFatalFailure()) return;
     run->run(2);
     player->shoot("home");
     const int ticketsAtHome = Tickets();
@@ -184,6 +197,8 @@ TEST_P(NextChapter, FromTheHomeOpensTheSecondChapter) {
     if (HasFatalFailure()) return;
     player.tap(&player.endPage()->exitButton->object());
     ASSERT_TRUE(run->runUntil([&] { return run->atHome() && !player.endPage(); }, 10));
+    TakeTheDaysGift(player, false);
+    if (HasFatalFailure()) return;
     if (relaunch) {
         run.reset();
         run = std::make_unique<GameRun>(world, world.defaults());

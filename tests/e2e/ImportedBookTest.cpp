@@ -52,12 +52,11 @@ TEST(ImportedBook, TheGameOpensItAndReadsItByTaps) {
     GameRun run(world, world.defaults());
     ASSERT_TRUE(run.runUntil([&] { return run.openBook().has_value(); }, 120));
     EXPECT_EQ(run.openBook(), std::optional<std::string>("Orchard"));
-    // The day's gift of the bonus calendar comes over the first book: taken first.
-    run.dismissStartPopUps();
 
     // The book's intro asks the hero's name, offering the book's own default.
     ASSERT_TRUE(run.runUntil([&] { return run.visible("TypeYourName"); }, 20));
     EXPECT_TRUE(run.showsText("Robin"));
+    run.run(1); // the window's entry animation
     ASSERT_TRUE(run.tap("AcceptButton"));
 
     // Each line takes a tap to show it whole and one to move on; taps go to the screen's

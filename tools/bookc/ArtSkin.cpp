@@ -35,7 +35,9 @@ SkinPicture textPlate(const Palette& p, int w, int h, bool namePlate) {
 }
 
 SkinPicture buttonFace(const Palette& p, const std::string& kind, const std::string& state) {
-    Image img(160, 48);
+    // As tall as a choice line's face, so the slices draw the emblem unstretched; the
+    // emblem stands in the right slice, left of where the line prints its amount.
+    Image img(200, 64);
     Rgba base = kind == "default" ? p.accent : shade(currencyColour(kind), 0.8);
     if (state == "blocked") {
         Rgba grey{96, 96, 104, 255};
@@ -43,16 +45,16 @@ SkinPicture buttonFace(const Palette& p, const std::string& kind, const std::str
     } else if (state == "pressed") {
         // Sunk in: darker, the shade at the top, a dim rim.
         framedPanel(img, 2, 13, 2.5, shade(p.border, 0.7), shade(base, 0.55), shade(base, 0.8));
-        paint(img, segment({16, 7}, {144, 7}, 3), {0, 0, 0, 60});
+        paint(img, segment({16, 7}, {184, 7}, 3), {0, 0, 0, 60});
     } else if (state == "released") {
         // Lit: brighter face and a glowing rim.
-        paint(img, roundRect(0, 0, 160, 48, 16), withAlpha(p.glow, 110));
+        paint(img, roundRect(0, 0, 200, 64, 16), withAlpha(p.glow, 110));
         framedPanel(img, 2, 13, 3, p.glow, shade(base, 1.35), shade(base, 1.0));
     } else {
         framedPanel(img, 1, 14, 2.5, p.border, shade(base, 1.2), shade(base, 0.75));
     }
-    if (kind != "default" && state != "blocked") currencyEmblem(img, kind, 142, 24, 8);
-    return {img, SliceBorder{20, 18, 28, 18}};
+    if (kind != "default" && state != "blocked") currencyEmblem(img, kind, 136, 32, 11);
+    return {img, SliceBorder{20, 24, 90, 24}};
 }
 
 // A pill with the currency's emblem at its left end; the counter's value is written over it.
@@ -68,12 +70,20 @@ SkinPicture counterPlate(const Palette& p, const std::string& currency, bool pop
     return {img, SliceBorder{46, 20, 26, 20}};
 }
 
-// Karma's plate: a pill coloured by the mood.
+// Karma's plate: a pill coloured by the mood with karma's emblem at its left end, laid out
+// as the other counters' plates.
 SkinPicture karmaPlate(const Palette& p, const std::string& mood) {
-    Image img(48, 48);
+    Image img(160, 48);
     Rgba c = mood == "bad" ? Rgba{196, 64, 64, 255} : mood == "good" ? Rgba{70, 166, 92, 255} : Rgba{196, 160, 70, 255};
-    framedPanel(img, 1, 16, 2.5, p.border, shade(c, 1.1), shade(c, 0.7));
-    return {img, even(18)};
+    framedPanel(img, 1, 22, 2.5, p.border, shade(c, 1.1), shade(c, 0.7));
+    paint(img, circle(24, 24, 15), shade(c, 0.45));
+    std::vector<Point> star;
+    for (int i = 0; i < 10; ++i) {
+        const double a = M_PI * i / 5, r = i % 2 ? 5.0 : 11.0;
+        star.push_back({24 + r * std::sin(a), 24 - r * std::cos(a)});
+    }
+    paint(img, polygon(star), shade(c, 1.6));
+    return {img, SliceBorder{46, 20, 26, 20}};
 }
 
 // An emotion frame: a pentagon ring in the colour with a soft inner glow and an open centre.
