@@ -25,6 +25,16 @@ std::string PathOf(engine::Object* o) {
     return out.empty() ? "nothing" : out;
 }
 
+// Drawn where the player sees it: in the screen's bounds, with some colour, under no
+// faded-out layer.
+bool Drawn(engine::TextElement& text) {
+    if (!text.enabled() || text.drawColor().a <= 0) return false;
+    for (engine::Object* o = &text.object(); o; o = o->parent())
+        if (const auto* group = o->getComponent<engine::OpacityGroup>(); group && group->alpha() <= 0) return false;
+    const engine::Rect r = engine::RectTransform(text.object()).worldBounds();
+    return r.w > 0 && r.h > 0 && r.x < 1080 && r.xMax() > 0 && r.y < 1920 && r.yMax() > 0;
+}
+
 } // namespace
 
 EndChapterHandler* Player::endPage() const { return shown<EndChapterHandler>(); }
@@ -140,6 +150,14 @@ void Player::readUntil(const std::function<bool()>& done, int maxSteps) {
 void Player::shoot(const std::string& screen) {
     const std::string out = std::string(STORIES_BINARY_DIR) + "/screenshots/" + tag_ + "_" + screen + ".png";
     EXPECT_TRUE(run->screenshot(out)) << out;
+    if (unwantedTexts.empty()) return;
+    run->engine().visitAll([&](engine::Object& o) {
+        if (!o.activeInHierarchy()) return false;
+        if (auto* text = o.getComponent<engine::TextElement>();
+            text && unwantedTexts.count(text->text()) && Drawn(*text))
+            unwantedSeen.push_back(screen + ": " + text->text());
+        return true;
+    });
 }
 
 void Player::shootOnce(const std::string& screen) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 class ButtonTemplateHandler;
 class CoverBookHandler;
@@ -66,8 +67,12 @@ class Player {
     // options in turn, then the priced ones), wardrobe; each kind of step is shot once.
     void readUntil(const std::function<bool()>& done, int maxSteps = 400);
 
+    // Each shot also notes the texts on screen that are in `unwantedTexts` (another
+    // language's table), as "<screen>: <text>", in `unwantedSeen`.
     void shoot(const std::string& screen);
     void shootOnce(const std::string& screen);
+    std::set<std::string> unwantedTexts;
+    std::vector<std::string> unwantedSeen;
 
   private:
     bool visibleOnScreen(engine::Object& page) const;

@@ -21,6 +21,9 @@
 #include "story/ServerManager.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 
 namespace e2e {
 namespace {
@@ -31,6 +34,20 @@ int ChapterPrice() { return ServerManager::JsonData.valuesBox.chapterCostInTicke
 // The first line of ForestTale's second chapter.
 std::string SecondChapterLine(const std::string& language) {
     return language == "Russian" ? "Тише! Слышишь?" : "Quiet! Do you hear it?";
+}
+
+// The texts of the interface table's English column that its Russian column words
+// otherwise: seen in a Russian game, they are untranslated.
+std::set<std::string> EnglishOnlyTexts() {
+    std::ifstream in(std::string(STORIES_SOURCE_DIR) + "/resources/localisation/LocalizTable.json");
+    const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+    std::set<std::string> out;
+    if (table.is_discarded()) return out;
+    for (const nlohmann::json& entry : table.value("dataArray", nlohmann::json::array())) {
+        const std::string english = entry.value("english", ""), russian = entry.value("russian", "");
+        if (!english.empty() && english != russian) out.insert(english);
+    }
+    return out;
 }
 
 GameSettings InLanguage(GameWorld& world, const std::string& language) {
@@ -96,6 +113,10 @@ class Tour : public ::testing::TestWithParam<const char*> {
         world.storeConsent();
         run = std::make_unique<GameRun>(world, InLanguage(world, language()));
         player = std::make_unique<Player>(*run, std::string("tour_") + language());
+        if (language() == "Russian") {
+            player->unwantedTexts = EnglishOnlyTexts();
+            ASSERT_FALSE(player->unwantedTexts.empty()) << "the interface table";
+        }
     }
     std::string language() const { return GetParam(); }
 
@@ -176,6 +197,7 @@ TEST_P(Tour, ReadsOnIntoTheSecondChapterAndVisitsEveryScreen) {
     run->run(1);
     player->shoot("home_at_the_end");
     EXPECT_EQ(Tickets(), ticketsAtHome) << "nothing on the way round spends tickets";
+    for (const std::string& seen : player->unwantedSeen) ADD_FAILURE() << "untranslated on " << seen;
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Tour, ::testing::Values("English", "Russian"));
