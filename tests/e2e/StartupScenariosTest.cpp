@@ -10,6 +10,7 @@
 #include "foundation/startup/GameController.h"
 #include "foundation/startup/GameServices.h"
 #include "foundation/startup/InitStart.h"
+#include "home/CoverBookHandler.h"
 
 #include <gtest/gtest.h>
 
@@ -334,6 +335,39 @@ TEST_F(Startup, ACorruptedBundleInTheCatalogueClearsTheCacheAndKeepsTheProgress)
     EXPECT_EQ((*forest)["StartedAndFinishedChapters"], nlohmann::json({2, 1}));
     EXPECT_EQ(river->value("BinVersion", std::string()), version) << "a book not listed keeps its cache";
     EXPECT_EQ((*river)["DownloadedChaptersVersion"].size(), 2u);
+}
+
+// A returning player's start-up where one book's preview bundle is missing on the server and
+// another book's record gives a number for its author's name: both books are dropped, and the
+// start goes on to a home whose shelves hold the rest.
+TEST_F(Startup, OneBadBookIsDroppedAndTheOthersReachTheHomeShelves) {
+    world.storeConsent();
+    world.storeSave(R"({"Stats":{},"Currencies":{"Hearts":10,"Tickets":5}})");
+    world.packageNoBundles(); // the previews come from the backend
+    world.backend().script("/bundles/android/riverrun/riverrun_preview_v1", {.status = 404, .body = "Not found"});
+    std::ifstream file(std::string(STORIES_BINARY_DIR) + "/content/server/json/uncensoredAppData.json");
+    auto catalogue = nlohmann::json::parse(file);
+    for (auto& book : catalogue["Books"])
+        if (book["UniqueID"] == "Zozizoze_Mini") book["AutherName"] = 5;
+    world.backend().script("/json/uncensoredAppData.json", {.body = catalogue.dump()});
+
+    auto run = Launch();
+    ASSERT_TRUE(run->runUntil([&] { return run->atHome(); }, 120));
+    EXPECT_EQ(GameServices::Current().fatalError, "");
+    run->dismissStartPopUps();
+    std::vector<std::string> covers;
+    ASSERT_TRUE(run->runUntil(
+        [&] {
+            covers.clear();
+            for (const auto& ref : CoverBookHandler::AllCoverBooks)
+                if (CoverBookHandler* cover = ref.get(); cover && cover->object().activeInHierarchy())
+                    covers.push_back(cover->bookID);
+            return !covers.empty();
+        },
+        10));
+    EXPECT_EQ(covers, std::vector<std::string>{"ForestTale"});
+    EXPECT_GE(world.backend().countRequests("/bundles/android/riverrun/riverrun_preview_v1"), 1u);
+    EXPECT_TRUE(run->launchFromHome("ForestTale")) << "the book left opens by a tap on its cover";
 }
 
 } // namespace
