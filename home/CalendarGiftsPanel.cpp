@@ -27,9 +27,16 @@ void CalendarGiftsPanel::SetData(const CalendarGiftsConfig& config, const DailyG
     const int64_t today = dayOfCycle + 1;
     const bool later = today < gift.dayN;
     if (later) target_ = now.addDays(static_cast<double>(gift.dayN - today)).date();
-    if (engine::TextElement* text = timerTMP.get()) text->object().setActive(later);
+    ShowTimer(later);
     // A tile filled while it is on counts down at once rather than from its next switch-on.
     if (later && isLive()) StartCountdown();
+}
+
+void CalendarGiftsPanel::ShowTimer(bool on) {
+    engine::TextElement* text = timerTMP.get();
+    if (!text) return;
+    text->object().setActive(on);
+    if (engine::Object* plate = text->object().parent(); plate && plate != &object()) plate->setActive(on);
 }
 
 void CalendarGiftsPanel::onEnable() {
@@ -45,7 +52,7 @@ engine::Routine CalendarGiftsPanel::Countdown(engine::DateTime target) {
     for (;;) {
         const engine::DateTime now = engine::DateTime::now();
         if (!(target > now.date())) {
-            if (engine::TextElement* text = timerTMP.get()) text->object().setActive(false);
+            ShowTimer(false);
             target_.reset();
             co_return;
         }

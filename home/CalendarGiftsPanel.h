@@ -35,6 +35,8 @@ class CalendarGiftsPanel : public engine::Component {
   private:
     engine::Routine Countdown(engine::DateTime target);
     void StartCountdown();
+    // The countdown, with the plate it sits on when the template gives it one.
+    void ShowTimer(bool on);
 
     std::optional<engine::DateTime> target_;
     engine::RoutineHandle countdown_;

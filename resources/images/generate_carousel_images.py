@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the banner carousel's four plates into Carousel/: painted night scenes (sky
+"""Draws the banner carousel's four plates and its page dot into Carousel/: painted night scenes (sky
 gradient, moon with its glow, stars, layered hills, a silhouette), each with its own hue and
 composition, darkened at the bottom for the title and framed by a thin warm-gold border with
 rounded corners. Edges are antialiased from signed distances, so one sample per pixel
@@ -133,6 +133,18 @@ def render_banner(name, w, h, scene, radius=28, border=3, margin=0):
     write_png(os.path.join(HERE, name + ".png"), w, h, px)
 
 
+def render_dot(name, size=32):
+    """A white disc, tinted on the template for the page dots."""
+    px = [0] * (size * size * 4)
+    r = size / 2
+    for j in range(size):
+        for i in range(size):
+            a = cover(math.hypot(i + 0.5 - r, j + 0.5 - r) - (r - 1))
+            o = (j * size + i) * 4
+            px[o:o + 4] = [255, 255, 255, round(a * 255)]
+    write_png(os.path.join(HERE, name + ".png"), size, size, px)
+
+
 BANNERS = [
     ("#1B1440", "#5A2E6E", (0.78, 0.26, 0.11),
      [("#2E2252", 0.72, 0.08, 1.2, 0.3), ("#1A1433", 0.84, 0.06, 2.1, 1.7)], tower(0.22, 0.05, 0.34)),
@@ -145,6 +157,7 @@ BANNERS = [
 ]
 
 if __name__ == "__main__":
+    render_dot("Carousel/dot")
     W, H = 960, 540
     for k, (top, bottom, moon, hills, silhouette) in enumerate(BANNERS):
         render_banner("Carousel/banner_%d" % (k + 1), W, H, Scene(W, H, 11 + k, top, bottom, moon, hills, silhouette),

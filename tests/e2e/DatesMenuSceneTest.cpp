@@ -230,7 +230,7 @@ TEST_F(DatesMenu, GiftDaysThreeDaysAfterRegisteringAndTheirCountdownsOnTheManual
                   std::to_string(CalendarGiftsPanel::gifts[day - 1].giftValue));
         EXPECT_EQ(days[day - 1]->recievedGiftImage->object().activeSelf(), day <= 3)
             << "days 1-3 are received";
-        EXPECT_EQ(timer(day)->object().activeSelf(), day >= 5) << "day 4 is today's gift";
+        EXPECT_EQ(timer(day)->object().activeInHierarchy(), day >= 5) << "day 4 is today's gift";
     }
     // Three hours to midnight, and a day more to the one after.
     EXPECT_EQ(TextOf(timer(5)), "3:00:00");
@@ -240,8 +240,8 @@ TEST_F(DatesMenu, GiftDaysThreeDaysAfterRegisteringAndTheirCountdownsOnTheManual
     EXPECT_EQ(TextOf(timer(5)), "1:59:00");
     clock.advance(engine::TimeSpan::fromHours(2));
     run->run(0.1);
-    EXPECT_FALSE(timer(5)->object().activeSelf()) << "its day has come";
-    EXPECT_TRUE(timer(6)->object().activeSelf());
+    EXPECT_FALSE(timer(5)->object().activeInHierarchy()) << "its day has come";
+    EXPECT_TRUE(timer(6)->object().activeInHierarchy());
     EXPECT_EQ(TextOf(timer(6)), "23:59:00");
 }
 
@@ -286,6 +286,43 @@ TEST_F(DatesMenu, ThePreviewShowsTheDateAndItsButtonOnlyClosesItAndShowsTheWaiti
         run->run(1);
         ASSERT_TRUE(run->tap(waiting->object()));
         ASSERT_TRUE(run->runUntil([&] { return Menu().GetPopUp(UIUnitsNames::Waiting) == nullptr; }, 5));
+    }
+}
+
+// Each page with its tiles, and the date preview, in both languages, written under the
+// build's screenshots to be looked at; the page headings come from the localisation table.
+TEST_F(DatesMenu, EveryPageDrawsWithItsTilesInBothLanguages) {
+    for (const std::string language : {"English", "Russian"}) {
+        SCOPED_TRACE(language);
+        run.reset();
+        ServerManager::ResetCatalogue();
+        GameSettings settings = world.defaults();
+        settings.Set("systemLanguage", language);
+        run = std::make_unique<GameRun>(world, settings, "dates");
+        ASSERT_TRUE(run->runUntil([] { return UIMenuManager::Existing() != nullptr; }, 5));
+        CatalogueDates();
+        UIMenuManager::GetAllDatesInfo();
+        run->run(1);
+        const std::string shots = std::string(STORIES_BINARY_DIR) + "/screenshots/dates_";
+        struct Shot {
+            const char *toggle, *page, *heading, *name;
+        } pages[] = {{"StoreToggle", "StorePage", "DatesMenuStore", "store"},
+                     {"CalendarToggle", "CalendarPage", "DatesMenuCalendar", "calendar"},
+                     {"DatesToggle", "DatesPage", "DatesMenuDates", "dates"}};
+        for (const Shot& p : pages) {
+            Select(p.toggle, p.page);
+            run->run(1);
+            EXPECT_TRUE(run->showsText(Localiz::G(p.heading))) << p.page;
+            EXPECT_TRUE(run->screenshot(shots + p.name + "_" + language + ".png"));
+        }
+        std::vector<DateInfoPanel*> dates = Tiles<DateInfoPanel>(Menu().datePanelsParent);
+        ASSERT_FALSE(dates.empty());
+        ASSERT_TRUE(run->tap(dates.front()->object()));
+        ASSERT_TRUE(run->runUntil(
+            [&] { return Menu().popUpParent->getComponentInChildren<DatePreviewPopUp>() != nullptr; }, 5));
+        run->run(1);
+        EXPECT_TRUE(run->showsText(Localiz::G("dates_start_reading")));
+        EXPECT_TRUE(run->screenshot(shots + "preview_" + language + ".png"));
     }
 }
 
