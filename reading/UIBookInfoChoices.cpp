@@ -202,6 +202,13 @@ void UIBookInfo::BuildChoiceButton(const DialogChoice& choice, int n,
         face->setSprite(GetChoiceSpriteState(view.position, state, view.faceCurrency));
         face->setColor(view.locked ? engine::Color{0.5f, 0.5f, 0.5f, 1} : engine::Color{1, 1, 1, 1});
     }
+    // The premium face is deep in every skin: a dark text gives way to a light one on it.
+    if (view.position == -1)
+        for (const char* part : {"Background/PhraseText", "Background/ResCountText"})
+            if (auto* text = componentAt<engine::TextElement>(&button, part)) {
+                const engine::Color c = text->color();
+                if (0.299f * c.r + 0.587f * c.g + 0.114f * c.b < 0.5f) text->setColor({0.965f, 0.906f, 0.757f, c.a});
+            }
     if (engine::Object* lock = button.findChild("LockIcon")) lock->setActive(view.locked);
     if (engine::Object* blocked = childPath(&button, "Background/BlockedBack")) blocked->setActive(false);
 
