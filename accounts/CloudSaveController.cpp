@@ -128,12 +128,33 @@ void CloudSaveController::Upload() {
     }
     nlohmann::json body = {{"save", ApiSave::SavePayload::Encode(DataToSave)}};
     engine::Ref<CloudSaveController> self(this);
+    const int upload = ++uploads_;
     m->Save(
         body,
-        [self](const ApiSave::Reply&) {
-            // A newer save waiting for its upload is still in progress.
-            CloudSaveController* c = self.get();
-            if (c && !c->upload_) c->savingStatus = CloudSaveStatus::finished;
+        [self, upload](const ApiSave::Reply&) {
+            if (CloudSaveController* c = self.get()) c->EndUpload(upload, CloudSaveStatus::finished);
         },
-        nullptr);
+        [self, upload](const ApiSave::Reply& error) {
+            auto text = error.find("error");
+            OwnDebug::LogWarning("GPG: the save did not reach the cloud: " +
+                                 (text != error.end() && text->is_string() ? text->get<std::string>() : ""));
+            if (CloudSaveController* c = self.get()) c->EndUpload(upload, CloudSaveStatus::canceled);
+        });
+    // A reply that never comes, or a success the client cannot read, calls neither handler.
+    startRoutine([](engine::Ref<CloudSaveController> me, int number) -> engine::Routine {
+        const int64_t until = me->nowMs() + UploadTimeoutMs;
+        co_await engine::waitUntil([me, number, until] {
+            return !me || me->uploads_ != number || me->savingStatus != CloudSaveStatus::inProccesing ||
+                   me->nowMs() >= until;
+        });
+        if (!me || me->uploads_ != number || me->savingStatus != CloudSaveStatus::inProccesing) co_return;
+        OwnDebug::LogWarning("GPG: the cloud did not answer the save");
+        me->EndUpload(number, CloudSaveStatus::canceled);
+    }(self, upload));
+}
+
+void CloudSaveController::EndUpload(int upload, CloudSaveStatus status) {
+    // A newer save waiting for its upload, or already sent, is still in progress.
+    if (upload != uploads_ || upload_) return;
+    savingStatus = status;
 }

@@ -11,6 +11,9 @@
 // A load that the service answers with "no copy stored" also ends cancelled (the local
 // save is used), but it counts as read: uploads follow, so a new player's save reaches the
 // cloud. A failed sign-in or load allows no upload in that run.
+//
+// An upload that fails (an error status, or no answer the client can read within
+// UploadTimeoutMs) ends cancelled, so the save system's next copy is sent again.
 #include "accounts/ApiSaveManager.h"
 #include "engine/base/DateTime.h"
 #include "engine/core/Component.h"
@@ -23,6 +26,7 @@
 class CloudSaveController : public engine::Component, public ICloudSaveController {
   public:
     static constexpr int64_t InitializationTimeoutMs = 9999;
+    static constexpr int64_t UploadTimeoutMs = 30000;
     // The load's error text when the service keeps no copy for the player.
     static constexpr const char* NoCloudSaveText = "Server save data NULL";
 
@@ -56,6 +60,8 @@ class CloudSaveController : public engine::Component, public ICloudSaveControlle
     void OnLoaded(const ApiSave::Reply& reply);
     // Encodes DataToSave and sends it.
     void Upload();
+    // The end of the upload with that number, unless a later one has begun.
+    void EndUpload(int upload, CloudSaveStatus status);
     ApiSave::ApiSaveManager* manager() const;
     int64_t nowMs() const;
 
@@ -64,4 +70,5 @@ class CloudSaveController : public engine::Component, public ICloudSaveControlle
     bool _firsLoad = false;
     bool cloudEmpty_ = false;
     engine::RoutineHandle upload_; // the upload waiting for the frame after the save
+    int uploads_ = 0;              // numbers the uploads sent
 };

@@ -116,26 +116,32 @@ void SaveLoadSystem::Load() {
 
 void SaveLoadSystem::CloudSaveLoaded(const std::string& text) {
     OwnDebug::Log("GPG: Start loaded cloud data");
-    CloudData = readRecord(engine::text::toValidUtf8(text));
-    if (!CloudData) return;
+    std::string error;
+    CloudData = readRecord(engine::text::toValidUtf8(text), &error);
+    if (!CloudData) {
+        // Kept, since the next upload replaces the copy in the cloud.
+        if (!isBlank(text)) keepAsideUnreadable(text, error, CloudCorruptKeyPrefix, "The cloud copy");
+        return;
+    }
     if (!CloudData->BaseResourceFlow) CloudData->BaseResourceFlow = ::BaseResourceFlow();
     if (CloudData->Stats && CloudData->Stats->Language == SystemLanguage::Unknown)
         CloudData->Stats->Language = LocalizController::GetSystemLanguage();
 }
 
-std::string SaveLoadSystem::nextAsideKey() const {
+std::string SaveLoadSystem::nextAsideKey(const char* prefix) const {
     for (int n = 1;; ++n) {
-        std::string key = CorruptKeyPrefix + std::to_string(n);
+        std::string key = prefix + std::to_string(n);
         if (!settings_->has(key)) return key;
     }
 }
 
-void SaveLoadSystem::keepAsideUnreadable(const std::string& text, const std::string& reason) {
+void SaveLoadSystem::keepAsideUnreadable(const std::string& text, const std::string& reason,
+                                         const char* prefix, const char* what) {
     if (!settings_) return;
-    const std::string key = nextAsideKey();
+    const std::string key = nextAsideKey(prefix);
     settings_->setString(key, text);
     (void)settings_->save();
-    OwnDebug::LogError("The stored save could not be read (" + reason + "); it is kept under \"" + key +
+    OwnDebug::LogError(std::string(what) + " could not be read (" + reason + "); it is kept under \"" + key +
                        "\" and a new state is built");
 }
 
@@ -160,7 +166,7 @@ void SaveLoadSystem::AfterLoad(const std::string& stored) {
         local = readRecord(text, &error);
         if (!local) {
             isFirstLoad = true;
-            if (!isBlank(text)) keepAsideUnreadable(text, error);
+            if (!isBlank(text)) keepAsideUnreadable(text, error, CorruptKeyPrefix, "The stored save");
         }
     }
 
@@ -270,7 +276,7 @@ void SaveLoadSystem::FirstLoad(bool forced) {
     // Consents already given and kept-aside saves stay, each as it is stored.
     if (settings_) {
         settings_->deleteAll([](std::string_view key) {
-            return key.starts_with(CorruptKeyPrefix) ||
+            return key.starts_with(CorruptKeyPrefix) || key.starts_with(CloudCorruptKeyPrefix) ||
                    std::find(std::begin(keptConsentKeys), std::end(keptConsentKeys), key) !=
                        std::end(keptConsentKeys);
         });

@@ -40,6 +40,8 @@ class SaveLoadSystem : public engine::Component {
     static constexpr const char* DBGStateKey = "DBGState";
     static constexpr const char* GDPRAcceptedKey = "GDPRAccepted";
     static constexpr const char* CorruptKeyPrefix = "DataCorrupt-";
+    // Where a cloud copy that cannot be read is kept, the same way.
+    static constexpr const char* CloudCorruptKeyPrefix = "CloudDataCorrupt-";
     static constexpr float CloudSaveInterval = 60.0f;
 
     // The first system registers itself as Instance (a component when it awakes, a plain
@@ -121,8 +123,10 @@ class SaveLoadSystem : public engine::Component {
     static std::u16string Crypt(std::u16string_view source, int16_t shift);
 
   private:
-    void keepAsideUnreadable(const std::string& text, const std::string& reason);
-    std::string nextAsideKey() const;
+    // Under the first free key of the prefix; `what` names the text in the log line.
+    void keepAsideUnreadable(const std::string& text, const std::string& reason, const char* prefix,
+                             const char* what);
+    std::string nextAsideKey(const char* prefix = CorruptKeyPrefix) const;
     bool cloudLoadEnded() const;
     static void SetHardOfferDefaults(HardOffers_Data& data);
     static void SetSocialDefaults(Social_Data& data);

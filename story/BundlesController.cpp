@@ -161,10 +161,15 @@ bool BundlesController::InitChapterN(int chapterN, const ErrorHandler& onError) 
     CurrentChapterStrings = std::move(*readStrings);
 
     CurrentChapterCharacters.clear();
-    const auto characters = GetPossibleCharactersOfThisChapter(chapterN);
-    engine::log::info("_meta_chs.Count " + std::to_string(characters.size()));
-    for (const auto& character : characters)
-        GetAllSpritesFromChAtlas(character);
+    // A book whose content lacks the chapter reports it as the load's error.
+    try {
+        const auto characters = GetPossibleCharactersOfThisChapter(chapterN);
+        engine::log::info("_meta_chs.Count " + std::to_string(characters.size()));
+        for (const auto& character : characters)
+            GetAllSpritesFromChAtlas(character);
+    } catch (const BookContentError& e) {
+        return failed(e.what());
+    }
     for (const auto& [atlas, sprites] : spritesHolder.spritesDic)
         for (const auto& sprite : sprites)
             CurrentChapterCharacters[sprite->name] = sprite;

@@ -99,6 +99,44 @@ TEST_F(CloudController, TheUploadIsEncodedAndSentOnTheFrameAfterTheSave) {
     EXPECT_EQ(uploads(), 3u);
 }
 
+TEST_F(CloudController, AFailedUploadEndsAsFailedAndTheNextSaveMirrorsAgain) {
+    start();
+    settle();
+    settle();
+    ASSERT_TRUE(cloud->Authenticated());
+    struct Case {
+        const char* name;
+        backend::ScriptedReply reply;
+        bool endsAtTheReply; // else at the time-out
+    } cases[] = {
+        {"answered 500", {500, R"({"error":"down"})"}, true},
+        // The reply comes seconds of real time later, long after 30 s of the manual clock.
+        {"not answered in time", {200, "{}", "application/json", std::chrono::milliseconds(1500)}, false},
+        {"answered 204, which the client cannot read", {204, "", "text/plain"}, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend.script("/api/v1/save/1", c.reply);
+        cloud->SaveToCloud("{\"LevelUp\":" + std::to_string(++n) + "}", engine::TimeSpan());
+        clock().step(1); // the upload leaves
+        if (c.reply.delay.count() == 0) settle();
+        EXPECT_EQ(cloud->saveStatus(),
+                  c.endsAtTheReply ? CloudSaveStatus::canceled : CloudSaveStatus::inProccesing);
+        clock().step(31, 1.0); // past the upload's time-out
+        EXPECT_EQ(cloud->saveStatus(), CloudSaveStatus::canceled) << "the upload has ended, as failed";
+        backend.unscript("/api/v1/save/1");
+        settle(); // a late answer changes nothing
+
+        cloud->SaveToCloud("{\"LevelUp\":100}", engine::TimeSpan());
+        clock().step(1);
+        settle();
+        EXPECT_EQ(cloud->saveStatus(), CloudSaveStatus::finished) << "the next save is mirrored";
+        ASSERT_TRUE(backend.storedSave(1));
+        EXPECT_EQ(ApiSave::SavePayload::Decode(*backend.storedSave(1)), "{\"LevelUp\":100}");
+    }
+}
+
 TEST_F(CloudController, LoadOutcomesAndWhetherUploadsFollow) {
     struct Case {
         const char* name;

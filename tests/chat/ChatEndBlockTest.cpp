@@ -6,6 +6,7 @@
 #include "chat/ChatScrollView.h"
 #include "chat/EndBlock.h"
 #include "chat/StoryChat.h"
+#include "engine/json/Json.h"
 #include "foundation/AppPlatform.h"
 #include "foundation/Extensions.h"
 #include "foundation/PrefabFactory.h"
@@ -88,6 +89,30 @@ TEST_F(ChapterEnd, OneTicketUnlocksOnceAndStopsTheCountdown) {
     EXPECT_TRUE(shown(block().ulockedBlock));
     seconds(15);
     EXPECT_EQ(record().unlockedCount, 2) << "the rest of the wait unlocks nothing more";
+}
+
+TEST_F(ChapterEnd, AnUnlockIsSavedAtOnce) {
+    struct Case {
+        const char* name;
+        bool ticket;
+    } cases[] = {{"bought with a ticket", true}, {"at the end of the wait", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        record().unlockedCount = 1;
+        sls->Tickets = 1;
+        record().endTime = now() - (c.ticket ? 10 : 1797);
+        reachEnd(1);
+        if (c.ticket)
+            block().NextChapterWithTicket();
+        else
+            seconds(4);
+        ASSERT_EQ(record().unlockedCount, 2);
+        SaveLoadData stored;
+        ASSERT_TRUE(engine::json::read(settings.getString(SaveLoadSystem::PrefsName), stored));
+        ASSERT_TRUE(stored.CM_Data && stored.CM_Data->GetRsById(1));
+        EXPECT_EQ(stored.CM_Data->GetRsById(1)->unlockedCount, 2) << "a quit now keeps the unlock";
+        EXPECT_EQ(stored.Currencies->Tickets, c.ticket ? 0 : 1);
+    }
 }
 
 TEST_F(ChapterEnd, WithoutTicketsTheTicketButtonIsOffAndUnlocksNothing) {

@@ -7,6 +7,7 @@
 
 #include "economy/CalendarHandler.h"
 #include "economy/StorePopUpPage.h"
+#include "engine/base/Log.h"
 #include "foundation/ButtonTemplateHandler.h"
 #include "foundation/InfoPopUpHandler.h"
 #include "foundation/Localiz.h"
@@ -31,17 +32,17 @@ const std::string BinBundle = BundlesPath + "v1/riverrun_bin_v1";
 const std::string ChapterBundle = BundlesPath + "v1/riverrun_chapter1_v1";
 const std::string StartBookChapter = "/bundles/android/foresttale/v1/foresttale_chapter1_v1";
 
-// The bin bundle of the book with its Base.json replaced by one whose field has the wrong type.
-std::string UnreadableBinBundle() {
+// The book's bin bundle with one of its files replaced.
+std::string BinBundleWith(const std::string& file, const std::string& content) {
     const std::string source = std::string(STORIES_BINARY_DIR) + "/content/server" + BinBundle;
-    const std::string copy = ::testing::TempDir() + "unreadable_bin.zip";
+    const std::string copy = ::testing::TempDir() + "changed_bin.zip";
     std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing);
     int error = 0;
     zip_t* archive = zip_open(copy.c_str(), 0, &error);
     EXPECT_NE(archive, nullptr);
-    static const char base[] = R"({"GlobalVariables": 5, "SharedObjs": []})";
-    zip_source_t* text = zip_source_buffer(archive, base, sizeof base - 1, 0);
-    EXPECT_GE(zip_file_add(archive, "Assets/Bundles/RiverRun/Bin/Base.json", text, ZIP_FL_OVERWRITE), 0);
+    zip_source_t* text = zip_source_buffer(archive, content.data(), content.size(), 0);
+    EXPECT_GE(zip_file_add(archive, ("Assets/Bundles/RiverRun/Bin/" + file).c_str(), text, ZIP_FL_OVERWRITE),
+              0);
     EXPECT_EQ(zip_close(archive), 0);
     std::ifstream in(copy, std::ios::binary);
     std::ostringstream bytes;
@@ -139,35 +140,48 @@ TEST_F(BookLaunch, ARefusedChapterBundleBringsTheHomeBackUnchargedAndTheNextLaun
 TEST_F(BookLaunch, EveryFailingStepHidesTheLoadingScreenAndChargesNothing) {
     auto run = AtHome();
     const int tickets = Tickets();
-    const std::string unreadable = UnreadableBinBundle();
+    // A field of the wrong type; an asset grid without the chapter to be read.
+    const std::string unreadable = BinBundleWith("Base.json", R"({"GlobalVariables": 5, "SharedObjs": []})");
+    const std::string noGrid = BinBundleWith("AssetsByChapters.json", R"({"Chapters": []})");
     struct Step {
         const char* name;
         std::function<void()> fail, mend;
         std::string message;
+        const char* logged; // what the log names besides the book and the step
     } steps[] = {
         {"no connection", [&] { world.setReachable(false); }, [&] { world.setReachable(true); },
-         Localiz::G("NoConnectionText")},
+         Localiz::G("NoConnectionText"), "connection check"},
         {"the book's bundle",
          [&] {
              world.backend().script(BinBundle, {503, "busy", "text/plain"});
          },
-         [&] { world.backend().unscript(BinBundle); }, Localiz::G("BookLoadErrorText")},
+         [&] { world.backend().unscript(BinBundle); }, Localiz::G("BookLoadErrorText"), "book bundles"},
         {"a book file that does not read",
          [&] {
              world.backend().script(BinBundle, {200, unreadable, "application/octet-stream"});
          },
-         [&] { world.backend().unscript(BinBundle); }, Localiz::G("BookLoadErrorText")},
+         [&] { world.backend().unscript(BinBundle); }, Localiz::G("BookLoadErrorText"),
+         "Bin/Base.json: GlobalVariables"},
+        {"a book without the chapter's assets",
+         [&] {
+             world.backend().script(BinBundle, {200, noGrid, "application/octet-stream"});
+         },
+         [&] { world.backend().unscript(BinBundle); }, Localiz::G("BookLoadErrorText"), "asset grid"},
         {"the chapter bundle",
          [&] {
              world.backend().script(ChapterBundle, {404, "gone", "text/plain"});
          },
-         [&] { world.backend().unscript(ChapterBundle); }, Localiz::G("BookLoadErrorText")},
+         [&] { world.backend().unscript(ChapterBundle); }, Localiz::G("BookLoadErrorText"),
+         "chapter bundles"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
+        engine::log::Capture log;
         step.fail();
         StartFromPreview(*run);
         ExpectFailedAndUncharged(*run, step.message, tickets);
+        EXPECT_TRUE(log.contains(engine::log::Level::Error, std::string("LoadBook ") + Book)) << "the book";
+        EXPECT_TRUE(log.contains(engine::log::Level::Error, step.logged));
         step.mend();
     }
     StartFromPreview(*run);

@@ -53,6 +53,15 @@ TEST_F(ModuleBridge, SpendingATicketIsBookedWithTheDefaultPlaceAndSaved) {
     EXPECT_EQ(reloaded.Tickets, 1);
 }
 
+TEST_F(ModuleBridge, ASpendTheBalanceDoesNotCoverIsRefusedAndNotLoggedAsAdded) {
+    EXPECT_FALSE(ModuleHelper::AddHardCurrencies(0, -3));
+    EXPECT_EQ(ModuleHelper::GetTickets(), 2);
+    EXPECT_FALSE(log.contains("Added"));
+    EXPECT_TRUE(log.contains(engine::log::Level::Warning, "Not added: 0 diamonds and -3 energy"));
+    EXPECT_TRUE(ModuleHelper::AddHardCurrencies(0, -2));
+    EXPECT_EQ(ModuleHelper::GetTickets(), 0);
+}
+
 TEST_F(ModuleBridge, CreditingHeartsIsBookedAsEarned) {
     ModuleHelper::AddHardCurrencies(5, 0);
     EXPECT_EQ(ModuleHelper::GetDiamonds(), 15);

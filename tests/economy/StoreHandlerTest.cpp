@@ -35,24 +35,26 @@ struct Economy {
 TEST(StoreHandler, EachFormBooksItsChangeSyncsTheBookAndSaves) {
     struct Case {
         const char* name;
-        std::function<void()> use;
+        std::function<bool()> use; // the accounting's answer
         int hearts, tickets, syncs;
     } cases[] = {
-        {"one section", [] { StoreHandler::UseCurrencies(EShopSection::Hearts, -4); }, 6, 3, 1},
+        {"one section", [] { return StoreHandler::UseCurrencies(EShopSection::Hearts, -4); }, 6, 3, 1},
         {"change map",
          [] {
-             StoreHandler::UseCurrencies(
+             return StoreHandler::UseCurrencies(
                  CurrencyChange{{EShopSection::Tickets, 2}, {EShopSection::Hearts, 5}});
          },
          15, 5, 1},
-        {"tickets then hearts", [] { StoreHandler::UseCurrencies(-1, 2); }, 12, 2, 1},
-        {"a spend below zero is refused", [] { StoreHandler::UseCurrencies(EShopSection::Hearts, -11); }, 10,
-         3, 0},
+        {"tickets then hearts", [] { return StoreHandler::UseCurrencies(-1, 2); }, 12, 2, 1},
+        {"a spend below zero is refused",
+         [] { return StoreHandler::UseCurrencies(EShopSection::Hearts, -11); }, 10, 3, 0},
+        {"a refused part refuses the whole change", [] { return StoreHandler::UseCurrencies(-4, 5); }, 10, 3,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Economy e;
-        c.use();
+        EXPECT_EQ(c.use(), c.syncs > 0);
         EXPECT_EQ(e.sls->Hearts, c.hearts);
         EXPECT_EQ(e.sls->Tickets, c.tickets);
         EXPECT_EQ(e.syncs, c.syncs);

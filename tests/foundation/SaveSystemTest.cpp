@@ -139,6 +139,20 @@ TEST_F(SaveSystemTest, AnUnreadableStoredSaveIsKeptAsideBeforeANewStateIsBuilt) 
     EXPECT_EQ(settings.getString("DataCorrupt-2"), "[1,2,3]");
 }
 
+TEST_F(SaveSystemTest, AnUnreadableCloudCopyIsKeptAsideAndLogged) {
+    const std::string broken = R"({"Stats":{"PlayedTime":)";
+    engine::log::Capture capture;
+    SaveLoadSystem& s = make();
+    s.CloudSaveLoaded(broken);
+    EXPECT_FALSE(s.CloudData.has_value());
+    EXPECT_EQ(settings.getString("CloudDataCorrupt-1"), broken);
+    EXPECT_TRUE(capture.contains(engine::log::Level::Error, "CloudDataCorrupt-1"));
+    s.Init(); // no local save either: a new player's state, whose wipe keeps the copy
+    EXPECT_EQ(settings.getString("CloudDataCorrupt-1"), broken);
+    s.CloudSaveLoaded("  "); // a blank copy holds nothing to keep
+    EXPECT_FALSE(settings.has("CloudDataCorrupt-2"));
+}
+
 TEST_F(SaveSystemTest, LoadRepairsWhatOlderSavesLack) {
     catalogue.maxLimitCurrency = 500;
     catalogue.books = {{"Broken", {"1p5", "1p6"}}, {"Fine", {"9"}}};
