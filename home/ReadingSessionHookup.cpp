@@ -5,8 +5,8 @@
 #include "economy/StoreHandler.h"
 #include "home/UIManager.h"
 
-void ReadingSessionHookup::UseCurrencies(EShopSection section, int amount) {
-    StoreHandler::UseCurrencies(section, amount);
+bool ReadingSessionHookup::UseCurrencies(EShopSection section, int amount) {
+    return StoreHandler::UseCurrencies(section, amount);
 }
 
 void ReadingSessionHookup::CreateStorePopUp(EShopSection section, ReadingPurchaseSource source) {

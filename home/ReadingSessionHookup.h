@@ -18,7 +18,7 @@ class ReadingSessionHookup : public IReadingServices {
     bool buildForTesters = false;
     bool rewardButtonMark = false; // the game controller's `clickRewardButtonInChoise`
 
-    void UseCurrencies(EShopSection section, int amount) override;
+    bool UseCurrencies(EShopSection section, int amount) override;
     void CreateStorePopUp(EShopSection section, ReadingPurchaseSource source) override;
     void SetStateCard(const std::string& key, bool open) override;
     void ShowCardPopUp(const std::string& key, SpritePtr picture, SpritePtr preview) override;

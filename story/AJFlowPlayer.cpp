@@ -377,7 +377,11 @@ bool AJFlowPlayer::ApplyInstruction(AInstruction& instruction) {
         int amount = CorrectPremiumValueIfClickRewardButtonInChoise(instruction.Value, true);
         instruction.Value = amount;
         const int64_t change = instruction.ActionType == DInstuctionAction::Minus ? -int64_t(amount) : amount;
-        if (services_.Economy) services_.Economy->UseCurrencies(EShopSection::Hearts, ClampToInt32(change));
+        if (services_.Economy && !services_.Economy->UseCurrencies(EShopSection::Hearts, ClampToInt32(change))) {
+            // Nothing was spent, so nothing is shown as spent.
+            engine::log::warning("premium change " + std::to_string(change) + " refused: " + name);
+            return false;
+        }
         return true;
     }
 

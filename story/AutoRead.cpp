@@ -22,7 +22,9 @@ namespace {
 class AutoReadServices : public IReadingServices {
   public:
     explicit AutoReadServices(SaveLoadSystem& sls) : sls_(sls) {}
-    void UseCurrencies(EShopSection section, int amount) override { sls_.UseCurrencies({{section, amount}}); }
+    bool UseCurrencies(EShopSection section, int amount) override {
+        return sls_.UseCurrencies({{section, amount}});
+    }
 
   private:
     SaveLoadSystem& sls_;

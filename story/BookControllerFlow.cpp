@@ -294,7 +294,9 @@ bool BookController::SkipInstruction(const AInstruction& instruction) {
         if (!FlowPlayer.ApplyInstruction(applied)) return false;
         const int after = FlowPlayer.GetVariableValueByName(name);
         if (name == "Currency.Keys") {
-            if (after != before) services_->UseCurrencies(EShopSection::Tickets, after - before);
+            // A refused change leaves the balance as it was; the story's tickets follow it back.
+            if (after != before && !services_->UseCurrencies(EShopSection::Tickets, after - before))
+                SyncCurrenciesValues();
         } else {
             SaveLoad->Ruby = after;
             SaveLoad->Save(false);

@@ -32,7 +32,7 @@ class IReadingServices : public IStoryEconomy, public IStoryAnalytics {
     ~IReadingServices() override = default;
 
     // --- economy
-    void UseCurrencies(EShopSection, int) override {}
+    bool UseCurrencies(EShopSection, int) override { return true; }
     virtual void CreateStorePopUp(EShopSection, ReadingPurchaseSource) {}
     virtual void SetStateCard(const std::string& /*key*/, bool /*open*/) {}
     // Creates, fills and shows the card pop-up.

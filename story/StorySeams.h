@@ -51,11 +51,12 @@ class IFlowPlayerHost {
     virtual void OnFlowContentError(const std::string& message) { (void)message; }
 };
 
-// The economy's one currency call (negative spends, positive credits).
+// The economy's one currency call (negative spends, positive credits); false when the
+// accounting refused the change (a spend the balance does not cover).
 class IStoryEconomy {
   public:
     virtual ~IStoryEconomy() = default;
-    virtual void UseCurrencies(EShopSection section, int amount) = 0;
+    virtual bool UseCurrencies(EShopSection section, int amount) = 0;
 };
 
 // The analytics report of a currency variable that would have gone below 0.

@@ -130,6 +130,20 @@ TEST_F(Calendar, TheEighthDayStartsTheCycleAgainAndThePopUpShowsFromIt) {
     EXPECT_FALSE(shown[6].ticked);
 }
 
+TEST_F(Calendar, AGiftTheAccountingRefusesIsNotMarkedTakenAndShowsAgain) {
+    days[0] = {1, -5, 0}; // a day the catalogue got wrong: taking it would spend
+    sls->Hearts = 0;
+    engine::log::Capture log;
+    close(*start());
+    EXPECT_EQ(sls->Hearts, 0);
+    ASSERT_EQ(trackers().size(), 1u);
+    EXPECT_FALSE(trackers()[0].hasReceivedDailyBonus) << "nothing was given, so nothing is taken";
+    EXPECT_TRUE(log.contains(engine::log::Level::Error, "gift of day 1 was refused"));
+    takeMessages();
+    ASSERT_NE(start(), nullptr) << "the same day shows the gift again";
+    EXPECT_EQ(trackers().size(), 1u);
+}
+
 TEST_F(Calendar, NothingIsRecordedWhenSwitchedOffOrAtTheLimit) {
     for (CalendarCatalogue values :
          {CalendarCatalogue{false, 30, days, 1.5f}, CalendarCatalogue{true, 0, days, 1.5f}}) {

@@ -30,7 +30,7 @@ class Effects : public IStoryScriptEffects {
 
 class Economy : public IStoryEconomy {
   public:
-    void UseCurrencies(EShopSection, int) override {}
+    bool UseCurrencies(EShopSection, int) override { return true; }
 };
 
 } // namespace

@@ -225,10 +225,11 @@ class Walker : public IFlowPlayerHost, public IStoryEconomy, public IStoryScript
     void ClearRewardButtonMark() override {}
 
     // IStoryEconomy: balances change and come back into the flow, as the accounting does.
-    void UseCurrencies(EShopSection section, int amount) override {
+    bool UseCurrencies(EShopSection section, int amount) override {
         if (section == EShopSection::Hearts) balances_.Hearts += amount;
         if (section == EShopSection::Tickets) balances_.Tickets += amount;
         player_.SetPremiumVars(balances_);
+        return true;
     }
 
     // IStoryScriptEffects: nothing shown; the parse failures are what matter here.

@@ -33,8 +33,8 @@ class RecordingServices : public IReadingServices {
     std::vector<std::string> events;   // analytics and social reports, by name
     bool tutorialDisplayed = false;
 
-    void UseCurrencies(EShopSection section, int amount) override {
-        if (sls) sls->UseCurrencies({{section, amount}});
+    bool UseCurrencies(EShopSection section, int amount) override {
+        return !sls || sls->UseCurrencies({{section, amount}});
     }
     void CreateStorePopUp(EShopSection section, ReadingPurchaseSource source) override {
         storePopUps.emplace_back(section, source);

@@ -137,6 +137,28 @@ chapter 1
     EXPECT_EQ(s.bc->FlowPlayer.GetVariableValueByName("Currency.Keys"), 3);
 }
 
+TEST(ReadingSession, ASpendTheBalancesDoNotCoverIsRefusedAndTheStoryFollowsTheBalances) {
+    auto content = book(R"(
+chapter 1
+  subchapter at Glade
+    Teller: Before.
+    do Currency.Premium -= 30; Currency.Keys -= 3
+    Teller: After.
+)");
+    engine::log::Capture quiet;
+    Session s(*content, {.startHearts = 20, .startTickets = 5});
+    s.open();
+    s.sls->Tickets = 1; // spent outside the book since it last synced
+    s.tap();
+    ASSERT_EQ(s.lastText(), "After.");
+    EXPECT_EQ(s.sls->Hearts, 20);
+    EXPECT_EQ(s.sls->Tickets, 1);
+    for (const auto& plate : s.screen().plates)
+        EXPECT_NE(plate.value, -30) << "no hearts shown as spent";
+    EXPECT_EQ(s.bc->FlowPlayer.GetVariableValueByName("Currency.Premium"), 20);
+    EXPECT_EQ(s.bc->FlowPlayer.GetVariableValueByName("Currency.Keys"), 1) << "back to the balance";
+}
+
 TEST(ReadingSession, EndStopsTheInstructionAndOpensTheBookEnd) {
     auto content = book(R"(
 chapter 1

@@ -306,12 +306,15 @@ class ScriptRun : public ::testing::Test,
     bool IsRewardButtonMarked() const override { return rewardMark; }
     float GetCostRewardButtonChoise() const override { return 0.5f; }
     void ClearRewardButtonMark() override { rewardMark = false; }
-    // IStoryEconomy: the balance comes back into the flow as the accounting does it.
+    // IStoryEconomy: the balance comes back into the flow as the accounting does it, which
+    // refuses a spend the balance does not cover.
     int hearts = 50;
-    void UseCurrencies(EShopSection section, int amount) override {
+    bool UseCurrencies(EShopSection section, int amount) override {
         log.push_back("use " + std::to_string(static_cast<int>(section)) + " " + std::to_string(amount));
+        if (hearts + amount < 0) return false;
         hearts += amount;
         player.SetPremiumVars({2, hearts, 0});
+        return true;
     }
     // IStoryAnalytics
     void SendNegativeVariableEvent(const std::string& book, const std::string& version,
@@ -403,6 +406,7 @@ TEST_F(ScriptRun, PremiumIsSpentOrCreditedThroughTheEconomyNeverSet) {
         {"Currency.Premium += 5", {"use 1 5", "plate Currency.Premium 5"}, 55},
         {"Currency.Premium = 5", {}, 50},
         {"Currency.Premium /= 2", {}, 50},
+        {"Currency.Premium -= 60", {"use 1 -60"}, 50}, // refused: nothing spent, nothing shown
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expression);

@@ -51,8 +51,8 @@ inline std::string ReadSourceFile(const std::string& relative) {
 class ScreenServices : public IReadingServices {
   public:
     SaveLoadSystem* sls = nullptr;
-    void UseCurrencies(EShopSection section, int amount) override {
-        if (sls) sls->UseCurrencies({{section, amount}});
+    bool UseCurrencies(EShopSection section, int amount) override {
+        return !sls || sls->UseCurrencies({{section, amount}});
     }
 };
 
