@@ -56,6 +56,7 @@ class AnalyticsC : public engine::Component {
 
     // The facade callers use; null until Init has run.
     static AnalyticsC* Instance() { return instance; }
+    const AnalyticsLinks& links() const { return links_; }
 
     // Wires the services, settings and neighbours; call before Init. Services left null
     // drop what they would have received.

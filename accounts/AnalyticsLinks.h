@@ -33,4 +33,15 @@ struct AnalyticsLinks {
     std::function<void()> OnPurchase;           // the social module's purchase hook
     std::function<int64_t()> DeviceUnixSeconds; // device clock, whole seconds since 1970 UTC
     std::function<std::string()> ApplicationIdentifier;
+
+    template <class V> void hooks(V& v) const {
+        v("settings", "accounts", settings);
+        v("IsItSeparateVersion", "accounts", IsItSeparateVersion);
+        v("IsDBGModeActive", "accounts", IsDBGModeActive);
+        v("IsDate", "accounts", IsDate);
+        v("CatalogueBooks", "accounts", CatalogueBooks);
+        v("OnPurchase", "accounts", OnPurchase);
+        v("DeviceUnixSeconds", "accounts", DeviceUnixSeconds);
+        v("ApplicationIdentifier", "accounts", ApplicationIdentifier);
+    }
 };

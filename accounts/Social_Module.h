@@ -28,6 +28,15 @@ struct Social_UIControllerHooks {
     std::function<void()> ShowInviteUI;
     std::function<void(const std::vector<ReciveRewardData>& rewards)> ShowRewards;
     std::function<void()> UpdateProfile;
+
+    template <class V> void hooks(V& v) const {
+        v("ShowWelcomUICode", "accounts", ShowWelcomUICode);
+        v("ShowWelcomUIPolicy", "accounts", ShowWelcomUIPolicy);
+        v("ShowGroupUI", "accounts", ShowGroupUI);
+        v("ShowInviteUI", "accounts", ShowInviteUI);
+        v("ShowRewards", "accounts", ShowRewards);
+        v("UpdateProfile", "accounts", UpdateProfile);
+    }
 };
 
 class Social_Module : public engine::Component {
@@ -48,6 +57,11 @@ class Social_Module : public engine::Component {
     struct Hooks {
         std::function<void(std::function<void()> onDone)> OpenGDPRWindow;
         std::function<bool()> IsItProVersion;
+
+        template <class V> void hooks(V& v) const {
+            v("OpenGDPRWindow", "accounts", OpenGDPRWindow);
+            v("IsItProVersion", "accounts", IsItProVersion);
+        }
     };
     Hooks hooks;
 

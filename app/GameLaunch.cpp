@@ -1,7 +1,7 @@
 #include "app/GameLaunch.h"
 
 #include "engine/device/Device.h"
-#include "foundation/startup/GameBoot.h"
+#include "app/boot/GameBoot.h"
 #include "foundation/startup/GameServices.h"
 
 #include <fstream>

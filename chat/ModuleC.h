@@ -47,6 +47,11 @@ class ModuleC : public engine::Component {
     std::function<void(engine::Object& page, Callback loaded)> initMyStoriesPage;
     std::function<void(engine::Object& editor, int storyId, int chapterNumber, Callback callback)>
         initConstuctor;
+    template <class V> void hooks(V& v) const {
+        v("becomeAuthor", "chat", becomeAuthor);
+        v("initMyStoriesPage", "chat", initMyStoriesPage);
+        v("initConstuctor", "chat", initConstuctor);
+    }
 
     // Takes the state (kept by reference: it is saved with the player record) and resets
     // the request API, which asks for the forbidden words and the init data once connected.

@@ -1,8 +1,13 @@
 # One static library per folder: every .cpp in it, headers included from the repo root
-# ("engine/core/Object.h").
+# ("engine/core/Object.h"). The folder's WIRING file (its subsystem's wiring function) goes to
+# the game's boot library instead, which is built on every subsystem as that function is.
 function(stories_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "WIRING" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(ARG_WIRING)
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_WIRING})
+    set_property(GLOBAL APPEND PROPERTY STORIES_WIRING_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_WIRING})
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     set(scope PUBLIC)

@@ -23,8 +23,9 @@ struct CalendarCatalogue {
 
 class CalendarHandler : public BaseUnit {
   public:
-    // The catalogue's values; set by the game controller.
+    // The catalogue's values.
     static inline std::function<CalendarCatalogue()> catalogue;
+    template <class V> static void Hooks(V& v) { v("catalogue", "economy", catalogue); }
     // The open calendar.
     static inline engine::Ref<CalendarHandler> calendar;
 

@@ -2,7 +2,7 @@
 // What the rewards screens (cards, calendar, slot machine) reach outside this subsystem:
 // the web client, the persistent data folder, the stored settings, the backend and sheet
 // addresses, and the pieces of the home screen manager that live in a subsystem built on
-// this one. The game controller and the home fill them; an empty hook is skipped.
+// this one. The economy's and the home's wiring fill them; an empty hook is skipped.
 #include "engine/core/Object.h"
 #include "engine/ui/TextElement.h"
 
@@ -31,6 +31,15 @@ struct RewardsLinks {
     static inline std::function<engine::Object*()> cardCollectionButton;
     static inline std::function<engine::TextElement*()> ticketsCounter;
     static inline std::function<engine::TextElement*()> heartsCounter;
+
+    template <class V> static void Hooks(V& v) {
+        v("http", "economy", http);
+        v("settings", "economy", settings);
+        v("createdPageParent", "home", createdPageParent);
+        v("cardCollectionButton", "home", cardCollectionButton);
+        v("ticketsCounter", "home", ticketsCounter);
+        v("heartsCounter", "home", heartsCounter);
+    }
 
     template <class T> static T* Get(const std::function<T*()>& hook) { return hook ? hook() : nullptr; }
 

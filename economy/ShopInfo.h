@@ -13,11 +13,15 @@
 class Purchaser;
 
 struct ShopInfo {
-    // The purchaser component and the catalogue's packs and offers; set by the game
-    // controller.
+    // The purchaser component and the catalogue's packs and offers.
     static inline std::function<Purchaser*()> GetPurchaserComp;
     static inline std::function<const std::vector<SaleItemSet>*()> storePacks;
     static inline std::function<const std::vector<SaleItemSet>*()> offers;
+    template <class V> static void Hooks(V& v) {
+        v("GetPurchaserComp", "economy", GetPurchaserComp);
+        v("storePacks", "economy", storePacks);
+        v("offers", "economy", offers);
+    }
 
     // Tried after every credited purchase.
     static inline const std::vector<OfferType> tryActivateOffers = {OfferType::FirstPurchase, OfferType::Horn,

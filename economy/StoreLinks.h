@@ -26,6 +26,15 @@ struct StoreLinks {
                                                 float)>
         scrolling;
 
+    template <class V> static void Hooks(V& v) {
+        v("canvasWidth", "home", canvasWidth);
+        v("updateCurrencyInfo", "home", updateCurrencyInfo);
+        v("updateStore", "home", updateStore);
+        v("ticketsCounter", "home", ticketsCounter);
+        v("tryActivateOffer", "economy", tryActivateOffer);
+        v("scrolling", "home", scrolling);
+    }
+
     static float CanvasWidth() { return canvasWidth ? canvasWidth() : 1080.0f; }
     static void TryActivateOffer(const std::vector<OfferType>& offers) {
         if (tryActivateOffer) tryActivateOffer(offers);

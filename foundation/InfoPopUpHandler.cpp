@@ -11,6 +11,12 @@ InfoPopUpHandler* InfoPopUpHandler::CreateInfoPopUp(engine::Object* parent) {
     return dynamic_cast<InfoPopUpHandler*>(PrefabFactory::CreateBaseUnit(UIUnitsNames::Info, parent));
 }
 
+InfoPopUpHandler* InfoPopUpHandler::Create(const InfoConfig& config) {
+    InfoPopUpHandler* popUp = CreateInfoPopUp();
+    if (popUp) popUp->SetValues(config);
+    return popUp;
+}
+
 engine::Object* InfoPopUpHandler::popUpParent() {
     return UnitLinks::PopUpParent();
 }

@@ -26,6 +26,9 @@ class InfoPopUpHandler : public BaseUnit {
     // when it is of another class. Neither filled nor shown.
     static InfoPopUpHandler* CreateInfoPopUp(engine::Object* parent = nullptr);
     static engine::Object* popUpParent();
+    // The usual message: a unit under the pop-up parent filled from the config, neither shown
+    // through its entry animation nor listed among the open pages; none as above.
+    static InfoPopUpHandler* Create(const InfoConfig& config);
 
     // Fills the pop-up from an InfoConfig; anything else is the error
     // "InfoConfig for InfoPopUp is Null!".

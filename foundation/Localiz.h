@@ -36,6 +36,10 @@ class Localiz {
     // every ",00" and ".00" removed; "" when unknown.
     static inline std::function<std::string(const std::string& productId)> priceById;
     static inline std::function<double(const std::string& productId)> priceInDecimalById;
+    template <class V> static void Hooks(V& v) {
+        v("priceById", "economy", priceById);
+        v("priceInDecimalById", "economy", priceInDecimalById);
+    }
     static std::string GetLocalPrice(const std::string& productId);
     static double GetLocalPriceInDecimal(const std::string& productId);
     static std::string Price(const std::string& text);

@@ -79,6 +79,10 @@ class LocalizController : public engine::Component {
     std::function<std::string(const std::string& id)> bookStringLookup;
     // (book id, entry name such as "BookChapter3") -> the preview description entry or "".
     std::function<std::string(const std::string& bookId, const std::string& entry)> bookDescriptionLookup;
+    template <class V> void hooks(V& v) const {
+        v("bookStringLookup", "story", bookStringLookup);
+        v("bookDescriptionLookup", "story", bookDescriptionLookup);
+    }
 
     std::string GetBookLocalizString(const std::string& id) const;
     std::string GetBookChapterDescription(const std::string& bookId, int chapterIndex) const;

@@ -1,7 +1,7 @@
 #pragma once
 // What the save system reaches of other subsystems, named for the operations it calls.
-// Each hook may be left empty; an empty hook is skipped. The game controller fills them
-// when the real components exist.
+// Each hook may be left empty; an empty hook is skipped. Each subsystem's wiring fills its
+// own (see `hooks`).
 #include "accounts/SocialData.h"
 #include "engine/base/DateTime.h"
 #include "foundation/SaveRecords.h"
@@ -66,4 +66,21 @@ struct SaveSystemLinks {
     std::function<void()> LoadCards;    // card controller: fetch missing pictures
     std::function<void()> GetBonus;     // older game-server client (makes no request)
     std::function<void(int frameRate)> SetTargetFrameRate;
+
+    template <class V> void hooks(V& v) const {
+        v("cloudSaveController", "accounts", cloudSaveController);
+        v("catalogue", "story", catalogue);
+        v("socialModuleData", "accounts", socialModuleData);
+        v("GetUpdatedSessionsData", "foundation", GetUpdatedSessionsData);
+        v("CurrencyAccrural", "accounts", CurrencyAccrural);
+        v("InAppPurchase", "accounts", InAppPurchase);
+        v("UpdateCurrencyInfo", "home", UpdateCurrencyInfo);
+        v("SyncCurrenciesValues", "story", SyncCurrenciesValues);
+        v("CurrentBookNameAndChapter", "story", CurrentBookNameAndChapter);
+        v("SendBalance", "accounts", SendBalance);
+        v("RestoreCards", "economy", RestoreCards);
+        v("LoadCards", "economy", LoadCards);
+        v("GetBonus", "accounts", GetBonus);
+        v("SetTargetFrameRate", "foundation", SetTargetFrameRate);
+    }
 };

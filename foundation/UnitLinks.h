@@ -15,6 +15,11 @@ struct UnitLinks {
     static inline std::function<engine::Object*()> popUpParent;
 
     static engine::Object* PopUpParent() { return popUpParent ? popUpParent() : nullptr; }
+    template <class V> static void Hooks(V& v) {
+        // The home screen manager links them itself when it is created.
+        v("ToAddRemoveUnitIntoList", "scene", ToAddRemoveUnitIntoList);
+        v("popUpParent", "scene", popUpParent);
+    }
     static void Reset() {
         ToAddRemoveUnitIntoList = nullptr;
         popUpParent = nullptr;

@@ -21,6 +21,9 @@ class FirstStoryHandler : public BaseUnit {
 
     // Rebuilds the home's offer banners once the covers are placed (set by whoever owns them).
     static inline std::function<void()> ToCheckAndShowOfferBanner;
+    template <class V> static void Hooks(V& v) {
+        v("ToCheckAndShowOfferBanner", "home", ToCheckAndShowOfferBanner);
+    }
 
     // A FirstStory unit under the home screen's pop-up parent, neither filled nor shown; none
     // when the template's unit is of another class.

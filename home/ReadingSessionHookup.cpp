@@ -1,8 +1,11 @@
 #include "home/ReadingSessionHookup.h"
 
 #include "accounts/AnalyticsC.h"
+#include "accounts/Social_Module.h"
 #include "economy/CardsController.h"
+#include "economy/ShowCardPopUp.h"
 #include "economy/StoreHandler.h"
+#include "foundation/SoundController.h"
 #include "home/UIManager.h"
 
 bool ReadingSessionHookup::UseCurrencies(EShopSection section, int amount) {
@@ -18,7 +21,7 @@ void ReadingSessionHookup::SetStateCard(const std::string& key, bool open) {
 }
 
 void ReadingSessionHookup::ShowCardPopUp(const std::string& key, SpritePtr picture, SpritePtr preview) {
-    if (showCardPopUp) showCardPopUp(key, std::move(picture), std::move(preview));
+    ShowCardPopUp::ShowWonCard(key, std::move(picture), std::move(preview));
 }
 
 bool ReadingSessionHookup::HasAnalytics() const {
@@ -91,11 +94,12 @@ void ReadingSessionHookup::SendBookLoadSolverEvent(const LoadBookException& exce
 }
 
 void ReadingSessionHookup::OnPassStory() {
-    if (onPassStory) onPassStory();
+    if (Social_Module::Instance) Social_Module::Instance->OnPassStory();
 }
 
 void ReadingSessionHookup::PlaySound(ReadingSound sound) {
-    if (playSound) playSound(sound);
+    for (int i = 0; i < GameSoundCount; ++i)
+        if (ToString(static_cast<GameSoundE>(i)) == ReadingSoundName(sound)) SoundC::Play(static_cast<GameSoundE>(i));
 }
 
 void ReadingSessionHookup::LoadBook(const std::string& bookId, bool toRestart, const CurrencyChange& charge) {

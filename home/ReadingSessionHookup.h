@@ -1,8 +1,8 @@
 #pragma once
 // The reading session's neighbours in the running game: analytics through the analytics
-// facade, balances through the store facade, cards through the card states, relaunches
-// through the home screen's launch entry. Neighbours that do not exist yet in this build
-// (the interface sounds, the card pop-up, the social module, the tutorial hint) are hooks.
+// facade, balances through the store facade, cards through the card states and the won-card
+// pop-up, a finished book through the social module, interface sounds, relaunches through
+// the home screen's launch entry; the tutorial hint of the reading screen is a hook.
 #include "economy/EShopSection.h"
 #include "story/ReadingServices.h"
 
@@ -10,12 +10,14 @@
 
 class ReadingSessionHookup : public IReadingServices {
   public:
-    std::function<void(ReadingSound)> playSound;
-    std::function<void(const std::string& key, SpritePtr picture, SpritePtr preview)> showCardPopUp;
-    std::function<void()> onPassStory;
+    // The reading screen's tutorial hint, filled by the reading screen's wiring.
     std::function<void()> showTutorialHint;
     std::function<bool()> isTutorialDisplay;
     bool buildForTesters = false;
+    template <class V> void hooks(V& v) const {
+        v("showTutorialHint", "reading", showTutorialHint);
+        v("isTutorialDisplay", "reading", isTutorialDisplay);
+    }
     bool rewardButtonMark = false; // the game controller's `clickRewardButtonInChoise`
 
     bool UseCurrencies(EShopSection section, int amount) override;

@@ -6,16 +6,8 @@
 #include "economy/RewardsLinks.h"
 #include "home/UIManager.h"
 
-void InstallRewards(UIManager& manager, const RewardsServices& services) {
+void InstallRewards(UIManager& manager) {
     RegisterRewardsComponents();
-    RewardsLinks::http = services.http;
-    RewardsLinks::settings = services.settings;
-    RewardsLinks::dataFolder = services.dataFolder;
-    RewardsLinks::backendUrl = services.backendUrl;
-    RewardsLinks::sheetServiceUrl =
-        services.sheetServiceUrl.empty() ? services.backendUrl : services.sheetServiceUrl;
-    RewardsLinks::googleTableID = services.googleTableID;
-
     engine::Ref<UIManager> home = &manager;
     RewardsLinks::createdPageParent = [home]() -> engine::Object* {
         UIManager* m = home.get();

@@ -4,7 +4,7 @@
 // feature creates its pop-ups and pages, and the single launch entry of a book, `LoadBook`.
 // Pieces that belong to screens built elsewhere (the book loading screen, the connection
 // check with its message, the launch click, the shelves, the store and collection pages)
-// are hooks the game controller fills; an empty hook does nothing.
+// are hooks the home's wiring fills; an empty hook does nothing.
 #include "economy/EShopSection.h"
 #include "economy/OfferType.h"
 #include "economy/PurchaseSourceEnum.h"
@@ -166,6 +166,28 @@ class UIManager : public MonoSingleton<UIManager> {
 
     void onDisable() override;
     void onDestroy() override;
+
+    template <class V> void hooks(V& v) const {
+        v("BookC", "home", BookC);
+        v("BundlesC", "home", BundlesC);
+        v("showLoadingScreen", "home", showLoadingScreen);
+        v("SetLoadingValue", "home", SetLoadingValue);
+        v("checkConnection", "home", checkConnection);
+        v("playLaunchClick", "home", playLaunchClick);
+        v("separateWithoutTicketsMode", "home", separateWithoutTicketsMode);
+        v("continueReading", "home", continueReading);
+        v("installGenreModules", "home", installGenreModules);
+        v("showCardCollection", "home", showCardCollection);
+        v("refreshBookPreview", "home", refreshBookPreview);
+        v("updateReadingProgressToDisplay", "home", updateReadingProgressToDisplay);
+        v("checkTicketRecovery", "home", checkTicketRecovery);
+        v("createStorePage", "home", createStorePage);
+        v("rebuildStore", "home", rebuildStore);
+        v("isCountryExclusionSlot", "home", isCountryExclusionSlot);
+        v("openUrl", "home", openUrl);
+        v("quitApp", "home", quitApp);
+        v("storedSettings", "home", storedSettings);
+    }
 
     template <class V> void fields(V& v) {
         v("popUpParent", popUpParent);

@@ -66,10 +66,7 @@ void UIManager::LinkUnits() {
 }
 
 InfoPopUpHandler* UIManager::CreateInfoPopUp(const InfoConfig& infoConfig) {
-    UIManager* m = existing();
-    InfoPopUpHandler* popUp = InfoPopUpHandler::CreateInfoPopUp(m ? m->popUpParent.get() : nullptr);
-    if (popUp) popUp->SetValues(infoConfig);
-    return popUp;
+    return InfoPopUpHandler::Create(infoConfig);
 }
 
 WaitingPopUpHandler* UIManager::CreateWaitingPopUp() {

@@ -1,9 +1,11 @@
 #pragma once
 // Choice-button faces that do not come from a book's own skin: the premium (hearts) face
 // picked by the book's reading-screen UI type, and the pictures packed with the app for the
-// books that use the app's base UI. The lists are scene data of the game controller, which
-// points `instance` at its record.
+// books that use the app's base UI. A component of the main scene's controller object,
+// whose lists are scene data; the first one created is `instance`.
 #include "engine/core/AssetRef.h"
+#include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
 #include "story/BundleAssets.h"
 #include "story/CatalogueValues.h"
 
@@ -12,10 +14,17 @@
 #include <string>
 #include <vector>
 
-class ChangePicture {
+class ChangePicture : public engine::Component {
   public:
-    // The game controller's record; null outside the game (no scene faces then).
+    // The scene's faces; null outside the game (no scene faces then).
     static inline ChangePicture* instance = nullptr;
+
+    void awake() override {
+        if (!instance) instance = this;
+    }
+    void onDestroy() override {
+        if (instance == this) instance = nullptr;
+    }
 
     std::vector<engine::AssetRef> standartUIResourceCurrencyButtons; // not read
     std::vector<engine::AssetRef> withHearts;
@@ -45,3 +54,5 @@ class ChangePicture {
         v("rewardedVido4Premium", rewardedVido4Premium);
     }
 };
+
+ENGINE_REGISTER_COMPONENT(ChangePicture, engine::Component, "ChangePicture");

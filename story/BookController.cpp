@@ -39,7 +39,7 @@ float BookController::frameTime() const {
 void BookController::Configure(BookControllerLinks links) {
     SaveLoad = links.SaveLoad;
     BundlesC = links.BundlesC;
-    services_ = links.Services ? links.Services : &defaultServices_;
+    SetServices(links.Services);
     loadSolver_ = links.LoadSolver;
 }
 

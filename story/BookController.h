@@ -171,6 +171,12 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     // The timed choice's random pick; tests seed it.
     void SeedRandom(uint32_t seed) { random_.seed(seed); }
     IReadingServices& Services() { return *services_; }
+    // The session's neighbours in the running game (the defaults do nothing until then).
+    void SetServices(IReadingServices* services) { services_ = services ? services : &defaultServices_; }
+    template <class V> void hooks(V& v) const {
+        v("Services", "home", services_ != &defaultServices_);
+        v("UIC.screenFactory", "reading", UIC.screenFactory);
+    }
 
     // --- flow player host
     std::string GetBookID() const override { return BookID; }

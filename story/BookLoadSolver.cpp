@@ -8,9 +8,8 @@
 
 #include <algorithm>
 
-BookLoadSolver::BookLoadSolver(BookController& bookController, IReadingServices& services,
-                               SaveLoadSystem* saveLoad)
-    : bookController_(bookController), services_(services), saveLoad_(saveLoad) {}
+BookLoadSolver::BookLoadSolver(BookController& bookController, SaveLoadSystem* saveLoad)
+    : bookController_(bookController), saveLoad_(saveLoad) {}
 
 void BookLoadSolver::Activate(const std::string& bookId, const LoadBookException& exception) {
     const double now =
@@ -60,7 +59,7 @@ void BookLoadSolver::Activate(const std::string& bookId, const LoadBookException
     if (bookController_.LoadData.ID == bookId) bookController_.LoadData = record;
 
     bookController_.ClearLastBook();
-    services_.LoadBook(bookId, false, {});
+    bookController_.Services().LoadBook(bookId, false, {});
     if (sls->Data.Stats && sls->Data.Stats->BookLoadSolverExistAtFirstInstall)
-        services_.SendBookLoadSolverEvent(exception);
+        bookController_.Services().SendBookLoadSolverEvent(exception);
 }

@@ -23,13 +23,12 @@ class BookLoadSolver : public IBookLoadSolver {
     // Seconds since the main scene was loaded; by default the current engine's.
     std::function<double()> timeSinceSceneLoad;
 
-    BookLoadSolver(BookController& bookController, IReadingServices& services,
-                   SaveLoadSystem* saveLoad = nullptr);
+    // The relaunch and its report go through the session's services as they stand then.
+    explicit BookLoadSolver(BookController& bookController, SaveLoadSystem* saveLoad = nullptr);
 
     void Activate(const std::string& bookId, const LoadBookException& exception) override;
 
   private:
     BookController& bookController_;
-    IReadingServices& services_;
     SaveLoadSystem* saveLoad_;
 };

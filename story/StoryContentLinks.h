@@ -1,8 +1,8 @@
 #pragma once
 // What the catalogue, the bundle loader and the content access reach outside themselves:
 // the HTTP client (polled by the app once a frame), the backend's base address, the
-// packaged data folder, build switches and a few game hooks. The game controller fills it
-// once at start; tests fill it with their own values. Empty hooks take the defaults named.
+// packaged data folder, build switches and a few game hooks. The game's wiring fills it once
+// at start; tests fill it with their own values. Empty hooks take the defaults named.
 #include "engine/content/Bundle.h"
 #include "foundation/SaveSystemLinks.h"
 
@@ -57,6 +57,13 @@ struct StoryContentLinks {
     std::string CurrentLanguageName() const;
     std::vector<std::string> RecentBookIds() const;
     bool VipState() const;
+
+    template <class V> void hooks(V& v) const {
+        v("http", "story", http);
+        v("debugState", "story", debugState);
+        v("setGameLoadingProgress", "story", setGameLoadingProgress);
+        v("cloudLoad", "accounts", cloudLoad);
+    }
 
     static StoryContentLinks& Current();
 };

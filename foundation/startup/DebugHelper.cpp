@@ -1,6 +1,5 @@
 #include "foundation/startup/DebugHelper.h"
 
-#include "economy/StoreHandler.h"
 #include "engine/core/Engine.h"
 #include "foundation/SaveLoadSystem.h"
 #include "foundation/startup/GameController.h"
@@ -11,20 +10,20 @@ void DebugHelper::start() {
 }
 
 void DebugHelper::SpendAllTickets() {
-    if (SaveLoadSystem* save = SaveLoadSystem::Instance)
-        StoreHandler::UseCurrencies(EShopSection::Tickets, -save->Tickets);
+    if (SaveLoadSystem* save = SaveLoadSystem::Instance; save && useCurrencies)
+        useCurrencies(EShopSection::Tickets, -save->Tickets);
 }
 
 void DebugHelper::SpendAllHearts() {
-    if (SaveLoadSystem* save = SaveLoadSystem::Instance)
-        StoreHandler::UseCurrencies(EShopSection::Hearts, -save->Hearts);
+    if (SaveLoadSystem* save = SaveLoadSystem::Instance; save && useCurrencies)
+        useCurrencies(EShopSection::Hearts, -save->Hearts);
 }
 
 void DebugHelper::AddTickets() {
-    StoreHandler::UseCurrencies(EShopSection::Tickets, 999);
+    if (useCurrencies) useCurrencies(EShopSection::Tickets, 999);
 }
 void DebugHelper::AddHearts() {
-    StoreHandler::UseCurrencies(EShopSection::Hearts, 999);
+    if (useCurrencies) useCurrencies(EShopSection::Hearts, 999);
 }
 
 void DebugHelper::EndChapter() {

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
+#include "economy/EShopSection.h"
 #include "engine/ui/Button.h"
 
 #include <functional>
@@ -13,8 +14,14 @@ class DebugHelper : public engine::Component {
     engine::Ref<engine::Button> tickets_0, hearts_0, tickets_999, hearts_999, endChapter, endBook;
     engine::Ref<engine::Object> debugPanel;
 
-    // The end-of-book page of the reading screen, which this panel would open.
+    // The currency call of the store (negative spends) and the end-of-book page of the reading
+    // screen, which this panel would reach.
+    static inline std::function<void(EShopSection section, int amount)> useCurrencies;
     static inline std::function<void()> showEndBookPage;
+    template <class V> static void Hooks(V& v) {
+        v("useCurrencies", "economy", useCurrencies);
+        v("showEndBookPage", "reading", showEndBookPage);
+    }
 
     void start() override;
 

@@ -1,7 +1,5 @@
 #include "foundation/startup/GameController.h"
 
-#include "accounts/ServerManager.h"
-#include "economy/CalendarHandler.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/StoredSettings.h"
 #include "foundation/EngagementController.h"
@@ -10,9 +8,10 @@
 #include "foundation/Localiz.h"
 #include "foundation/OwnDebug.h"
 #include "foundation/startup/Edition.h"
+#include "foundation/UnitLinks.h"
 #include "foundation/startup/GameServices.h"
+#include "foundation/startup/GameWiring.h"
 #include "foundation/startup/GameloadingScreenHandler.h"
-#include "home/UIManager.h"
 
 #include <chrono>
 
@@ -54,6 +53,9 @@ int64_t GameController::CurrentDate() {
     return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
+GameController::GameController() = default;
+GameController::~GameController() = default;
+
 void GameController::awake() {
     // A later duplicate leaves before it touches the services, the hooks or the statics
     // that the registered controller set up.
@@ -63,11 +65,8 @@ void GameController::awake() {
         return;
     }
     instance = this;
-    ChangePicture::instance = &changePicture;
-    WireServices();
-    engine::Object* parent = nullptr;
-    if (UIManager* manager = UIManager::Instance()) parent = manager->popUpParent.get();
-    GameloadingScreenHandler::CreateGameLoadingScreen(parent);
+    if (wireMainScene) wiring_ = wireMainScene(*this);
+    GameloadingScreenHandler::CreateGameLoadingScreen(UnitLinks::PopUpParent());
     engine().setTargetFrameRate(TARGET_FRAME_RATE);
 }
 
@@ -78,7 +77,6 @@ void GameController::start() {
 
 void GameController::onDestroy() {
     if (instance == this) instance = nullptr;
-    if (ChangePicture::instance == &changePicture) ChangePicture::instance = nullptr;
 }
 
 void GameController::Init() {
@@ -101,26 +99,18 @@ engine::Routine GameController::StartMainCycle_Async() {
         [] { return ExternalController::connectionResult == ConnectionResult::InProgress; });
 
     if (ExternalController::connectionResult == ConnectionResult::ConnectionError) {
-        UIManager::CreateInfoPopUp(
-            InfoConfig(Localiz::G("NoConnectionText"), Localiz::G("NoConnectionTitle")));
+        InfoPopUpHandler::Create(InfoConfig(Localiz::G("NoConnectionText"), Localiz::G("NoConnectionTitle")));
         co_return;
     }
     GameloadingScreenHandler::SetLoadingProgress(0.1f);
 
-    if (!IsItSeparateVersion()) {
-        SaveLoadSystem* save = saveLoadSystem.get() ? saveLoadSystem.get() : SaveLoadSystem::Instance;
-        if (save) save->CloudData.reset();
-        if (CloudSaveController* cloud = cloudSaveController.get()) {
-            cloud->Initialize([save](const std::string& text) {
-                if (SaveLoadSystem* s = SaveLoadSystem::Instance ? SaveLoadSystem::Instance : save)
-                    s->CloudSaveLoaded(text);
-            });
-            engine::Ref<CloudSaveController> cloudRef(cloud);
-            co_await engine::waitUntil([cloudRef] {
-                CloudSaveController* c = cloudRef.get();
-                return !c || c->Authenticated() || !c->IsLoadingProgress();
-            });
-        }
+    if (!IsItSeparateVersion() && hooks.CloudSaveInitialize) {
+        if (SaveLoadSystem* system = save()) system->CloudData.reset();
+        engine::Ref<SaveLoadSystem> saveRef = save();
+        hooks.CloudSaveInitialize([saveRef](const std::string& text) {
+            if (SaveLoadSystem* save = saveRef.get()) save->CloudSaveLoaded(text);
+        });
+        co_await engine::waitUntil([this] { return !hooks.CloudSaveWaitOver || hooks.CloudSaveWaitOver(); });
     }
 
     if (BundlesController* bundles = BundlesC.get())
@@ -138,29 +128,24 @@ engine::Routine GameController::StartMainCycle_Async() {
     }
     co_await engine::waitUntil([this] { return genreLines.has_value(); });
 
-    ShopInfo::Init();
-    SaveLoadSystem* save = SaveLoadSystem::Instance;
-    if (save) {
-        save->Init();
-        co_await engine::waitUntil(
-            [] { return SaveLoadSystem::Instance && SaveLoadSystem::Instance->Initialized; });
+    if (hooks.ShopInfoInit) hooks.ShopInfoInit();
+    if (SaveLoadSystem* system = save()) {
+        system->Init();
+        engine::Ref<SaveLoadSystem> saveRef = system;
+        co_await engine::waitUntil([saveRef] { return !saveRef || saveRef->Initialized; });
     }
 
     socialDone = false;
     SaveLoadData* data = SLS::Data();
-    if (Social_Module* social = Social_ModuleC.get(); social && data) {
-        if (!data->Social_Data) data->Social_Data.emplace();
-        const Social_JsonServerData serverData =
-            ServerM ? ServerM->JSONData.socialData : Social_JsonServerData{};
-        social->Init(*data->Social_Data, serverData, [this] { socialDone = true; });
-    } else {
+    if (hooks.SocialModuleInit && data)
+        hooks.SocialModuleInit(*data, [this] { socialDone = true; });
+    else
         socialDone = true;
-    }
     co_await engine::waitUntil([this] { return socialDone; });
     // The chat mode takes the loaded save's chat state before the home's chat block starts.
     if (hooks.InitChatMode) hooks.InitChatMode();
 
-    if (AdController* ads = AdControl.get()) ads->Init();
+    if (hooks.AdControllerInit) hooks.AdControllerInit();
     data = SLS::Data();
     EngagementController::ToAddNewSession(data && data->Stats ? &data->Stats->SessionJournalList : nullptr);
     if (SoundController* sound = SoundC.get())
@@ -168,24 +153,25 @@ engine::Routine GameController::StartMainCycle_Async() {
     GameloadingScreenHandler::SetLoadingProgress(0.9f);
     if (BookController* book = BookC.get()) book->Init();
     GameloadingScreenHandler::SetLoadingProgress(0.99f);
-    if (Quillon::Server::ServerManager* server = Quillon::Server::ServerManager::Instance)
-        server->SetStatistics("", 0, 0, 0, 0);
+    if (hooks.SetStatistics) hooks.SetStatistics();
     GameloadingScreenHandler::SetLoadingProgress(0.99f);
     GameloadingScreenHandler::OnFinishedLoading();
     // The day's gift waits for the home with nothing over it: never over a first book, the
     // first-story chooser or a start-up message.
-    startRoutine([]() -> engine::Routine {
-        co_await engine::waitUntil([] { return !UIManager::IsExist() || UIManager::Instance()->HomeIsClear(); });
-        CalendarHandler::CheckAndInitializeBonusCalendar();
-    });
+    if (hooks.CheckAndInitializeBonusCalendar) startRoutine(BonusCalendarOnAClearHome());
     mainCycleFinished = true;
+}
+
+engine::Routine GameController::BonusCalendarOnAClearHome() {
+    co_await engine::waitUntil([this] { return !hooks.HomeIsClear || hooks.HomeIsClear(); });
+    if (hooks.CheckAndInitializeBonusCalendar) hooks.CheckAndInitializeBonusCalendar();
 }
 
 void GameController::ErrorHandler(const std::string& _error) {
     // Kept for the shell, so a run that ends here does not look like a good one.
     GameServices::Current().fatalError = _error.empty() ? "fatal error" : _error;
     OwnDebug::LogError("Fatal error: " + _error);
-    UIManager::CreateInfoPopUp(InfoConfig(_error, [] { GameServices::Quit(); }));
+    InfoPopUpHandler::Create(InfoConfig(_error, [] { GameServices::Quit(); }));
 }
 
 engine::Routine GameController::DelaySmth(std::function<void()> _act, float _time) {
@@ -222,7 +208,7 @@ void GameController::ShowGDPRWindow() {
     config.actionToAdOnHide = [self] {
         if (GameController* c = self.get(); c && c->NativeGDPRCallback) c->ShowGDPRWindow();
     };
-    gdprWindow_ = UIManager::CreateInfoPopUp(config);
+    gdprWindow_ = InfoPopUpHandler::Create(config);
 }
 
 void GameController::AcceptGDPRWindow() {
@@ -246,8 +232,7 @@ void GameController::ReportLeftBook() {
     if (!book || book->IsOpeningRightNow || !book->WasOpenedInThisSession ||
         !book->WasClosedInTheChapterMiddleLastTime)
         return;
-    ::AnalyticsC* analytics = ::AnalyticsC::Instance();
     SaveLoadData* data = SLS::Data();
-    if (!analytics || !data || !data->Stats) return;
-    analytics->SendLeftBookEvent(EPlayerLeftBookType::PlayerLeftStoryInTheMOC, *data->Stats, "");
+    if (!hooks.SendLeftBookEvent || !data || !data->Stats) return;
+    hooks.SendLeftBookEvent(*data->Stats);
 }

@@ -1,19 +1,14 @@
 #pragma once
-// The controller of the main scene: it holds the references to the service components,
-// answers the edition questions and build switches, wires the services to one another when
-// it is created, and runs the main start-up sequence that takes the game from the main
-// scene's start to the home screen, the first book or the first-story chooser.
+// The controller of the main scene: it holds the references to the service components of
+// the foundation and the story engine, has the game's wiring connect every subsystem when it
+// is created, answers the edition questions and build switches, and runs the main start-up
+// sequence that takes the game from the main scene's start to the home screen, the first
+// book or the first-story chooser. The subsystems built on these two are reached only
+// through `hooks`, which their wiring fills.
 //
 // Decisions: the cloud step waits until signed in or the load is no longer in progress
 // (at most 9999 ms after the sign-in began), so a failed sign-in or a cloud without a save
 // goes on with the local save; the desktop answers the platform question as Android.
-#include "accounts/AnalyticsC.h"
-#include "accounts/ApiSaveManager.h"
-#include "accounts/CloudSaveController.h"
-#include "accounts/ServerManager.h"
-#include "accounts/Social_Module.h"
-#include "economy/AdController.h"
-#include "economy/Purchaser.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
@@ -24,7 +19,6 @@
 #include "foundation/LocalizController.h"
 #include "foundation/SaveLoadSystem.h"
 #include "foundation/SoundController.h"
-#include "reading/ChangePicture.h"
 #include "story/BookController.h"
 #include "story/BundlesController.h"
 #include "story/ServerManager.h"
@@ -35,28 +29,22 @@
 #include <string>
 #include <vector>
 
+class GameWiring;
+
 class GameController : public engine::Component {
   public:
     static inline GameController* instance = nullptr;
 
-    // Service references, set in the scene.
+    // Service references, set in the scene. The service components of the other subsystems
+    // (analytics, adverts, cloud save, product catalogue, social module, choice faces) sit on
+    // the same object; their wiring finds them there.
     engine::Ref<BookController> BookC;
     engine::Ref<LocalizController> LocalizC;
     engine::Ref<ExternalController> ExternalC;
-    engine::Ref<::AnalyticsC> AnalyticsC;
-    engine::Ref<AdController> AdControl;
     engine::Ref<ServerManager> ServerM;
     engine::Ref<BundlesController> BundlesC;
     engine::Ref<SoundController> SoundC;
-    engine::Ref<CloudSaveController> cloudSaveController;
-    engine::Ref<Purchaser> purchaser;
-    engine::Ref<Social_Module> Social_ModuleC;
-    // The components the wiring needs beside them, also set in the scene.
     engine::Ref<SaveLoadSystem> saveLoadSystem;
-    engine::Ref<ApiSave::ApiSaveManager> apiSaveManager;
-    engine::Ref<Quillon::Server::ServerManager> gameServer;
-    // Choice-button faces that do not come from a book's skin (scene data).
-    ChangePicture changePicture;
 
     bool clickRewardButtonInChoise = false;
     std::function<void()> NativeGDPRCallback;
@@ -110,17 +98,50 @@ class GameController : public engine::Component {
     void UpdateJSONInfo() {}
     void ChooseFirstStoryHandler(const std::string&) {}
 
-    // What the start-up sequence calls of the subsystems built on this one; the wiring fills
-    // them, and an empty one is skipped.
+    // What the start-up sequence and the pause report call of the subsystems built on this
+    // one; an empty hook is skipped.
     struct Hooks {
+        // The cloud copy: sign-in and load, handing a loaded save text on; then whether the
+        // wait for it is over (signed in with a save, or the load no longer in progress).
+        std::function<void(std::function<void(const std::string& saveText)> onLoaded)> CloudSaveInitialize;
+        std::function<bool()> CloudSaveWaitOver;
+        std::function<void()> ShopInfoInit; // the product catalogue
+        // The social module's start-up step with the save's social record; `done` ends it.
+        std::function<void(SaveLoadData& save, std::function<void()> done)> SocialModuleInit;
         std::function<void()> InitChatMode; // the chat mode takes the save's chat state
+        std::function<void()> AdControllerInit;
+        std::function<void()> SetStatistics; // the older game-server client's statistics call
+        std::function<void()> CheckAndInitializeBonusCalendar;
+        std::function<bool()> HomeIsClear; // the home shows with nothing over it
+        std::function<void(const UserStats& stats)> SendLeftBookEvent; // a book left in mid-chapter
+
+        template <class V> void hooks(V& v) const {
+            v("CloudSaveInitialize", "accounts", CloudSaveInitialize);
+            v("CloudSaveWaitOver", "accounts", CloudSaveWaitOver);
+            v("ShopInfoInit", "economy", ShopInfoInit);
+            v("SocialModuleInit", "accounts", SocialModuleInit);
+            v("InitChatMode", "chat", InitChatMode);
+            v("AdControllerInit", "economy", AdControllerInit);
+            v("SetStatistics", "accounts", SetStatistics);
+            v("CheckAndInitializeBonusCalendar", "economy", CheckAndInitializeBonusCalendar);
+            v("HomeIsClear", "home", HomeIsClear);
+            v("SendLeftBookEvent", "accounts", SendLeftBookEvent);
+        }
     } hooks;
+
+    // The game's wiring, run when the controller is created (the app's list of subsystem
+    // wiring functions); none: nothing is wired.
+    static inline std::function<std::unique_ptr<GameWiring>(GameController&)> wireMainScene;
+    const GameWiring* wiring() const { return wiring_.get(); }
 
     // State of the start-up sequence, for the loading screen and tests.
     std::optional<std::vector<ServerGenreData>> genreLines;
     bool socialDone = false;
     bool mainCycleFinished = false;
     const engine::RoutineHandle& mainCycle() const { return mainCycle_; }
+
+    GameController();
+    ~GameController() override;
 
     void awake() override;
     void start() override;
@@ -131,27 +152,20 @@ class GameController : public engine::Component {
         v("BookC", BookC);
         v("LocalizC", LocalizC);
         v("ExternalC", ExternalC);
-        v("AnalyticsC", AnalyticsC);
-        v("AdControl", AdControl);
         v("ServerM", ServerM);
         v("BundlesC", BundlesC);
         v("SoundC", SoundC);
-        v("cloudSaveController", cloudSaveController);
-        v("purchaser", purchaser);
-        v("Social_ModuleC", Social_ModuleC);
         v("saveLoadSystem", saveLoadSystem);
-        v("apiSaveManager", apiSaveManager);
-        v("gameServer", gameServer);
-        v("changePicture", changePicture);
     }
 
   private:
     engine::Routine StartMainCycle_Async();
-    void WireServices();
+    engine::Routine BonusCalendarOnAClearHome();
     void ReportLeftBook();
+    // The scene's save system, else the registered one.
+    SaveLoadSystem* save() const { return saveLoadSystem ? saveLoadSystem.get() : SaveLoadSystem::Instance; }
 
-    struct Wiring;
-    std::shared_ptr<Wiring> wiring_;
+    std::unique_ptr<GameWiring> wiring_;
     engine::Ref<InfoPopUpHandler> gdprWindow_;
     engine::RoutineHandle mainCycle_;
     bool duplicate_ = false;

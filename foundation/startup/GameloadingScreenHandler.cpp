@@ -10,8 +10,6 @@
 #include "foundation/OwnDebug.h"
 #include "foundation/SaveLoadSystem.h"
 #include "foundation/startup/PackedSprites.h"
-#include "home/FirstStoryHandler.h"
-#include "home/UIManager.h"
 #include "story/ServerManager.h"
 
 #include <algorithm>
@@ -125,25 +123,19 @@ void GameloadingScreenHandler::LoadingScreenHideInitMenu(const std::optional<std
         screen->engine().destroy(screen->object());
     }
     LoadingScreen = nullptr;
-    if (UIManager* manager = UIManager::Instance()) manager->InitMenu(bookID);
+    if (InitMenu) InitMenu(bookID);
 }
 
 void GameloadingScreenHandler::CreateInfoPopUpAndFirstStoryPopUp() {
     InfoConfig config(FirstStoryWarning(ServerManager::JsonData, LocalizController::CurrentLanguageTag()),
                       [] { ToCreateFirstStoryPopUp(); });
     config.textAlignmentOptions = engine::text_align::Justified | engine::text_align::Middle;
-    UIManager::CreateInfoPopUp(config);
+    InfoPopUpHandler::Create(config);
 }
 
 void GameloadingScreenHandler::ToCreateFirstStoryPopUp() {
     LoadingScreenHideInitMenu(std::nullopt);
-    FirstStoryHandler* chooser = FirstStoryHandler::CreateFirstStoryUnit();
-    if (!chooser) return;
-    engine::Ref<FirstStoryHandler> ref(chooser);
-    chooser->PostShowAction.add(*chooser, [ref](Page*) {
-        if (FirstStoryHandler* c = ref.get()) c->SetValues(std::any{});
-    });
-    chooser->Show();
+    if (ShowFirstStoryChooser) ShowFirstStoryChooser();
 }
 
 void GameloadingScreenHandler::HideTopAndBottomParts() {

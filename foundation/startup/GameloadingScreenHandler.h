@@ -11,6 +11,7 @@
 #include "engine/ui/TextElement.h"
 #include "foundation/BaseUnit.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,14 @@ class GameloadingScreenHandler : public BaseUnit {
     static constexpr const char* BackgroundSprite = "QuorelleLoveStoriesSprites/CoverLogo/BG";
 
     static inline engine::Ref<GameloadingScreenHandler> LoadingScreen;
+    // Where the run begins, in the home screen's hands: the home built (with that book opened
+    // at once), and the first-story chooser created and shown.
+    static inline std::function<void(const std::optional<std::string>& bookId)> InitMenu;
+    static inline std::function<void()> ShowFirstStoryChooser;
+    template <class V> static void Hooks(V& v) {
+        v("InitMenu", "home", InitMenu);
+        v("ShowFirstStoryChooser", "home", ShowFirstStoryChooser);
+    }
     // Raised with every value the bar is set to while a loading screen lives.
     static inline engine::Event<float> ProgressChanged;
 
@@ -37,8 +46,7 @@ class GameloadingScreenHandler : public BaseUnit {
     engine::Ref<Page> bottomPart;
     engine::Ref<engine::Image> logo;
 
-    // A GameLoading unit under the home screen's pop-up parent, kept in LoadingScreen and
-    // filled with 0.
+    // A GameLoading unit under `parent`, kept in LoadingScreen and filled with 0.
     static GameloadingScreenHandler* CreateGameLoadingScreen(engine::Object* parent);
     static void SetLoadingProgress(float value);
     // 0.15 + 0.85 × loaded / available; 0.15 with no available book.

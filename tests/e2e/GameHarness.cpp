@@ -8,7 +8,7 @@
 #include "engine/ui/TextElement.h"
 #include "foundation/ButtonTemplateHandler.h"
 #include "foundation/InfoPopUpHandler.h"
-#include "foundation/startup/GameBoot.h"
+#include "app/boot/GameBoot.h"
 #include "foundation/startup/GameController.h"
 #include "foundation/startup/GameloadingScreenHandler.h"
 #include "home/CoverBookHandler.h"

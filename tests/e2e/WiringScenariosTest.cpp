@@ -37,7 +37,8 @@ TEST(Wiring, ASecondControllerLeavesAndTheFirstOneStillLaunchesBooks) {
     ASSERT_TRUE(run.runUntil([&] { return InMainScene(run) && GameController::instance; }, 30));
     GameController* first = GameController::instance;
     ChangePicture* faces = ChangePicture::instance;
-    ASSERT_EQ(faces, &first->changePicture);
+    ASSERT_NE(faces, nullptr);
+    ASSERT_EQ(&faces->object(), &first->object()) << "the scene's faces, beside the controller";
 
     run.engine().createObject("SecondController").addComponent<GameController>();
     run.run(0.2);

@@ -47,13 +47,13 @@ class RewardsTest : public store_test::StoreTest {
         home->cardCollectionButton = &cardButton->addComponent<OnClickButtonAnimation>();
         engine::Object& badge = engine->createObject("Badge", cardButton);
         cardCount = &engine->createObject("Count", &badge).addComponent<engine::TextElement>();
-        RewardsServices services;
-        services.http = http.get();
-        services.settings = &settings;
-        services.dataFolder = dir.path();
-        services.backendUrl = server->baseUrl();
-        services.googleTableID = "good";
-        InstallRewards(*home, services);
+        RewardsLinks::http = http.get();
+        RewardsLinks::settings = &settings;
+        RewardsLinks::dataFolder = dir.path();
+        RewardsLinks::backendUrl = server->baseUrl();
+        RewardsLinks::sheetServiceUrl = server->baseUrl();
+        RewardsLinks::googleTableID = "good";
+        InstallRewards(*home);
         step();
     }
 

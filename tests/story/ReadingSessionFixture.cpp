@@ -118,7 +118,7 @@ Session::Session(BookFilesContent& contentIn, SessionOptions options) : content(
         reader = &holder.addComponent<AIReader>();
         reader->bookController = bc;
     }
-    solver = std::make_unique<BookLoadSolver>(*bc, services, sls.get());
+    solver = std::make_unique<BookLoadSolver>(*bc, sls.get());
     solver->timeSinceSceneLoad = [this] { return engine->time().timeSinceSceneLoad(); };
     content.loadSolver = solver.get();
     bc->Configure({sls.get(), &content, &services, solver.get()});

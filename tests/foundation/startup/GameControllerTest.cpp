@@ -1,12 +1,11 @@
 // The game controller's own rules: one controller runs the start-up sequence, and a book
 // left in mid-chapter is reported on pause and again on resume.
 #include "foundation/startup/GameController.h"
-#include "accounts/AnalyticsRecorder.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/StoredSettings.h"
 #include "foundation/AppPlatform.h"
 #include "foundation/SaveLoadSystem.h"
-#include "foundation/startup/GameBoot.h"
+#include "app/boot/GameBoot.h"
 
 #include <gtest/gtest.h>
 
@@ -45,23 +44,17 @@ TEST_F(Controller, ABookLeftInMidChapterIsReportedOnPauseAndOnResume) {
     SaveLoadSystem save(settings_, SaveSystemLinks{});
     save.Data.Stats = UserStats{};
     save.Data.Stats->LastOpenedStoryID = "ForestTale";
-    AnalyticsRecorder recorder;
-    AnalyticsC& analytics = engine_.createObject("Analytics").addComponent<AnalyticsC>();
-    AnalyticsLinks links;
-    links.settings = &settings_;
-    analytics.Configure(recorder.services(), AnalyticsSettings{}, links);
-    analytics.Init();
     BookController& book = engine_.createObject("Book").addComponent<BookController>();
     GameController& controller = engine_.createObject("Controller").addComponent<GameController>();
     controller.BookC = &book;
+    int reported = 0;
+    controller.hooks.SendLeftBookEvent = [&](const UserStats& stats) {
+        EXPECT_EQ(stats.LastOpenedStoryID, "ForestTale");
+        ++reported;
+    };
     clock_.step(1);
 
-    auto reports = [&] {
-        int n = 0;
-        for (const auto& r : recorder.calls("analytics", "CustomEvent"))
-            n += r.value("name", std::string()) == "PlayerLeftStoryInTheMOC";
-        return n;
-    };
+    auto reports = [&] { return reported; };
     auto pauseAndResume = [&] {
         engine_.postApplicationPause(true);
         clock_.step(1);

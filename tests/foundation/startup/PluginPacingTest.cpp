@@ -3,7 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/StoredSettings.h"
-#include "foundation/startup/GameBoot.h"
+#include "app/boot/GameBoot.h"
 #include "foundation/startup/GameServices.h"
 #include "foundation/startup/InitStart.h"
 #include "foundation/startup/PluginsStarter.h"

@@ -5,7 +5,7 @@
 #include "engine/core/Template.h"
 #include "foundation/Page.h"
 #include "foundation/UIUnitsNames.h"
-#include "foundation/startup/GameBoot.h"
+#include "app/boot/GameBoot.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "foundation/AppPlatform.h"
 #include "foundation/LocalizController.h"
 #include "foundation/LocalizedText.h"
-#include "foundation/startup/GameBoot.h"
+#include "app/boot/GameBoot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
-#include "foundation/startup/GameBoot.h"
+#include "app/boot/GameBoot.h"
 
+#include "app/boot/GameWiringList.h"
 #include "accounts/AnalyticsC.h"
 #include "accounts/ApiSaveManager.h"
 #include "accounts/CloudSaveController.h"
@@ -38,7 +39,14 @@
 #include "foundation/startup/PluginsStarter.h"
 #include "foundation/startup/PolicyData.h"
 #include "home/DeveloperScenes.h"
+#include "economy/CalendarHandler.h"
+#include "economy/RewardsLinks.h"
+#include "economy/ShopInfo.h"
+#include "economy/StoreLinks.h"
+#include "foundation/Localiz.h"
 #include "home/FirstStoryHandler.h"
+#include "reading/ChangePicture.h"
+#include "story/StoryContentLinks.h"
 #include "home/UIManager.h"
 #include "story/BookController.h"
 #include "story/BundlesController.h"
@@ -118,10 +126,31 @@ void GameBoot::ResetProcessState() {
     SoundController::Instance = nullptr;
     GlobalTime::Reset();
     ClearPackedCaches();
+    // The seams the wiring fills, empty again.
+    GameController::wireMainScene = nullptr;
+    StoryContentLinks::Current() = StoryContentLinks{};
+    StoreLinks::Reset();
+    RewardsLinks::Reset();
+    ClearStaticHooks<GameloadingScreenHandler>();
+    ClearStaticHooks<DebugHelper>();
+    ClearStaticHooks<Localiz>();
+    ClearStaticHooks<ShopInfo>();
+    ClearStaticHooks<CalendarHandler>();
+    ClearStaticHooks<FirstStoryHandler>();
+    UIManager::storedSettings = nullptr;
+    ChangePicture::instance = nullptr;
 }
 
 engine::Result<void> GameBoot::Prepare(engine::Engine& engine, const GameServices& services) {
+    return Prepare(engine, services, GameWiringList());
+}
+
+engine::Result<void> GameBoot::Prepare(engine::Engine& engine, const GameServices& services,
+                                       const std::vector<SubsystemWiring>& wiring) {
     RegisterComponents();
+    GameController::wireMainScene = [wiring](GameController& controller) {
+        return WireMainScene(controller, wiring);
+    };
     GameServices& current = GameServices::Current();
     current = services;
     if (!current.device) current.device = &engine::Device::instance();
