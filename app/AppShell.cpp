@@ -7,9 +7,12 @@
 #include "engine/core/Template.h"
 #include "engine/device/Device.h"
 #include "engine/render/PackedFonts.h"
+#include "reading/ScreenAutoRead.h"
 
 #include <chrono>
 #include <fstream>
+#include <iostream>
+#include <random>
 #include <thread>
 
 namespace app {
@@ -34,7 +37,16 @@ Object* findByPath(Engine& engine, const std::string& path) {
 
 } // namespace
 
-AppShell::AppShell(AppOptions options) : options_(std::move(options)) {}
+AppShell::AppShell(AppOptions options) : options_(std::move(options)) {
+    if (options_.autoReadBook.empty()) return;
+    // The reading runs on the fixed step, as a new player who has given both consents, in a
+    // data folder of its own, so that the player's own data is never touched.
+    if (!options_.fixedDt) options_.fixedDt = 1.0 / kTargetFps;
+    options_.acceptTerms = true;
+    std::random_device seed;
+    autoReadData_ = std::filesystem::temp_directory_path() / ("stories-auto-read-" + std::to_string(seed()));
+    options_.dataDir = autoReadData_.string();
+}
 
 AppShell::~AppShell() {
     // The render pass and the UI unhook from the engine before it goes.
@@ -43,6 +55,10 @@ AppShell::~AppShell() {
     ui_.reset();
     engine_.reset();
     game_.reset();
+    if (!autoReadData_.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(autoReadData_, ignored);
+    }
 }
 
 Result<void> AppShell::start() {
@@ -80,8 +96,8 @@ Result<void> AppShell::start() {
     if (!r) return fail("renderer: " + r.error());
     renderer_ = std::move(r.value());
     pass_ = std::make_unique<UiRenderPass>(*engine_, *renderer_);
-    // Headless with a frame limit, only the last frame's pixels are ever read.
-    if (options_.headless && options_.frames) pass_->setEnabled(false);
+    // Headless with a frame limit or reading a book, only the last frame's pixels are ever read.
+    if (options_.headless && (options_.frames || !options_.autoReadBook.empty())) pass_->setEnabled(false);
 
     if (!options_.headless) {
         auto w = DesktopWindow::open(kScreen);
@@ -97,7 +113,27 @@ Result<void> AppShell::start() {
     // Headless runs open no browser and start no program outside the process.
     if (options_.headless) Device::instance().setTestMode(true);
     game_ = std::make_unique<GameLaunch>();
-    return game_->start(*engine_, options_, *resources_, *assets_, *data_);
+    if (auto started = game_->start(*engine_, options_, *resources_, *assets_, *data_); !started) return started;
+    if (!options_.autoReadBook.empty()) startAutoRead();
+    return {};
+}
+
+void AppShell::startAutoRead() {
+    Object& holder = engine_->createObject("AutoRead");
+    holder.setKeepAcrossLoads(true);
+    ScreenAutoRead& reader = holder.addComponent<ScreenAutoRead>();
+    reader.bookId = options_.autoReadBook;
+    autoRead_ = &reader;
+}
+
+int AppShell::finishAutoRead() {
+    ScreenAutoRead* reader = autoRead_.get();
+    std::vector<AutoReadChapter> chapters = reader ? reader->Chapters() : std::vector<AutoReadChapter>{};
+    if (reader && !reader->Done()) {
+        if (chapters.empty()) chapters.push_back(AutoReadChapter::Numbered(1));
+        chapters.back().errors.push_back("the reading did not end");
+    }
+    return PrintAutoReadReport(options_.autoReadBook, chapters, std::cout) ? 0 : 1;
 }
 
 void AppShell::applyTaps(long frame) {
@@ -116,6 +152,14 @@ int AppShell::run() {
     while (!engine_->hasQuit()) {
         long frame = static_cast<long>(engine_->time().frameCount()) + 1;
         if (options_.frames && frame > *options_.frames) break;
+        if (autoRead_ && autoRead_->Done()) {
+            // One drawn frame for a screenshot of where the reading ended.
+            if (pass_ && !pass_->enabled() && !options_.screenshot.empty()) {
+                pass_->setEnabled(true);
+                manualClock_->step(1, *options_.fixedDt);
+            }
+            break;
+        }
         if (window_ && !window_->pollEvents(*engine_, *ui_)) engine_->requestQuit();
         Device::instance().poll();
         if (Device::instance().quitRequested()) engine_->requestQuit();
@@ -144,6 +188,7 @@ int AppShell::run() {
         log::error("the game stopped on a fatal error: " + game_->fatalError());
         return FatalErrorExitStatus;
     }
+    if (!options_.autoReadBook.empty()) return finishAutoRead() == 0 && !failed_ ? 0 : 1;
     return failed_ ? 1 : 0;
 }
 

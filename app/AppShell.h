@@ -14,6 +14,9 @@
 #include "engine/storage/DataFolder.h"
 #include "engine/ui/UiSystem.h"
 
+#include "reading/ScreenAutoRead.h"
+
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -41,6 +44,9 @@ class AppShell {
   private:
     void applyTaps(long frame);
     engine::Result<void> writeOutputs();
+    // `--auto-read`: the reader is set up once the game has started; its report at the end.
+    void startAutoRead();
+    int finishAutoRead();
 
     AppOptions options_;
     std::unique_ptr<engine::ManualClock> manualClock_;
@@ -57,6 +63,8 @@ class AppShell {
     // so they outlive every request and save the engine's objects hold.
     std::unique_ptr<GameLaunch> game_;
     bool failed_ = false;
+    engine::Ref<ScreenAutoRead> autoRead_;
+    std::filesystem::path autoReadData_; // the reading's own data folder, removed at the end
 };
 
 } // namespace app

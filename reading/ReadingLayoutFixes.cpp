@@ -6,7 +6,6 @@
 #include "foundation/SafeArea.h"
 #include "story/BookController.h"
 #include "home/UIManager.h"
-#include "reading/TextOutline.h"
 #include "reading/UIBookInfo.h"
 #include "reading/UnsensoredTutorial.h"
 #include "story/FullBookInfo.h"
@@ -15,7 +14,6 @@
 
 void RegisterReadingComponents() {
     engine::registerComponent<UIBookInfo, engine::Component>("UIBookInfo");
-    engine::registerComponent<TextOutline, engine::Component>("TextOutline");
     engine::registerComponent<WorldCanvasData, engine::Component>("WorldCanvasData");
     engine::registerComponent<CheckAndFix, engine::Component>("CheckAndFix");
     engine::registerComponent<ViewContextButton, engine::Component>("ViewContextButton");

@@ -12,7 +12,7 @@
 #include "home/UIManager.h"
 #include "reading/ChoiceUIData.h"
 #include "reading/EndChapterHandler.h"
-#include "reading/TextOutline.h"
+#include "engine/ui/TextOutline.h"
 #include "story/BookController.h"
 #include "story/BundlesController.h"
 #include "story/FullBookInfo.h"
@@ -97,7 +97,7 @@ void UIBookInfo::InitTransformsVariables() {
     if (engine::Object* plate = Child(Child(box, "IncreaseResourcesParent"), "IncreaseResources")) {
         IncreaseResBlockPattern = plate;
         if (engine::Object* value = plate->findChild("Value"))
-            if (!value->getComponent<TextOutline>()) value->addComponent<TextOutline>();
+            if (!value->getComponent<engine::TextOutline>()) value->addComponent<engine::TextOutline>();
     }
     IncResEvents.clear();
 
@@ -235,6 +235,7 @@ void UIBookInfo::Destroy() {
     if (ChangeLocationWaitingCor) ChangeLocationWaitingCor.stop();
     if (CurrentTextType) CurrentTextType.stop();
     if (SpeakerChangeAnimation) SpeakerChangeAnimation.stop();
+    if (HeroBlockPlacement) HeroBlockPlacement.stop();
 }
 
 void UIBookInfo::ClearDialogEntries() {

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,8 @@ class UIBookInfo : public engine::Component, public IBookScreen {
     void ShowChooseYourLook(ChooseLookModeE mode) override;
     void SetCustmizationChoices(int hair, int clothes, int race, int gender) override;
     void ChooseLookWithN(int n);
+    // The wardrobe shows the full-height layout (two outfits and a toggle).
+    bool WardrobeIsFullGrowth() const;
     void AcceptChoosingLook();
     void AcceptNameHandler();
 
@@ -275,8 +278,20 @@ class UIBookInfo : public engine::Component, public IBookScreen {
     // backgrounds: catalogue content, set by the app (empty: none).
     static inline std::string ChoiceBackgroundsExceptionWord;
 
+    // -- skin --
+    // A book's colour list as a colour: missing channels of a short list are 0, alpha 1;
+    // none for an empty list or one that cannot be read (more than four entries, or one
+    // outside 0..255), which is logged once for the book.
+    std::optional<engine::Color> ReadMetaColor(const std::vector<int>& rgba, const char* name);
+    // A skin problem written to the log once in the life of this screen, which serves one book.
+    void LogOncePerBook(const std::string& message);
+    std::set<std::string> loggedOnce_;
+    bool outlineColorRead_ = false; // the book's outline colour was read
+
   private:
     // -- frame work --
+    // The hero block's placement after the last fragment; a new fragment stops the old one.
+    engine::RoutineHandle HeroBlockPlacement;
     engine::Routine CheckAndSetChoisePosition();
     void SetPositionWithCard();
     static engine::Object* GetRT(engine::Object* node) { return node; }
@@ -324,6 +339,8 @@ class UIBookInfo : public engine::Component, public IBookScreen {
     void BuildChoiceButtons(const DialogChoice& choice, const std::shared_ptr<ChoiceUIData>& data);
     void BuildChoiceButton(const DialogChoice& choice, int n, const std::shared_ptr<ChoiceUIData>& data);
     void ReportPremiumChoice();
+    // The face of GetChoiceSpriteState before the fall-back to the regular face.
+    SpritePtr ChoiceFace(int type, ESpriteState state, const std::optional<std::string>& currencyName);
     // -- wardrobe --
     struct FullGrowthDataUI {
         engine::Ref<engine::Image> acceptButtonImage;
@@ -334,7 +351,6 @@ class UIBookInfo : public engine::Component, public IBookScreen {
     void WardrobeFullGrowthHeroesSettings(const std::vector<WardrobeEntry>& wardrobe);
     void WardrobeStateSelect(int variant, const FullGrowthDataUI& data);
     void WardrobeSetVisibility(bool visible);
-    bool WardrobeIsFullGrowth() const;
     // -- book intro --
     void ShowTypeYourNameWindow();
     std::string DefaultPlayerName() const;

@@ -10,6 +10,7 @@
 #include "engine/ui/UiSystem.h"
 #include "reading/ChangePicture.h"
 #include "reading/ChoiceUIData.h"
+#include "reading/FaceContrast.h"
 #include "reading/UIBookInfo.h"
 #include "story/AIReader.h"
 #include "story/BookController.h"
@@ -199,8 +200,14 @@ void UIBookInfo::BuildChoiceButton(const DialogChoice& choice, int n,
 
     const ESpriteState state = view.locked && isZozizoze(BookID) ? ESpriteState::Blocked : ESpriteState::Idle;
     if (auto* face = componentAt<engine::Image>(&button, "Background")) {
-        face->setSprite(GetChoiceSpriteState(view.position, state, view.faceCurrency));
-        face->setColor(view.locked ? engine::Color{0.5f, 0.5f, 0.5f, 1} : engine::Color{1, 1, 1, 1});
+        const SpritePtr sprite = GetChoiceSpriteState(view.position, state, view.faceCurrency);
+        const engine::Color tint = view.locked ? engine::Color{0.5f, 0.5f, 0.5f, 1} : engine::Color{1, 1, 1, 1};
+        face->setSprite(sprite);
+        face->setColor(tint);
+        // The skin's text colour stays where it reads on this face.
+        for (const char* label : {"Background/PhraseText", "Background/ResCountText"})
+            if (auto* text = componentAt<engine::TextElement>(&button, label))
+                text->setColor(ReadableTextColor(sprite.get(), tint, text->color()));
     }
     // The premium face is deep in every skin: a dark text gives way to a light one on it.
     if (view.position == -1)
@@ -259,6 +266,14 @@ void UIBookInfo::ReportPremiumChoice() {
 
 SpritePtr UIBookInfo::GetChoiceSpriteState(int type, ESpriteState state,
                                            const std::optional<std::string>& currencyName) {
+    if (SpritePtr face = ChoiceFace(type, state, currencyName); face || type == 0) return face;
+    // A currency the skin has no face for (the karma currency has none) takes the regular one.
+    LogOncePerBook("no choice face for " + currencyName.value_or("position " + std::to_string(type)) +
+                   "; the regular face is used");
+    return ChoiceFace(0, state, std::nullopt);
+}
+
+SpritePtr UIBookInfo::ChoiceFace(int type, ESpriteState state, const std::optional<std::string>& currencyName) {
     const int i = static_cast<int>(state) - (isZozizoze(BookID) ? 0 : 1);
     const std::vector<std::string> baseUI = booksBaseUI();
     const bool appSkin = std::find(baseUI.begin(), baseUI.end(), BookID) != baseUI.end();

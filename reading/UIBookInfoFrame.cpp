@@ -45,7 +45,8 @@ void UIBookInfo::update() {
     UpdateIncreaseResPlates(dt);
 
     engine::UiSystem* ui = engine::UiSystem::of(engine());
-    if (ui) {
+    // Keys typed into a field (the hero's name) are text, not the screen's keys.
+    if (ui && !ui->focused()) {
         if (IsEditorPlatform() && ui->input().keyReleased('r') && BookC) BookC->EndCurrentChapter();
         if (ui->input().keyReleased('e')) ShowEndChapterWindow(true, false);
     }
@@ -123,10 +124,11 @@ engine::Routine UIBookInfo::SetBasePosition() {
 
 void UIBookInfo::ShiftMainHeroRolBlocPosition(bool isCard) {
     if (!MainHeroBlockTF || !MainHeroBlockTF->activeInHierarchy()) return;
+    if (HeroBlockPlacement) stopRoutine(HeroBlockPlacement);
     if (isCard)
         SetPositionWithCard();
     else
-        startRoutine(CheckAndSetChoisePosition());
+        HeroBlockPlacement = startRoutine(CheckAndSetChoisePosition());
 }
 
 void UIBookInfo::SetPositionWithCard() {

@@ -9,7 +9,7 @@
 #include "foundation/HelpUI.h"
 #include "foundation/OwnDebug.h"
 #include "reading/SkinSprites.h"
-#include "reading/TextOutline.h"
+#include "engine/ui/TextOutline.h"
 #include "story/BundlesController.h"
 
 #include <algorithm>
@@ -27,17 +27,8 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// A colour of the meta (four entries 0..255) when it has entries and its first is above 0.
-std::optional<engine::Color> MetaColor(const std::vector<int>& rgba) {
-    if (rgba.empty() || rgba[0] <= 0) return std::nullopt;
-    auto at = [&](size_t i) { return i < rgba.size() ? static_cast<float>(rgba[i]) / 255.0f : 1.0f; };
-    return engine::Color{at(0), at(1), at(2), at(3)};
-}
-
-engine::Color AnyColor(const std::vector<int>& rgba) {
-    auto at = [&](size_t i) { return i < rgba.size() ? static_cast<float>(rgba[i]) / 255.0f : 0.0f; };
-    return engine::Color{at(0), at(1), at(2), at(3)};
-}
+// The colours that the book sets only when their list has entries and its first is above 0.
+bool SetByFirstEntry(const std::vector<int>& rgba) { return !rgba.empty() && rgba[0] > 0; }
 
 engine::Object* Path(engine::Object* node, std::string_view path) { return node ? node->findPath(path) : nullptr; }
 
@@ -52,6 +43,23 @@ SpritePtr SkinSprite(const engine::Bundle* bundle, const std::string& path) {
         sprite->border = engine::spriteBorder(asset->border);
     }
     return sprite;
+}
+
+std::optional<engine::Color> UIBookInfo::ReadMetaColor(const std::vector<int>& rgba, const char* name) {
+    const bool inRange = std::all_of(rgba.begin(), rgba.end(), [](int v) { return v >= 0 && v <= 255; });
+    if (rgba.empty() || rgba.size() > 4 || !inRange) {
+        LogOncePerBook(std::string("The book's ") + name + " cannot be read; the template's colour stays");
+        return std::nullopt;
+    }
+    if (rgba.size() < 4)
+        LogOncePerBook(std::string("The book's ") + name + " has " + std::to_string(rgba.size()) +
+                       " entries; the missing ones are 0, alpha 1");
+    auto at = [&](size_t i, float missing) { return i < rgba.size() ? static_cast<float>(rgba[i]) / 255.0f : missing; };
+    return engine::Color{at(0, 0), at(1, 0), at(2, 0), at(3, 1)};
+}
+
+void UIBookInfo::LogOncePerBook(const std::string& message) {
+    if (loggedOnce_.insert(message).second) OwnDebug::LogWarning(BookID + ": " + message);
 }
 
 std::vector<std::string> UIBookInfo::GetBookCurrencies() const {
@@ -76,14 +84,18 @@ void UIBookInfo::InitUISprites() {
     KarmaActive = false;
     KarmaInfo.reset();
 
+    // Books drawn at full height keep their template's dress, but their counters are live
+    // as every book's are.
     engine::Object* panel = wrapperBox ? wrapperBox->findChild("ResourcePanel") : nullptr;
-    if (!FullGrowthBook() && panel) {
+    if (panel) {
         engine::Object* drop = panel->findChild(hasKarma ? "ResourcesPlateType1" : "ResourcesPlateType2");
         engine::Object* group = panel->findChild(hasKarma ? "ResourcesPlateType2" : "ResourcesPlateType1");
         if (drop) engine::destroy(*drop);
         engine::Object* counter = group ? group->findChild("res_template") : nullptr;
 
-        if (std::optional<engine::Color> resColor = MetaColor(meta.UIResTextColor)) {
+        if (std::optional<engine::Color> resColor =
+                SetByFirstEntry(meta.UIResTextColor) ? ReadMetaColor(meta.UIResTextColor, "UIResTextColor")
+                                                     : std::nullopt) {
             if (auto* value = TextOf(Path(wrapperBox.get(), "IncreaseResourcesParent/IncreaseResources/Value")))
                 value->setColor(*resColor);
             if (auto* value = TextOf(Path(counter, "value"))) value->setColor(*resColor);
@@ -228,10 +240,14 @@ void UIBookInfo::InitializeFontsAndTextColors() {
     _main_text_color = engine::Color{1.0f, 232.0f / 255.0f, 185.0f / 255.0f, 1.0f}; // #FFE8B9
     _overrided_text_color = false;
     const AJLinkerMeta& meta = BundlesC ? BundlesC->Meta : kNoMeta;
+    outlineColorRead_ = false;
     if (meta.UIOverridedTextColor) {
         _overrided_text_color = true;
-        _main_text_color = AnyColor(meta.UITextColor);
-        _outline_text_color = AnyColor(meta.UIOutlineColor);
+        if (std::optional<engine::Color> text = ReadMetaColor(meta.UITextColor, "UITextColor")) _main_text_color = *text;
+        if (std::optional<engine::Color> outline = ReadMetaColor(meta.UIOutlineColor, "UIOutlineColor")) {
+            _outline_text_color = *outline;
+            outlineColorRead_ = true;
+        }
     }
 }
 
@@ -246,9 +262,11 @@ void UIBookInfo::AssignFontsRecursively(engine::Object* node, bool colorAndOutli
         text->setColor(_main_text_color);
         if (colorAndOutline) {
             if (name == "ResCountText") {
-                if (std::optional<engine::Color> c = MetaColor(meta.UIResTextColor)) text->setColor(*c);
-            } else if (_overrided_text_color) {
-                if (auto* outline = node->getComponent<TextOutline>()) {
+                if (SetByFirstEntry(meta.UIResTextColor))
+                    if (std::optional<engine::Color> c = ReadMetaColor(meta.UIResTextColor, "UIResTextColor"))
+                        text->setColor(*c);
+            } else if (_overrided_text_color && outlineColorRead_) {
+                if (auto* outline = node->getComponent<engine::TextOutline>()) {
                     if (_outline_text_color.a != 0)
                         outline->effectColor = _outline_text_color;
                     else
@@ -268,6 +286,7 @@ void UIBookInfo::AssignFontsRecursively(engine::Object* node, bool colorAndOutli
         AssignFontsRecursively(node->child(i), childFlag);
     // The name label keeps the book's name colour over what the walk gave it.
     if (!baseUIBook && colorAndOutline && name == "CharacterNameBlock")
-        if (std::optional<engine::Color> c = MetaColor(meta.UIChNameTextColor))
-            if (auto* label = TextOf(node->findChild("Name"))) label->setColor(*c);
+        if (SetByFirstEntry(meta.UIChNameTextColor))
+            if (std::optional<engine::Color> c = ReadMetaColor(meta.UIChNameTextColor, "UIChNameTextColor"))
+                if (auto* label = TextOf(node->findChild("Name"))) label->setColor(*c);
 }

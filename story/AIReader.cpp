@@ -31,6 +31,7 @@ BookController* AIReader::BC() const {
 void AIReader::StartReading() {
     if (!Working) return;
     engine::log::info("!AIR StartReading");
+    pendingPick_.reset();
     Stack.clear();
     PassedChoices.clear();
     AIDsWhichHaveBeenRead.clear();
@@ -60,7 +61,9 @@ void AIReader::takeNextChoice(const ChoicePoint& point) {
     BookController* bc = BC();
     if (!bc) return;
     BranchesTaken.push_back(point.RootAID + "#" + std::to_string(point.NextChoice));
-    if (point.Simple)
+    if (point.Simple && hand)
+        pendingPick_ = point.NextChoice; // made on the screen by the next frames
+    else if (point.Simple)
         bc->ChooseChoiceEntryHandler(point.NextChoice, false);
     else
         bc->FlowPlayer.Play(point.NextChoice);
@@ -102,20 +105,37 @@ void AIReader::EndChapterOrFinishJumpHandler() {
         return;
     }
     engine::log::info("!AIR Chapter is finished");
+    ++ChaptersFinished;
     CurrentChoicePoint.reset();
     if (BookController* bc = BC()) {
+        bc->DropWardrobe(); // one shown at the last branch goes with the chapter
         bc->IncCurrentChapter();
-        bc->CloseBook(true);
+        // Through a screen the end page stays up over the open book: the hand leaves it by
+        // its buttons, as a player does.
+        if (!hand) bc->CloseBook(true);
     }
 }
 
 void AIReader::update() {
-    if (!Working || Timer <= 0) return;
+    if (!Working) return;
+    if (pendingPick_) {
+        if (hand && !hand->Pick(*pendingPick_)) return;
+        if (!hand)
+            if (BookController* bc = BC()) bc->ChooseChoiceEntryHandler(*pendingPick_, false);
+        pendingPick_.reset();
+        return;
+    }
+    if (Timer <= 0) return;
     Timer -= static_cast<float>(engine().time().deltaTime());
     if (Timer > 0) return;
     Timer = 0;
-    if (BookController* bc = BC()) {
-        engine::log::info("!AIR CONTINUE");
+    BookController* bc = BC();
+    if (!bc) return;
+    engine::log::info("!AIR CONTINUE");
+    if (!hand) {
         bc->Continue();
+        return;
     }
+    // Not taken yet: the tap is tried again in the next frame.
+    if (!hand->Tap()) Timer = kRetryAfter;
 }

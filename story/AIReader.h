@@ -2,9 +2,12 @@
 // The automatic reader: a tool that reads the open chapter by itself and walks every branch
 // of it. It taps through dialogue fragments, and at every choice and every condition tries
 // each output in turn, going back to the branch point by reloading the story snapshot saved
-// there. It does anything only while `Working` is on; nothing in the game turns it on.
+// there. It does anything only while `Working` is on; nothing in the game turns it on. It
+// acts through a screen when it is given a hand: then its taps and picks are made on the
+// reading screen as a player makes them.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
 #include "foundation/BookLoadData.h"
 
 #include <optional>
@@ -27,7 +30,20 @@ class AIReader : public engine::Component {
         void PlayNextChoice(BookController& bc) const;
     };
 
+    // What the reader does through a screen: the tap that moves the story on and the pick
+    // of entry n of the choice or wardrobe on screen. Each answers false when the screen
+    // could not take it in this frame (nothing to tap yet, or a step of its own done, such
+    // as an intro window's accept); the reader asks again in the next frame.
+    class Hand {
+      public:
+        virtual ~Hand() = default;
+        virtual bool Tap() = 0;
+        virtual bool Pick(int entry) = 0;
+    };
+
     static inline AIReader* instance = nullptr;
+    // Less than a frame: a tap the hand could not make is tried in the next frame.
+    static constexpr float kRetryAfter = 0.001f;
 
     bool Working = false;
     bool ViewerMode = false;
@@ -43,8 +59,14 @@ class AIReader : public engine::Component {
     std::set<std::string> FragmentsReached;
     std::vector<std::string> BranchesTaken;
 
+    // Chapters the reader closed by itself since it was made (the tool's report).
+    int ChaptersFinished = 0;
+
     // The session it drives; by default the first one in the scene.
     engine::Ref<BookController> bookController;
+    // Set by the tool that reads through the screen; none: the reader calls the session.
+    Hand* hand = nullptr;
+    bool ReadsThroughScreen() const { return Working && hand; }
 
     static bool IsWorking() { return instance && instance->Working; }
 
@@ -62,6 +84,15 @@ class AIReader : public engine::Component {
     void onDestroy() override;
     void update() override;
 
+    template <class V> void fields(V& v) {
+        v("Working", Working);
+        v("ViewerMode", ViewerMode);
+    }
+
   private:
     void takeNextChoice(const ChoicePoint& point);
+    // A pick the hand could not make yet: tried again each frame.
+    std::optional<int> pendingPick_;
 };
+
+ENGINE_REGISTER_COMPONENT(AIReader, engine::Component, "AIReader");

@@ -159,9 +159,14 @@ int RunAutoRead(const AutoReadOptions& options, std::ostream& output) {
         output << options.bookId << ": cannot read the book: " << content.error() << "\n";
         return 1;
     }
-    bool ok = true;
-    for (const AutoReadChapter& chapter : AutoReadBook(**content, options.maxFramesPerChapter)) {
-        output << options.bookId << " chapter " << chapter.chapterN << ": " << chapter.fragments.size()
+    return PrintAutoReadReport(options.bookId, AutoReadBook(**content, options.maxFramesPerChapter), output) ? 0 : 1;
+}
+
+bool PrintAutoReadReport(const std::string& bookId, const std::vector<AutoReadChapter>& chapters,
+                         std::ostream& output) {
+    bool ok = !chapters.empty();
+    for (const AutoReadChapter& chapter : chapters) {
+        output << bookId << " chapter " << chapter.chapterN << ": " << chapter.fragments.size()
                << " fragments, branches";
         for (const std::string& branch : chapter.branches)
             output << " " << branch;
@@ -176,5 +181,5 @@ int RunAutoRead(const AutoReadOptions& options, std::ostream& output) {
             output << " " << error << ";";
         output << "\n";
     }
-    return ok ? 0 : 1;
+    return ok;
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The headless shell's automatic reading of one book (`--auto-read BOOK_ID`): every chapter
-// is opened in turn and read by the automatic reader on a manual clock, through a reading
-// screen that draws nothing, over a save kept in memory. One line per chapter tells the
-// fragments reached and the branches taken.
+// The shell mode of the automatic reading of one book (`--auto-read BOOK_ID --no-screen`):
+// every chapter is opened in turn and read by the automatic reader on a manual clock,
+// through a reading screen that draws nothing, over a save kept in memory; fast, for the
+// content checks. One line per chapter tells the fragments reached and the branches taken.
 #include <cstddef>
 #include <iosfwd>
 #include <set>
@@ -28,6 +28,11 @@ struct AutoReadChapter {
     bool finished = false;             // the reader closed the chapter by itself
     std::vector<std::string> errors;   // failures met while reading it
     bool ok() const { return finished && errors.empty(); }
+    static AutoReadChapter Numbered(int n) {
+        AutoReadChapter chapter;
+        chapter.chapterN = n;
+        return chapter;
+    }
 };
 
 // Reads every chapter of the content, 1 to its last.
@@ -36,3 +41,8 @@ std::vector<AutoReadChapter> AutoReadBook(BookFilesContent& content, int maxFram
 // Reads the book from the folder and prints one line per chapter; 0 when every chapter was
 // read to its end without a failure, 1 otherwise.
 int RunAutoRead(const AutoReadOptions& options, std::ostream& output);
+
+// One line per chapter: the fragments reached and the branches taken, then "ok" or the
+// failures; true when every chapter was read to its end without a failure.
+bool PrintAutoReadReport(const std::string& bookId, const std::vector<AutoReadChapter>& chapters,
+                         std::ostream& output);

@@ -388,6 +388,7 @@ void BookController::LoadSnapshot(const StorySnapshot& snapshot) {
 }
 
 void BookController::AIReaderLoadSnapshot(const StorySnapshot& snapshot) {
+    DropWardrobe();
     LoadSnapshot(snapshot);
     if (screen()) screen()->SkipChangeLocationWaitingWithDelay();
     FlowPlayer.Load(snapshot.EntryObjectID);

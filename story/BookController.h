@@ -138,6 +138,9 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     void ChooseChoiceEntryHandler(int id, bool fromPremiumPurchase, int countRepeat = 0);
     void WardrobeAcceptHandler(int choiseNumber);
     void CloseWardrobe(int choiseNumber);
+    // A wardrobe on screen that no pick will close (the automatic reader left its branch):
+    // put away without a choice.
+    void DropWardrobe();
     bool IsWardrobeActive() const { return BuildedWardrobe.has_value(); }
     void NullCurrentChoice() { CurrentChoice.reset(); }
     void ReloadChoiceIfItsActive();

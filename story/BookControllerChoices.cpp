@@ -69,6 +69,14 @@ void BookController::GenerateChoice(bool _regenerate) {
             buildWardrobe(branches);
             return;
         }
+        if (AIReader::instance->ReadsThroughScreen()) {
+            // On the screen, the reader picks each item of the window in turn.
+            const std::string rootId = CurrentChoice->RootTechID;
+            const int count = static_cast<int>(branches.size());
+            buildWardrobe(branches);
+            AIReader::instance->ChoiceHasBeenShownHandler(true, rootId, LastPointSnapshotOrEmpty(), count);
+            return;
+        }
         // The automatic reader tries every item, as it tries every entry of a choice.
         NextChoiceIsWardrobe = false;
         AIReader::instance->ChoiceHasBeenShownHandler(true, CurrentChoice->RootTechID,
@@ -259,6 +267,14 @@ void BookController::CloseWardrobe(int choiseNumber) {
         NextChoiceIsWardrobe = false;
         AcceptedWardrobe.reset();
     });
+}
+
+void BookController::DropWardrobe() {
+    if (!BuildedWardrobe) return;
+    BuildedWardrobe.reset();
+    AcceptedWardrobe.reset();
+    NextChoiceIsWardrobe = false;
+    if (screen()) screen()->WardrobeClose();
 }
 
 void BookController::ReloadChoiceIfItsActive() {

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextElement.h"
+#include "engine/ui/TextOutline.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -25,6 +26,21 @@ std::vector<LocalQuad> imageQuads(const Image& img, const Rect& rect) {
     default:
         return simpleQuads(rect, s, img.preserveAspect());
     }
+}
+
+// The glyphs again in the outline's colour (each keeps its own alpha, so a text that is
+// typed in stays hidden), shifted to the four diagonals of the effect distance.
+void drawOutline(Renderer& renderer, const TextLayoutResult& laid, std::string_view font, const Transform2D& world,
+                 float alpha, const std::optional<Rect>& clip, const TextOutline& outline) {
+    TextLayoutResult tinted = laid;
+    for (LaidGlyph& g : tinted.glyphs) {
+        Color c = outline.effectColor;
+        c.a *= g.color.a;
+        g.color = c;
+    }
+    const Vec2 d = outline.effectDistance;
+    for (Vec2 offset : {Vec2{d.x, d.y}, Vec2{d.x, -d.y}, Vec2{-d.x, d.y}, Vec2{-d.x, -d.y}})
+        renderer.drawText(tinted, font, world * Transform2D::translation(offset.x, offset.y), alpha, clip);
 }
 
 } // namespace
@@ -81,6 +97,9 @@ void UiRenderPass::drawFrame() {
             float alpha = item.groupAlpha * (color.a / std::max(1e-6f, item.graphic->color().a));
             if (item.graphic->color().a <= 0) alpha = item.groupAlpha;
             if (alpha <= 0 || laid.glyphs.empty()) continue;
+            if (const auto* outline = o.getComponent<TextOutline>();
+                outline && outline->enabled() && outline->effectColor.a > 0)
+                drawOutline(renderer_, laid, text->font(), world, alpha, clip, *outline);
             renderer_.drawText(laid, text->font(), world, alpha, clip);
         } else {
             continue;

@@ -12,6 +12,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/SpriteLayer.h"
 #include "engine/ui/TextElement.h"
+#include "engine/ui/TextOutline.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UiSystem.h"
 
@@ -23,6 +24,7 @@ void registerUiComponents() {
     registerComponent<Image, Graphic>("Image");
     registerComponent<RawImage, Graphic>("RawImage");
     registerComponent<SpriteLayer, Image>("SpriteLayer");
+    registerComponent<TextOutline, Component>("TextOutline");
     registerComponent<TextElement, Graphic>("TextElement");
     registerComponent<Text, TextElement>("Text");
     registerComponent<RichText, TextElement>("RichText");

@@ -37,7 +37,7 @@ TEST_F(ChoicesTest, EachKindOfEntryGetsItsTemplateFaceAmountAndLock) {
         {2, "gold idle", "10", true, true},
         {3, "keys", "1", false, true},
         {4, "gold idle", "1", false, true},
-        {5, "none", "5", true, true},
+        {5, "default idle", "5", true, true}, // no face of its own: the regular one
     };
     ASSERT_EQ(screen->ChoiceUIStruct->Entries.size(), rows.size());
     for (const Row& r : rows) {
@@ -113,7 +113,8 @@ TEST_F(ChoicesTest, ButtonFaceTable) {
         {"ForestTale", 3, -2, S::Idle, std::nullopt, "Normal"},
         {"ForestTale", 3, -2, S::Idle, std::string("keys"), "keys"},
         {"ForestTale", 3, 1, S::Idle, std::string("gold"), "gold idle"},
-        {"ForestTale", 3, 2, S::Idle, std::string("karma"), "none"}, // beyond the skin's sets
+        {"ForestTale", 3, 2, S::Idle, std::string("karma"), "default idle"}, // beyond the skin's sets
+        {"ForestTale", 3, 2, S::Released, std::string("karma"), "default released"},
         {"RiverRun", 3, 0, S::Idle, std::nullopt, "Normal"},         // app's base UI
         {"RiverRun", 3, -1, S::Idle, std::nullopt, "hearts10"},
         {"RiverRun", 3, 1, S::Idle, std::string("gold"), "gold"},

@@ -189,3 +189,18 @@ TEST(ScreenBuild, FacadeForwardsCountersTimerAndEmptyLists) {
     world.bc->UIC.UpdateTimer(7);
     EXPECT_EQ(screen.ChoiceTimerValueLabel->text(), "7");
 }
+
+TEST(ScreenBuild, EachFragmentKeepsOneHeroBlockPlacementRunning) {
+    ScreenWorld world;
+    UIBookInfo& screen = world.build();
+    world.step(1);
+    // A choice block still without its height keeps a placement waiting for the layout.
+    screen.MainHeroBlockTF->setActive(true);
+    screen.MainHeroChoiceBlockTF->setActive(true);
+    screen.MainHeroChoiceBlockTF->setSizeDelta({screen.MainHeroChoiceBlockTF->rect().sizeDelta.x, 0});
+    if (!screen.MainHeroChoiceBlockTF->activeInHierarchy()) GTEST_SKIP() << "the choice block is not on screen";
+    const int before = RunningRoutines(screen);
+    for (int fragment = 0; fragment < 3; ++fragment)
+        screen.ShiftMainHeroRolBlocPosition(false);
+    EXPECT_EQ(RunningRoutines(screen), before + 1) << "a new fragment stops the placement of the last one";
+}

@@ -4,7 +4,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/TextElement.h"
-#include "reading/TextOutline.h"
+#include "engine/ui/TextOutline.h"
 
 #include <nlohmann/json.hpp>
 
@@ -101,7 +101,7 @@ TEST(ScreenSkin, StandardDressColoursTextsAndSetsPlates) {
     for (const auto& frame : screen.EmotionHexagons)
         EXPECT_TRUE(frame);
     // The outline of the resource plate's value takes the book's outline colour.
-    auto* outline = screen.IncreaseResBlockPattern->findChild("Value")->getComponent<TextOutline>();
+    auto* outline = screen.IncreaseResBlockPattern->findChild("Value")->getComponent<engine::TextOutline>();
     ASSERT_NE(outline, nullptr);
     EXPECT_NEAR(outline->effectColor.r, 60.0f / 255.0f, 1e-4);
 }
@@ -111,7 +111,7 @@ TEST(ScreenSkin, OutlineColourWithAlphaZeroRemovesTheOutlines) {
     world.bundles->Meta.UIOutlineColor = {60, 30, 10, 0};
     UIBookInfo& screen = world.build();
     world.step(1);
-    EXPECT_EQ(screen.IncreaseResBlockPattern->findChild("Value")->getComponent<TextOutline>(), nullptr);
+    EXPECT_EQ(screen.IncreaseResBlockPattern->findChild("Value")->getComponent<engine::TextOutline>(), nullptr);
 }
 
 TEST(ScreenSkin, BaseUIBookKeepsTemplatePlatesAndColoursButTakesIconsAndFaces) {
@@ -128,4 +128,56 @@ TEST(ScreenSkin, BaseUIBookKeepsTemplatePlatesAndColoursButTakesIconsAndFaces) {
     EXPECT_TRUE(screen.ConsequencesBlock->findChild("WarnIcon")->getComponent<engine::Image>()->sprite());
     EXPECT_TRUE(screen.RegularChoice.States[0]);
     EXPECT_TRUE(screen.MainHeroChoiceBlockTF->findPath("ChoisesBG/ChoiceWith2Lines")->getComponent<engine::Image>()->sprite());
+}
+
+TEST(ScreenSkin, MetaColourListsOfEveryLength) {
+    struct Case {
+        const char* what;
+        std::vector<int> rgba;
+        engine::Color expected;
+        int warnings; // lines naming the colour, however often the dress is applied
+    };
+    const engine::Color templateColour{1.0f, 232.0f / 255.0f, 185.0f / 255.0f, 1.0f};
+    const std::vector<Case> cases = {
+        {"four entries", {10, 20, 30, 40}, {10 / 255.f, 20 / 255.f, 30 / 255.f, 40 / 255.f}, 0},
+        {"three entries: full alpha", {255, 128, 0}, {1, 128 / 255.f, 0, 1}, 1},
+        {"one entry: the rest 0, full alpha", {255}, {1, 0, 0, 1}, 1},
+        {"empty: the template's", {}, templateColour, 1},
+        {"five entries: the template's", {1, 2, 3, 4, 5}, templateColour, 1},
+        {"out of range: the template's", {300, 0, 0, 255}, templateColour, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int warnings = 0;
+        engine::log::Sink previous = engine::log::setSink([&](engine::log::Level level, std::string_view text) {
+            if (level == engine::log::Level::Warning && text.find("UITextColor") != std::string_view::npos) ++warnings;
+        });
+        ScreenWorld world;
+        world.bundles->Meta.UITextColor = c.rgba;
+        UIBookInfo& screen = world.build();
+        world.step(1);
+        screen.InitializeFontsAndTextColors();
+        screen.InitializeFontsAndTextColors();
+        engine::log::setSink(std::move(previous));
+        const engine::Color got = screen.TellerTextLabel->color();
+        EXPECT_NEAR(got.r, c.expected.r, 1e-4);
+        EXPECT_NEAR(got.g, c.expected.g, 1e-4);
+        EXPECT_NEAR(got.b, c.expected.b, 1e-4);
+        EXPECT_NEAR(got.a, c.expected.a, 1e-4);
+        EXPECT_EQ(warnings, c.warnings);
+    }
+}
+
+TEST(ScreenSkin, FullHeightBookSetsItsCountersAsEveryBookDoes) {
+    // RiverRun shows only tickets and hearts: no counter of the template is left at "0".
+    ScreenWorld world({.bookId = "RiverRun"});
+    UIBookInfo& screen = world.build();
+    world.step(1);
+    engine::Object* panel = screen.wrapperBox->findChild("ResourcePanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->findChild("ResourcesPlateType2"), nullptr) << "the karma plate type goes";
+    engine::Object* group = panel->findChild("ResourcesPlateType1");
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->findChild("res_template"), nullptr);
+    EXPECT_TRUE(screen.CurrenciesValues.empty());
 }

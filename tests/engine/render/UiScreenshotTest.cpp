@@ -156,5 +156,56 @@ TEST_F(UiScreenshot, TemplateDrawnThroughTheTree) {
     EXPECT_GT(std::filesystem::file_size(out / "ui_template.png"), 1000u);
 }
 
+// A white label on a white plate, with an outline component whose colour and distance the
+// case gives (none: no component).
+std::string outlinedLabel(const char* outlineFields) {
+    std::string outline = outlineFields ? std::string(R"(, {"type": "TextOutline", "fields": )") + outlineFields + "}" : "";
+    return std::string(R"({"name": "Screen", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Plate", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                 "anchoredPosition": [20, 300], "sizeDelta": [320, 120]},
+       "components": [{"type": "Image", "fields": {"color": [1, 1, 1, 1]}}],
+       "children": [
+         {"name": "Label", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-20, -20]},
+          "components": [{"type": "Text", "fields": {"text": "Outlined", "font": "Sans", "fontSize": 40,
+                                                     "alignment": 514, "color": [1, 1, 1, 1]}})") +
+           outline + "]}]}]}";
+}
+
+TEST_F(UiScreenshot, TextOutlineIsDrawnUnderTheGlyphsInItsColour) {
+    struct Case {
+        const char* what;
+        const char* outline;
+        bool red;
+    };
+    const Case cases[] = {
+        {"no outline", nullptr, false},
+        {"red outline", R"({"effectColor": [1, 0, 0, 1], "effectDistance": [2, -2]})", true},
+        {"outline of alpha 0", R"({"effectColor": [1, 0, 0, 0], "effectDistance": [2, -2]})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto tpl = Template::parse(outlinedLabel(c.outline));
+        ASSERT_TRUE(tpl) << tpl.error();
+        Object& screen = instantiate(tpl.value());
+        clock.step();
+        auto px = renderer->readPixels();
+        ASSERT_TRUE(px) << px.error();
+        int red = 0, white = 0;
+        for (int y = 310; y < 410; ++y)
+            for (int x = 30; x < 330; ++x) {
+                auto rgb = at(px.value(), x, y);
+                red += rgb[0] > 200 && rgb[1] < 90 && rgb[2] < 90;
+                white += rgb[0] > 240 && rgb[1] > 240 && rgb[2] > 240;
+            }
+        if (c.red)
+            EXPECT_GT(red, 100) << "the outline shows round the white glyphs";
+        else
+            EXPECT_EQ(red, 0);
+        EXPECT_GT(white, 1000) << "the plate and the glyphs themselves stay white";
+        destroy(screen);
+        clock.step();
+    }
+}
+
 } // namespace
 } // namespace engine
