@@ -34,9 +34,9 @@ const char* usageText() {
            "            [--tap PATH@FRAME]... [--data-dir DIR] [--resources DIR]\n"
            "            [--settings FILE] [--set KEY=VALUE]... [--backend URL] [--packaged DIR] [--demo] [--accept-terms]\n"
            "            [--scene carousel|dates]\n"
-           "            [--auto-read BOOK_ID [--no-screen [--bundles DIR]]]\n"
-           "--auto-read reads every chapter of a book through the game's reading screen, in a data\n"
-           "folder of its own; with --no-screen through a screen that draws nothing (faster).\n"
+           "            [--auto-read BOOK_ID [--on-screen | --bundles DIR]]\n"
+           "--auto-read reads every chapter of a book through a reading screen that draws nothing;\n"
+           "with --on-screen through the game's own reading screen by taps, in a data folder of its own.\n"
            "Settings keys: backendUrl, connectionProbeUrl, cloudSaveUrl, applicationIdentifier,\n"
            "applicationVersion, proEditionIdentifier, separateEditionPrefix, systemLanguage, platform,\n"
            "termsOfUseUrl, privacyPolicyUrl, storePageUrl, communityInviteUrl.\n";
@@ -88,8 +88,8 @@ engine::Result<AppOptions> parseOptions(const std::vector<std::string>& args) {
             o.overrides.push_back("backendUrl=" + url);
         } else if (a == "--auto-read") {
             if (!value(o.autoReadBook)) return engine::fail("--auto-read needs a book id");
-        } else if (a == "--no-screen") {
-            o.autoReadWithoutScreen = true;
+        } else if (a == "--on-screen") {
+            o.autoReadOnScreen = true;
         } else if (a == "--bundles") {
             if (!value(o.bundlesDir)) return engine::fail("--bundles needs a folder");
         } else if (a == "--packaged") {

@@ -31,7 +31,7 @@ struct AppOptions {
     std::vector<std::string> overrides; // "key=value" over the settings file
     std::string packagedDir;            // packaged bundle copies (default: the build's)
     std::string autoReadBook;           // read this book automatically and exit
-    bool autoReadWithoutScreen = false; // ...through a screen that draws nothing
+    bool autoReadOnScreen = false;      // ...through the game's own reading screen
     std::string bundlesDir;             // the bundle server's folder (default: the build's)
 };
 

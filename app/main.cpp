@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
 #ifdef STORIES_RESOURCES_DIR
     if (options.value().resourcesDir.empty()) options.value().resourcesDir = STORIES_RESOURCES_DIR;
 #endif
-    if (!options.value().autoReadBook.empty() && options.value().autoReadWithoutScreen) {
+    if (!options.value().autoReadBook.empty() && !options.value().autoReadOnScreen) {
         AutoReadOptions read;
         read.bookId = options.value().autoReadBook;
         read.contentFolder = options.value().bundlesDir;

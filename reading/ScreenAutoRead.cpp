@@ -133,12 +133,21 @@ void ScreenAutoRead::update() {
     BookController* book = AIReader::instance ? AIReader::instance->BC() : nullptr;
     if (state_ == State::WaitForHome) {
         // The start-up ends at the home screen or in a first book it opened itself.
-        if (!home || GameloadingScreenHandler::LoadingScreen) return;
+        // The home must stay still for a moment: a first book's launch starts after it shows.
+        if (!home || GameloadingScreenHandler::LoadingScreen) {
+            homeFrames_ = 0;
+            return;
+        }
         if (book && book->IsOpeningRightNow) {
+            homeFrames_ = 0;
             home->ExitRedingState();
             return;
         }
-        if (home->currentMenuState == MenuStates::Home) begin();
+        if (home->currentMenuState != MenuStates::Home) {
+            homeFrames_ = 0;
+            return;
+        }
+        if (++homeFrames_ >= kHomeSettleFrames) begin();
         return;
     }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The automatic reading of one book through the game as it runs (`--auto-read BOOK_ID`):
+// The automatic reading of one book through the game as it runs (`--auto-read BOOK_ID --on-screen`):
 // once the start-up has reached the home screen (a first book it opened is closed first),
 // the main scene's automatic reader is switched on and the book launched through the home's
 // launch entry. The reader then acts on the reading screen as a player does, by taps at the
@@ -51,6 +51,8 @@ class ScreenAutoRead : public engine::Component, public AIReader::Hand {
     bool pressPageButton(EndChapterHandler& page, engine::Object& button, const std::function<void()>& action);
 
     State state_ = State::WaitForHome;
+    static constexpr long kHomeSettleFrames = 30;
+    long homeFrames_ = 0; // frames the home has shown with nothing open over it
     std::vector<AutoReadChapter> chapters_;
     int chaptersSeen_ = 0;
     long chapterFrames_ = 0;

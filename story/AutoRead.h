@@ -1,5 +1,5 @@
 #pragma once
-// The shell mode of the automatic reading of one book (`--auto-read BOOK_ID --no-screen`):
+// The shell mode of the automatic reading of one book (`--auto-read BOOK_ID`):
 // every chapter is opened in turn and read by the automatic reader on a manual clock,
 // through a reading screen that draws nothing, over a save kept in memory; fast, for the
 // content checks. One line per chapter tells the fragments reached and the branches taken.
