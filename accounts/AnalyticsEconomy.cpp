@@ -25,16 +25,6 @@ const char* AnalyticsC::SectionName(EShopSection section) {
 
 namespace {
 
-const char* offerTypeName(OfferType type) {
-    static const char* const names[] = {"None",         "FirstEntry",     "FirstPurchase", "Horn",
-                                        "HornPoor",     "Smile",          "SmilePoor",     "MerryXmas",
-                                        "LuckyDay",     "LuckyDayPoor",   "AdventureRoad", "UnlimitedChoice",
-                                        "HappyTickets", "SecretOffer",    "HappyHours",    "EndlessJourney",
-                                        "HelpingHand",  "FabulousChance", "WelcomeBack"};
-    int i = static_cast<int>(type);
-    return i >= 0 && i < static_cast<int>(std::size(names)) ? names[i] : "";
-}
-
 const char* adTypeName(AnalyticsC::AdType type) {
     return type == AnalyticsC::AdType::Rewarded ? "Rewarded" : "Interstitial";
 }
@@ -133,7 +123,7 @@ void AnalyticsC::SendIAPData(const std::string& /*revenueData*/) {
 void AnalyticsC::OfferJournal(const ::OfferJournal& entry) {
     if (IsDebugState()) return;
     SerializableCustomEventParams params;
-    params.AddParam("OfferType", offerTypeName(entry.offerType));
+    params.AddParam("OfferType", std::string(ToString(entry.offerType)));
     params.AddParam("OfferDuration", Extensions::FormatedDateTime(
                                          engine::TimeSpan::fromSeconds(entry.durationInseconds), ":"));
     if (entry.purchaseDateTime != engine::DateTime::minValue())

@@ -3,6 +3,8 @@
 #include "economy/AdController.h"
 #include "economy/CalendarHandler.h"
 #include "economy/CardsController.h"
+#include "economy/IPInfo.h"
+#include "economy/OfferController.h"
 #include "economy/Purchaser.h"
 #include "economy/RewardsLinks.h"
 #include "economy/ShopInfo.h"
@@ -60,7 +62,16 @@ void WireEconomy(GameWiring& w) {
         save->links().LoadCards = [] { CardsController::LoadCards(); };
     }
 
+    // The country lookup: one request at start-up to the configured service.
+    IPInfo::http = services.http;
+    IPInfo::serviceUrl = services.config.CountryLookupUrl();
+    // Offers tried after a purchase and after a counted store advert.
+    StoreLinks::tryActivateOffer = [](const std::vector<OfferType>& offers) {
+        OfferController::TryActivateOffer(offers);
+    };
+
     // The start-up's steps.
+    gc.hooks.CountryLookupOver = [] { return !IPInfo::IsLookingUp(); };
     gc.hooks.ShopInfoInit = [] { ShopInfo::Init(); };
     engine::Ref<AdController> ads = w.component<AdController>();
     gc.hooks.AdControllerInit = [ads] {

@@ -61,3 +61,75 @@ struct HardOffers_Data {
         v("CurrentBgNumber", CurrentBgNumber);
     }
 };
+
+// The module's configuration, read only by its file loaders.
+struct HardOffers_OfferArray {
+    std::vector<std::string> Offers;
+    template <class V> void Fields(V& v) { v("Offers", Offers); }
+};
+
+struct HardOffers_Offer {
+    std::string OfferId;
+    std::string IAPId;
+    int CostLevel = 0;
+    int ProfitLevel = 0;
+    int DiamondsCount = 0;
+    int TicketsCount = 0;
+
+    template <class V> void Fields(V& v) {
+        v("OfferId", OfferId);
+        v("IAPId", IAPId);
+        v("CostLevel", CostLevel);
+        v("ProfitLevel", ProfitLevel);
+        v("DiamondsCount", DiamondsCount);
+        v("TicketsCount", TicketsCount);
+    }
+};
+
+struct AB_Configuration {
+    std::string ID;
+    int SpecialOfferTimer = 0;
+    int StartOffersTimer = 0;
+    int OffersDelayTimer = 0;
+    int MaxOffersDelayTimer = 0;
+    std::vector<std::string> StartOffers;
+    int StartOfferBonus = 0;
+    int StartOffersPhrasesCount = 0;
+    int OfferNotificationTime = 0;
+    int OpenShopTime = 0;
+    float OneDiamondCost = 0.0f;
+    float OneTicketCost = 0.0f;
+    std::vector<float> ProfitValues;
+    std::vector<HardOffers_OfferArray> Table;
+
+    template <class V> void Fields(V& v) {
+        v("ID", ID);
+        v("SpecialOfferTimer", SpecialOfferTimer);
+        v("StartOffersTimer", StartOffersTimer);
+        v("OffersDelayTimer", OffersDelayTimer);
+        v("MaxOffersDelayTimer", MaxOffersDelayTimer);
+        v("StartOffers", StartOffers);
+        v("StartOfferBonus", StartOfferBonus);
+        v("StartOffersPhrasesCount", StartOffersPhrasesCount);
+        v("OfferNotificationTime", OfferNotificationTime);
+        v("OpenShopTime", OpenShopTime);
+        v("OneDiamondCost", OneDiamondCost);
+        v("OneTicketCost", OneTicketCost);
+        v("ProfitValues", ProfitValues);
+        v("Table", Table);
+    }
+};
+
+struct HardOffers_ABData {
+    bool Enabled = false;
+    std::string AB_Mode;
+    std::vector<AB_Configuration> AB_Variants;
+    std::vector<HardOffers_Offer> Offers;
+
+    template <class V> void Fields(V& v) {
+        v("Enabled", Enabled);
+        v("AB_Mode", AB_Mode);
+        v("AB_Variants", AB_Variants);
+        v("Offers", Offers);
+    }
+};

@@ -6,6 +6,7 @@
 #include "engine/base/DateTime.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -53,13 +54,42 @@ struct AdJournal {
     }
 };
 
-// One opened offer; purchaseDateTime stays at the minimal value while not bought.
+// One opened offer; purchaseDateTime stays at the minimal value while not bought. An
+// offer is active from its opening until its duration has passed or it is bought. The
+// statics read and write the saved list (OfferJournal.cpp).
 struct OfferJournal {
     OfferType offerType = OfferType::None;
     engine::DateTime acctivationDateTime;
     engine::DateTime purchaseDateTime;
     int durationInseconds = 0;
     int purchasesCountAtActivationTime = 0;
+
+    OfferJournal() = default;
+    // Counts the shopping records now; opened now when the activation is left minimal.
+    OfferJournal(OfferType offer, int durationInseconds, engine::DateTime acctivationDateTime = {});
+
+    bool IsBought() const { return !purchaseDateTime.isMinValue(); }
+    // Not bought and its duration not yet over at `now`.
+    bool IsActiveAt(engine::DateTime now) const;
+    // Whole seconds from `now` to its end, truncated, not below 0.
+    int TimeLeftAt(engine::DateTime now) const;
+
+    // The saved list; none without a save.
+    static std::vector<OfferJournal>* offerJournalList();
+    // The active entries, in list order.
+    static std::vector<OfferJournal> GetAllActiveOffers();
+    static std::vector<OfferJournal> GetAllActiveOffers(std::span<const OfferJournal> list, engine::DateTime now);
+    static std::optional<OfferJournal> GetLastOffer(OfferType ofer);
+    static std::optional<OfferJournal> GetLastOffer(const InAppData& inAppData);
+    static std::optional<OfferJournal> GetLastOffer(const std::string& offerTypeString);
+    static std::optional<OfferJournal> GetFirstOffer(OfferType ofer);
+    // The time left of the kind's last entry; 0 when there is none.
+    static int GetTimeLeft(OfferType ofer);
+    // Opens the offer now for its duration (OfferController::GetOfferDurationInSecond) and saves.
+    static void SetIntoList(OfferType ofer);
+    // Stamps the purchase on the last entry of the product's kind, reports the entry to
+    // analytics and saves; nothing when the kind has no entry.
+    static void SetCurrentPurchaseDateTime(const InAppData& inAppData);
 
     template <class V> void Fields(V& v) {
         v("offerType", offerType);

@@ -1,8 +1,16 @@
 #pragma once
 // One store pack or offer of the server catalogue. The shopping journal stores it whole
 // inside each product record, so the save carries these keys too.
+#include "economy/OfferType.h"
+#include "engine/base/DateTime.h"
+
+#include <optional>
 #include <string>
 #include <vector>
+
+struct SaleItemSet;
+struct OfferJournal;
+struct OfferSituation;
 
 struct AdBonusLimits {
     int timesADay = 0;
@@ -38,6 +46,8 @@ struct CurrencyCriteria {
     }
 };
 
+// The rule record of one offer; its statics are the offer rules (OffersCondition.cpp),
+// which answer from the situation given or, without one, from the current one.
 struct OffersCondition {
     int affectingOfferInt = 0;
     int timeBetweenOffersInSeconds = 0;
@@ -62,6 +72,42 @@ struct OffersCondition {
         v("monthNumber", monthNumber);
         v("daysFromTo", daysFromTo);
     }
+
+    // The offers meant for players who have bought nothing yet.
+    static inline const std::vector<OfferType> conversionOffers = {
+        OfferType::FirstEntry,    OfferType::HornPoor,        OfferType::SmilePoor,    OfferType::LuckyDayPoor,
+        OfferType::AdventureRoad, OfferType::UnlimitedChoice, OfferType::HappyTickets, OfferType::SecretOffer};
+
+    // Whether the offer may open now: no offer active, a conversion offer only for a player
+    // who has bought nothing, a record not excluded from the store, and the rule of its kind.
+    static bool IsTimeToActivate(const SaleItemSet& saleItemSet);
+    static bool IsTimeToActivate(const SaleItemSet& saleItemSet, const OfferSituation& situation);
+    static bool CanPassFirstFilter(const SaleItemSet& saleItemSet, const OfferSituation& situation);
+    // The rules of the kinds.
+    static bool GetHornsState(const SaleItemSet& saleItemSet, const OfferSituation& situation);
+    static bool GetSmilesState(const SaleItemSet& saleItemSet, const OfferSituation& situation);
+    static bool GetAdsConditionOffersState(const SaleItemSet& saleItemSet, const OfferSituation& situation);
+    static bool GetCurrensyConditionOffersdState(const SaleItemSet& saleItemSet, bool isHeartsMin,
+                                                 bool isTicketsMin, const OfferSituation& situation);
+    static bool GetForPremiumChoices(const SaleItemSet& saleItemSet, const OfferSituation& situation);
+    static bool GetWelcomeBackState(const SaleItemSet& saleItemSet, const OfferSituation& situation);
+    // No rule uses it: no entry of the offer's kind in the list and the game clock's date
+    // inside the record's window.
+    static bool GetMerryXmassState(const SaleItemSet& saleItemSet, const std::vector<OfferJournal>& activeOffersList,
+                                   const OfferSituation& situation);
+    // Moments of the rules; none: never.
+    static std::optional<engine::DateTime> GetActivationTimeWithAffectingOffer(const SaleItemSet& saleItemSet,
+                                                                               const OfferSituation& situation);
+    static std::optional<engine::DateTime> GetActivationTimeForRepeatingOffer(const SaleItemSet& saleItemSet,
+                                                                              const OfferSituation& situation);
+    static std::optional<engine::DateTime> GetEndTimeAffectingOffer(const SaleItemSet& saleItemSet,
+                                                                    const OfferSituation& situation);
+    // Some shopping record's product is an offer of that kind.
+    static bool WasOfferPurchased(OfferType offerEnum, const OfferSituation& situation);
+    // At least minCountAds counted advert views, of any pack, within the last minSpanInSeconds.
+    static bool GetStateForAdsOffer(int minCountAds, int minSpanInSeconds, const OfferSituation& situation);
+    // The catalogue offer's own duration; 0 when the catalogue has no offer of that kind.
+    static int GetOfferDuration(OfferType offerType);
 };
 
 struct SaleItemSet {

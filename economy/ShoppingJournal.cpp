@@ -11,21 +11,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The purchase time of the offer's last opening.
-void stampOfferPurchase(UserStats& stats, const InAppData& offer) {
-    if (!offer.saleItemSet) return;
-    const auto kind = static_cast<OfferType>(offer.saleItemSet->offerTypeInt);
-    for (auto it = stats.offerJournalList.rbegin(); it != stats.offerJournalList.rend(); ++it)
-        if (it->offerType == kind) {
-            it->purchaseDateTime = GlobalTime::CurrentLocalDateTime();
-            return;
-        }
-}
-
-} // namespace
-
 ShoppingJournal::ShoppingJournal(const InAppData& data)
     : inAppData(data), dateTime(GlobalTime::CurrentLocalDateTime()) {}
 
@@ -53,7 +38,7 @@ void ShoppingJournal::SetShoppingsList(std::vector<ShoppingJournal> list) {
 void ShoppingJournal::AddIntoShoppingJournalList(const InAppData& data, const std::string& transactionId) {
     if (SaveLoadData* save = SLS::Data()) {
         if (!save->Stats) save->Stats.emplace();
-        if (data.eShopSection == EShopSection::Offers) stampOfferPurchase(*save->Stats, data);
+        if (data.eShopSection == EShopSection::Offers) OfferJournal::SetCurrentPurchaseDateTime(data);
         save->Stats->shoppingJournalList.emplace_back(data).transactionId = transactionId;
     }
     if (data.IsAvailableForAds)

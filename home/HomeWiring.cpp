@@ -1,5 +1,8 @@
 #include "home/HomeWiring.h"
 
+#include "economy/OfferLinks.h"
+#include "home/OfferHooks.h"
+
 #include "foundation/Localiz.h"
 #include "foundation/SoundController.h"
 #include "foundation/startup/BookLoadingScreenController.h"
@@ -92,6 +95,7 @@ void WireHome(GameWiring& w) {
 
     // The shelves, the store and the rewards behind the home's buttons.
     InstallStore(*manager);
+    InstallOffers(*manager, services.config.OfferActivation());
     InstallHomeMenus(*manager);
     InstallRewards(*manager);
     if (SaveLoadSystem* save = gc.saveLoadSystem.get())
@@ -121,4 +125,5 @@ void WireHome(GameWiring& w) {
     engine::Ref<UIManager> home = manager;
     w.seam("UIManager", [home] { return home.get(); });
     w.seam<FirstStoryHandler>("FirstStoryHandler");
+    w.seam<OfferLinks>("OfferLinks");
 }

@@ -2,7 +2,7 @@
 // the reading state, the counters, the back button, the store and slots entries, and the
 // home side of the settings' clear-cache and reset actions.
 #include "accounts/AnalyticsC.h"
-#include "economy/OfferType.h"
+#include "economy/OfferController.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/StoredSettings.h"
 #include "engine/ui/Image.h"
@@ -218,7 +218,7 @@ void UIManager::ExitRedingState() {
     SoundC::Play(GameSoundE::M_CloseOrReturnClick);
     if (AnalyticsC* analytics = AnalyticsC::Instance()) analytics->CloseStory(openBook);
     ToSwitchMenuOnState(MenuStates::Home, nullptr);
-    // Offers tried on leaving a book: the offer controller activates nothing.
+    OfferController::TryActivateOffer(exitReadingOffers);
 }
 
 float UIManager::GetGridCellX(int columns, int spacing) {
@@ -243,7 +243,7 @@ engine::Routine UIManager::Scrolling(engine::Ref<engine::ScrollView> view, engin
             if (position >= end) {
                 scroll->setVerticalNormalizedPosition(end);
                 previous.stop();
-                // The offers of the start: the offer controller activates nothing.
+                OfferController::TryActivateOffer(startOffers);
                 co_return;
             }
             scroll->setVerticalNormalizedPosition(position + dt);

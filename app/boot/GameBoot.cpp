@@ -7,6 +7,9 @@
 #include "accounts/ServerManager.h"
 #include "accounts/Social_Module.h"
 #include "economy/AdController.h"
+#include "economy/IPInfo.h"
+#include "economy/OfferController.h"
+#include "economy/OfferLinks.h"
 #include "economy/Purchaser.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/content/Resources.h"
@@ -120,6 +123,9 @@ void GameBoot::ResetProcessState() {
     ApiSave::ApiSaveManager::ResetForTests();
     Quillon::Server::ServerManager::ResetForTests();
     Purchaser::ResetForTests();
+    IPInfo::ResetForTests();
+    OfferController::ResetForTests();
+    OfferLinks::Reset();
     SaveLoadSystem::Instance = nullptr;
     LocalizController::Instance = nullptr;
     BundlesController::instance = nullptr;

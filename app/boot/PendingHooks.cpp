@@ -2,9 +2,6 @@
 
 const std::vector<std::string_view>& PendingHooks() {
     static const std::vector<std::string_view> hooks = {
-        // The offer controller: activations and the home's banner strip.
-        "StoreLinks.tryActivateOffer",
-        "FirstStoryHandler.ToCheckAndShowOfferBanner",
         // The social windows controller.
         "Social_Module.uiController.ShowWelcomUICode",
         "Social_Module.uiController.ShowWelcomUIPolicy",

@@ -128,6 +128,8 @@ engine::Routine GameController::StartMainCycle_Async() {
     }
     co_await engine::waitUntil([this] { return genreLines.has_value(); });
 
+    // The country lookup waits for the catalogue only and its request has a time limit.
+    co_await engine::waitUntil([this] { return !hooks.CountryLookupOver || hooks.CountryLookupOver(); });
     if (hooks.ShopInfoInit) hooks.ShopInfoInit();
     if (SaveLoadSystem* system = save()) {
         system->Init();

@@ -105,6 +105,7 @@ class GameController : public engine::Component {
         // wait for it is over (signed in with a save, or the load no longer in progress).
         std::function<void(std::function<void(const std::string& saveText)> onLoaded)> CloudSaveInitialize;
         std::function<bool()> CloudSaveWaitOver;
+        std::function<bool()> CountryLookupOver; // the country flags the product catalogue reads are set
         std::function<void()> ShopInfoInit; // the product catalogue
         // The social module's start-up step with the save's social record; `done` ends it.
         std::function<void(SaveLoadData& save, std::function<void()> done)> SocialModuleInit;
@@ -118,6 +119,7 @@ class GameController : public engine::Component {
         template <class V> void hooks(V& v) const {
             v("CloudSaveInitialize", "accounts", CloudSaveInitialize);
             v("CloudSaveWaitOver", "accounts", CloudSaveWaitOver);
+            v("CountryLookupOver", "economy", CountryLookupOver);
             v("ShopInfoInit", "economy", ShopInfoInit);
             v("SocialModuleInit", "accounts", SocialModuleInit);
             v("InitChatMode", "chat", InitChatMode);

@@ -66,6 +66,8 @@ constexpr std::pair<const char*, std::string GameSettings::*> kTexts[] = {
     {"iphoneStorePageUrl", &GameSettings::iphoneStorePageUrl},
     {"appStoreNumber", &GameSettings::appStoreNumber},
     {"gameServerHost", &GameSettings::gameServerHost},
+    {"countryLookupUrl", &GameSettings::countryLookupUrl},
+    {"offerActivation", &GameSettings::offerActivation},
 };
 constexpr const char* kCheckedKeys[] = {"backendUrl",  "systemLanguage", "platform",           "socialUrl",
                                         "vkGroupId",   "fbGroupId",      "socialSignInTimeout"};

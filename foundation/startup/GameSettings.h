@@ -47,6 +47,11 @@ struct GameSettings {
     std::string socialSignInTimeout = "30";
     // The older game server that takes save reports.
     std::string gameServerHost = "127.0.0.1";
+    // The IP-geolocation service of the country lookup ("json" is appended); empty: the backend's address.
+    std::string countryLookupUrl;
+    // "on": offers open at the moments the game tries them; "off" (as shipped): they open only
+    // from the offer controller's debug check.
+    std::string offerActivation = "off";
     // The analytics services' keys, ids and event tokens (values of the services' accounts).
     std::string analyticsAppToken;     // token attribution: 12 lowercase letters and digits
     std::string analyticsDevKey;       // named-event attribution: 22 letters and digits
@@ -65,6 +70,8 @@ struct GameSettings {
     std::string ProbeUrl() const { return connectionProbeUrl.empty() ? backendUrl : connectionProbeUrl; }
     std::string CloudSaveUrl() const;
     std::string SocialUrl() const { return socialUrl.empty() ? backendUrl + "social/" : socialUrl; }
+    std::string CountryLookupUrl() const { return countryLookupUrl.empty() ? backendUrl : countryLookupUrl; }
+    bool OfferActivation() const { return offerActivation == "on"; }
 
     // The device facts these settings name (identifier, version, language, platform).
     void ApplyTo(engine::Device& device) const;

@@ -61,9 +61,9 @@ TEST_F(Crediting, AVipProductSwitchesVipOnRebuildsTheStoreAndRaisesTheTicketMaxi
 
 TEST_F(Crediting, AnOfferStampsItsLastOpeningBeforeTheShoppingRecord) {
     sls->Data.Stats->offerJournalList = {
-        OfferJournal{OfferType::Smile, engine::DateTime(2023, 12, 1), {}, 60, 0},
-        OfferJournal{OfferType::Horn, engine::DateTime(2023, 12, 2), {}, 60, 0},
-        OfferJournal{OfferType::Smile, engine::DateTime(2023, 12, 3), {}, 60, 0}};
+        OfferJournal(OfferType::Smile, 60, engine::DateTime(2023, 12, 1)),
+        OfferJournal(OfferType::Horn, 60, engine::DateTime(2023, 12, 2)),
+        OfferJournal(OfferType::Smile, 60, engine::DateTime(2023, 12, 3))};
     ShopInfo::MakeReward(*Purchaser::GetOfferInAppData(OfferType::Smile), true);
     const auto& offers = sls->Data.Stats->offerJournalList;
     EXPECT_EQ(offers[0].purchaseDateTime, engine::DateTime());

@@ -134,6 +134,19 @@ struct Server::Impl {
             res.set_content("{}", "application/json");
         });
 
+        // The IP-geolocation service's stand-in: the player's place, in the country it was told.
+        http.Get("/json", [this](const httplib::Request&, httplib::Response& res) {
+            std::string country;
+            {
+                std::lock_guard lock(mutex);
+                country = options.country;
+            }
+            nlohmann::json reply = {{"ip", "127.0.0.1"},          {"city", "Localhost"},
+                                    {"region", "Loopback"},       {"country", country},
+                                    {"postal", "00000"},          {"timezone", "Etc/UTC"}};
+            res.set_content(reply.dump(), "application/json");
+        });
+
         // The older game server's save report: a form with one field "data".
         http.Post("/api/index.php", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(req.has_param("data") ? "result=success" : "", "text/plain");
@@ -187,6 +200,11 @@ int Server::port() const { return impl_->port; }
 std::string Server::baseUrl() const { return "http://" + impl_->options.host + ":" + std::to_string(impl_->port) + "/"; }
 
 void Server::setSocial(SocialStandIn social) { impl_->social.set(std::move(social)); }
+
+void Server::setCountry(std::string code) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->options.country = std::move(code);
+}
 
 void Server::script(const std::string& path, ScriptedReply reply) {
     std::lock_guard lock(impl_->mutex);

@@ -24,6 +24,7 @@ struct Options {
     std::string savesDatabase;   // SQLite file for cloud saves; empty: kept in memory
     bool verbose = false;        // one line per request on stdout
     SocialStandIn social;        // how the social network's stand-in answers
+    std::string country = "GB";  // the country code the IP-geolocation stand-in ("/json") answers
 };
 
 struct RecordedRequest {
@@ -58,6 +59,8 @@ public:
 
     // Changes how the social network's stand-in answers from now on.
     void setSocial(SocialStandIn social);
+    // Changes the country code "/json" answers from now on.
+    void setCountry(std::string code);
 
     void script(const std::string& path, ScriptedReply reply);
     void unscript(const std::string& path);

@@ -19,13 +19,14 @@ void onSignal(int) { stopRequested = 1; }
 void usage() {
     std::puts("usage: backend --content DIR [--port N] [--host ADDR] [--time TEXT] [--saves FILE]\n"
               "               [--port-file FILE] [--quiet]\n"
-              "               [--social-sign-in succeed|fail|never] [--social-member yes|no]\n"
+              "               [--social-sign-in succeed|fail|never] [--social-member yes|no] [--country CODE]\n"
               "               [--chat-content DIR [--chat-port N] [--chat-work DIR]]\n"
               "Serves DIR, \"TimeApi/\" and the cloud-save calls; --port 0 picks a free port,\n"
               "which is printed (and written to --port-file). With --chat-content it also serves\n"
               "the chat content and the chat API (POST \"/api\") on --chat-port (3013).\n"
               "The social network's stand-in signs in as told (succeed) and answers the group\n"
-              "membership question as told (yes).");
+              "membership question as told (yes). \"/json\" answers the player's place in\n"
+              "the --country given (GB).");
 }
 
 } // namespace
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
             if (answer != "yes" && answer != "no") { usage(); return 2; }
             options.social.member = answer == "yes";
         }
+        else if (arg == "--country") options.country = next();
         else if (arg == "--help" || arg == "-h") { usage(); return 0; }
         else { usage(); return 2; }
     }
