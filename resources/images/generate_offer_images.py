@@ -2,13 +2,14 @@
 """Draws the art of the timed offers into QuorelleLoveStoriesSprites/Offers/: for each offer
 kind with art its banner, its wide-screen banner background and emblem, its pop-up emblem,
 name ribbon and close button, each in the kind's own hue with its own emblem; and the two
-buy buttons and the pop-up frame they share. Needs only the Python standard library."""
+sliced buy buttons in the interface kit's style. Needs only the Python standard library."""
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import generate_images  # noqa: E402
+import generate_theme  # noqa: E402
 from generate_images import hexc, render, rounded_box  # noqa: E402
 
 BASE = os.path.join(generate_images.OUT, "Offers")
@@ -262,23 +263,17 @@ def glow(hue, strength=0.5):
     return f
 
 
-def button(color, name):
-    top, bottom = mix(hexc(color), hexc("#FFFFFF"), 0.25), mix(hexc(color), hexc("#000000"), 0.25)
-    ar = 400 / 110
-
-    def f(x, y):
-        d = rounded_box(x * ar, y, ar / 2, 0.5, ar / 2 - 0.02, 0.47, 0.3)
-        if d > 0:
-            return None
-        return hexc(GOLD) if d > -0.05 else mix(top, bottom, y)
-    render(out(name), 400, 110, f)
+def buttons():
+    """The kit's framed button (gradient, gold border, slice 34) in green and blue."""
+    generate_theme.OUT = BASE
+    os.makedirs(BASE, exist_ok=True)
+    for name, top, bottom in (("buttonGreen", "#76C382", "#3E8A4B"), ("buttonBlue", "#6FA3EC", "#2F5BA8")):
+        generate_theme.render(name, 96, 96, generate_theme.framed(96, 96, 26, top, bottom), [34, 34, 34, 34])
 
 
 def main():
     generate_images.SS = 2
-    button("#5FAE6B", "buttonGreen")
-    button("#3E8FE0", "buttonBlue")
-    render(out("popUpFrame"), 470, 700, panel("#2E2948", 470, 700, 0.06, border=0.006, dark=0.35))
+    buttons()
     only = set(sys.argv[1:])
     for kind, (hue, make) in KINDS.items():
         if only and kind not in only:
