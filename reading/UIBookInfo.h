@@ -15,7 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextElement.h"
-#include "reading/UIController.h"
+#include "story/UIController.h"
 #include "story/BundleAssets.h"
 
 #include <array>

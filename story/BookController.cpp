@@ -402,7 +402,7 @@ void BookController::update() {
         const int ceilingBefore = static_cast<int>(std::ceil(before));
         const int ceilingNow = static_cast<int>(std::ceil(RandomChoiceTimer));
         if (ceilingBefore != ceilingNow) {
-            UIC.UpdateTimer(ceilingNow);
+            if (screen()) screen()->UpdateTimer(ceilingNow);
             if (ceilingNow == 0 && CurrentChoice) pickTimedChoiceEntry();
         }
     }

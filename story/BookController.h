@@ -9,9 +9,10 @@
 // Load) and routines stepped once a frame on this component.
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/Ref.h"
 #include "foundation/BookLoadData.h"
-#include "reading/UIController.h"
+#include "story/UIController.h"
 #include "story/AJFlowPlayer.h"
 #include "story/DialogChoice.h"
 #include "story/ReadingContent.h"
@@ -95,7 +96,7 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     int GetCurrentChapterN() const override { return CurrentChapterIndex + 1; }
     std::string CurrentBookNameAndChapter() const;
     BookLoadData& GetBookLoadData() { return LoadData; }
-    IBookScreen* GetBookUIC() const { return UIC.BookUI; }
+    IBookScreen* GetBookUIC() const { return UIC.Screen(); }
     std::optional<StorySnapshot> GetLastPointSnapshot() const;
     // The same snapshot without a copy; an empty one when there is none.
     const StorySnapshot& LastPointSnapshotOrEmpty() const;
@@ -208,7 +209,7 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
 
   private:
     static bool aiWorking();
-    IBookScreen* screen() const { return UIC.BookUI; }
+    IBookScreen* screen() const { return UIC.Screen(); }
     const AJLinkerMeta* meta() const { return BundlesC ? &BundlesC->GetMeta() : nullptr; }
     void moveOn();
     void rememberLastPosition(const AJObj& fragment);
@@ -235,3 +236,5 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     IBookLoadSolver* loadSolver_ = nullptr;
     std::mt19937 random_{std::random_device{}()};
 };
+
+ENGINE_REGISTER_COMPONENT(BookController, engine::Component, "BookController");

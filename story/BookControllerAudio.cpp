@@ -103,7 +103,7 @@ engine::Routine BookController::musicSwitchRoutine(EMusicType music) {
 
 void BookController::ChangeLocationSprite(const std::string& locationAid) {
     CurrentLocationAID = locationAid;
-    UIC.ChangleLocation(locationAid);
+    if (screen()) screen()->ChangleLocation(locationAid, false);
 }
 
 void BookController::ChangeLocationIdle(const std::string& locationAid) {

@@ -84,7 +84,7 @@ void BookController::GenerateChoice(bool _regenerate) {
                                                       static_cast<int>(CurrentChoice->Entries.size()));
         return;
     }
-    UIC.BuildDialogEntries(*CurrentChoice);
+    if (screen()) screen()->BuildDialogEntries(*CurrentChoice);
     if (!aiWorking() && CurrentChoice && CurrentChoice->Type == EDialogChoiceType::WithTimer)
         RandomChoiceTimer = 10.01f;
 }
@@ -281,7 +281,7 @@ void BookController::ReloadChoiceIfItsActive() {
     if (!WasOpenedInThisSession) return;
     engine::log::info("ReloadChoiceIfItsActive");
     if (!CurrentChoice) return;
-    UIC.ClearDialogEntries();
+    if (screen()) screen()->ClearDialogEntries();
     GenerateChoice(true);
 }
 

@@ -32,7 +32,7 @@ void BookController::ensureChapterAnalytics(const AJObj& object) {
 void BookController::OnFlowPlayerPaused(const AJObjRef& aObject) {
     if (InvisibleBookMode || !aObject) return;
     if (CurrentChoice) {
-        UIC.ClearDialogEntries();
+        if (screen()) screen()->ClearDialogEntries();
         CurrentChoice.reset();
     }
     ensureChapterAnalytics(*aObject);
@@ -45,7 +45,7 @@ void BookController::OnFlowPlayerPaused(const AJObjRef& aObject) {
             AfterJumpToChapterStart = false;
             restoreSnapshot(ESnapshotType::LastChapterStart);
             if (screen()) screen()->SkipChangeLocationWaitingWithDelay();
-            UIC.ShowAdditionalInfo(Localiz::G("InBookNotifyChapterReloaded"));
+            if (screen()) screen()->ShowNotification(Localiz::G("InBookNotifyChapterReloaded"));
             if (SaveLoad->Data.ChapterAnalytics) SaveLoad->Data.RestartChapter();
         } else {
             SaveSnapshot(ESnapshotType::LastChapterStart);
@@ -135,8 +135,9 @@ void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
         if (contains(text, placeholder)) text = storytext::replaceAll(text, placeholder, PlayerName);
 
     static const AJMetaCharacterData noCharacter;
-    UIC.ShowDialogueFragment(name, character ? *character : noCharacter, EmotionFromColor(props.Color), text,
-                             false);
+    if (screen())
+        screen()->ShowDialogueFragment(name, character ? *character : noCharacter, EmotionFromColor(props.Color),
+                                       text, false);
     UpdateCurrenciesValues();
 }
 
@@ -250,10 +251,10 @@ void BookController::OnCheckpoint() {
         AfterJumpToCheckpoint = false;
         restoreSnapshot(ESnapshotType::LastCheckpoint);
         if (screen()) screen()->SkipChangeLocationWaitingWithDelay();
-        UIC.ShowAdditionalInfo(Localiz::G("InBookNotifyCheckpointLoaded"));
+        if (screen()) screen()->ShowNotification(Localiz::G("InBookNotifyCheckpointLoaded"));
     } else {
         SaveSnapshot(ESnapshotType::LastCheckpoint);
-        UIC.ShowAdditionalInfo(Localiz::G("InBookNotifyCheckpointSaved"));
+        if (screen()) screen()->ShowNotification(Localiz::G("InBookNotifyCheckpointSaved"));
     }
 }
 
@@ -312,7 +313,7 @@ void BookController::OnCurrencyChanged(const std::string& variable, int delta) {
         auto it = std::find(CurrencyVariables->begin(), CurrencyVariables->end(), variable);
         if (it != CurrencyVariables->end()) position = static_cast<int>(it - CurrencyVariables->begin());
     }
-    UIC.ShowIncreaseResourcesBlock(position - 2, delta);
+    if (screen()) screen()->ShowIncreaseResourcesBlock(position - 2, delta);
 }
 
 void BookController::OnCard(const std::string& variable) {

@@ -1,6 +1,6 @@
 #pragma once
 // The speaker's emotion of a dialogue fragment, encoded in the fragment's colour.
-#include "reading/UIController.h"
+#include "story/StorySeams.h"
 #include "story/AJObj.h"
 
 // Each channel to 8 bits (clamped, ties to even); the first emotion whose red, green and

@@ -3,7 +3,7 @@
 // and answers as the reading screen would (the automatic reader is told of every fragment
 // and choice shown; the end page closes the chapter's statistics when it opens). The
 // automatic reader's shell mode and the tests read books through it.
-#include "reading/UIController.h"
+#include "story/UIController.h"
 
 #include <functional>
 #include <optional>

@@ -1,14 +1,18 @@
 #pragma once
 // What the story engine needs from its neighbours: the open book's content and strings,
-// the reading session that drives the flow player, the economy's currency call, the
+// the reading session that drives the flow player, the reading screen it draws on, the economy's currency call, the
 // analytics report and the book load recovery. Each is implemented by the subsystem that
 // owns it; tests plug in small fakes.
+#include "story/AJLinkerMeta.h"
 #include "story/BookFileRecords.h"
+#include "story/DialogChoice.h"
 #include "story/LoadBookException.h"
 #include "story/StoryCurrencies.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The open book's files as the content access read them.
 class IBookContent {
@@ -29,6 +33,66 @@ class IBookStrings {
 struct KarmaIndicator {
     std::string Variable; // full name, "Currency." + the meta's KarmaCurrency capitalised
     int TopLimit = 0;
+};
+
+class BookController;
+
+enum class EChEmotion { Angry = 0, Happy = 1, Sad = 2, Surprised = 3, Standart = 4 };
+enum class ChooseLookModeE { None = 0, Gender = 1, Race = 2, Hair = 3, Clothes = 4 };
+
+// What the reading session asks of the screen object of the open book (the reading screen
+// implements it; a headless stand-in records the calls). A call the screen does not take
+// does nothing, and a question it does not answer answers no.
+class IBookScreen {
+  public:
+    virtual ~IBookScreen() = default;
+
+    // Builds the screen for the book; `dc` is the session that the screen calls back.
+    virtual void Init(const std::string& bookId, BookController* dc) = 0;
+    virtual const std::string& GetBookID() const = 0;
+    virtual void Show() {}
+    virtual void Hide() {}
+    // Stops the running routines before the screen goes away.
+    virtual void Destroy() {}
+
+    virtual void ClearDialogEntries() {}
+    virtual void SetCurrenciesValue(const std::vector<std::string>&) {}
+    virtual void ShowDialogueFragment(const std::string& /*name*/, const AJMetaCharacterData& /*character*/,
+                                      EChEmotion /*emotion*/, const std::string& /*text*/, bool /*choice*/) {}
+    virtual void ShowNotification(const std::string&) {}
+    virtual void UpdateTimer(int /*seconds*/) {}
+    virtual void BuildDialogEntries(const DialogChoice&) {}
+    virtual void ChangleLocation(const std::string& /*locationAid*/, bool /*intro*/) {}
+    virtual void ShowConsequencesBlock() {}
+    virtual void HideConsequencesBlock() {}
+    virtual void ShowIncreaseResourcesBlock(int /*resourceIndex*/, int /*value*/) {}
+
+    virtual void ShowEndChapterWindow(bool /*isEndBook*/, bool /*reopen*/) {}
+    virtual void SkipChangeLocationWaitingWithDelay() {}
+    // Fades the divider in and out and runs `action` when it is done.
+    virtual void ShowSubchapterDivider(std::function<void()> action) {
+        if (action) action();
+    }
+    virtual void UpdateKarmaState() {}
+    virtual void SetNextDFragKarmaNotice() {}
+    // True when this tap only finished the fragment being built or typed.
+    virtual bool CheckFinalizationBuildingDialogFrag() { return false; }
+    virtual void BuildWardrobe(const std::vector<WardrobeEntry>&) {}
+    virtual void WardrobeClose() {}
+    virtual void InitIntroMode() {}
+    virtual void ShowChooseYourLook(ChooseLookModeE) {}
+    virtual void SetCustmizationChoices(int /*hair*/, int /*clothes*/, int /*race*/, int /*gender*/) {}
+
+    // The uncensored-mode next button and hide-next panel, switched by the session.
+    virtual void SetUnsensoredNextButtonActive(bool) {}
+    virtual void SetUnsensoredHideNextPanelActive(bool) {}
+    // The currency panel ("ResourcePanel" of the text wrapper box); false when the screen
+    // has none.
+    virtual bool HasResourcePanel() const { return false; }
+    virtual void SetResourcePanelActive(bool) {}
+    // The karma plate's variable and top limit when the screen shows one.
+    virtual std::optional<KarmaIndicator> GetKarmaIndicator() const { return std::nullopt; }
+    virtual bool LockEscapeHandlerState() const { return false; }
 };
 
 // The reading session (the book controller) as the flow player sees it.

@@ -186,7 +186,8 @@ TEST(ScreenBuild, FacadeForwardsCountersTimerAndEmptyLists) {
     world.bc->UIC.SetCurrenciesValue({"1", "2", "3"});
     EXPECT_EQ(screen.CurrenciesValues[1]->text(), "2");
 
-    world.bc->UIC.UpdateTimer(7);
+    ASSERT_EQ(world.bc->UIC.Screen(), &screen) << "the holder hands out the screen itself";
+    world.bc->UIC.Screen()->UpdateTimer(7);
     EXPECT_EQ(screen.ChoiceTimerValueLabel->text(), "7");
 }
 
