@@ -13,6 +13,7 @@
 #include "economy/InAppData.h"
 #include "economy/JournalRecords.h"
 #include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
 #include "foundation/ChapterAnalyticsData.h"
 #include "foundation/SaveRecords.h"
 #include "story/LoadBookException.h"
@@ -201,3 +202,5 @@ class AnalyticsC : public engine::Component {
     AnalyticsLinks links_;
     std::string appId_; // handed to the named-event service at Init
 };
+
+ENGINE_REGISTER_COMPONENT(AnalyticsC, engine::Component, "AnalyticsC");

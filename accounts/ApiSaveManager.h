@@ -5,6 +5,7 @@
 #include "accounts/ApiCall.h"
 #include "accounts/PublisherSdk.h"
 #include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
 
 #include <string>
 
@@ -63,3 +64,7 @@ class ApiSaveManager : public engine::Component {
 };
 
 } // namespace ApiSave
+
+// Named in scenes by its short and its full name.
+[[maybe_unused]] static const engine::TypeInfo& apiSaveManagerRegistration =
+    engine::registerComponent<ApiSave::ApiSaveManager, engine::Component>("ApiSaveManager", "ApiSave.ApiSaveManager");

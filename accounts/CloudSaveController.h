@@ -17,6 +17,7 @@
 #include "accounts/ApiSaveManager.h"
 #include "engine/base/DateTime.h"
 #include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
 #include "foundation/SaveSystemLinks.h"
 
 #include <cstdint>
@@ -72,3 +73,5 @@ class CloudSaveController : public engine::Component, public ICloudSaveControlle
     engine::RoutineHandle upload_; // the upload waiting for the frame after the save
     int uploads_ = 0;              // numbers the uploads sent
 };
+
+ENGINE_REGISTER_COMPONENT(CloudSaveController, engine::Component, "CloudSaveController");

@@ -4,6 +4,7 @@
 // The bonus, statistics, login and leaderboard calls are safe to make at any time: their
 // routines end at once and send nothing. The save report is the one request it sends.
 #include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/storage/StoredSettings.h"
 
 #include <cstdint>
@@ -86,3 +87,5 @@ class ServerManager : public engine::Component {
 };
 
 } // namespace Quillon::Server
+
+ENGINE_REGISTER_COMPONENT(Quillon::Server::ServerManager, engine::Component, "Quillon.Server.ServerManager");

@@ -27,47 +27,8 @@
 #include "foundation/SaveLoadSystem.h"
 #include "home/UIManager.h"
 
-namespace {
-
-template <class T, class B> void reg(const char* name) {
-    engine::registerComponent<T, B>(name);
-}
-
-} // namespace
-
 void RegisterChatComponents() {
-    reg<Tost, engine::Component>("Tost");
-    reg<LoadingView, engine::Component>("LoadingView");
-    reg<DialogMenu, engine::Component>("DialogMenu");
-    reg<DownMenu, engine::Component>("DownMenu");
-    reg<MenuButton, engine::Component>("MenuButton");
-    reg<ChatStories::MenuController, engine::Component>("ChatMenuController");
-    reg<MyCanvasGroup, engine::Component>("MyCanvasGroup");
-    reg<ModuleC, engine::Component>("ModuleC");
-    reg<BlockSetup, engine::Component>("BlockSetup");
-    reg<Curtain, engine::Component>("Curtain");
-    reg<FullscreenImage, engine::Component>("FullscreenImage");
-    reg<CustomBubble, engine::Component>("CustomBubble");
-    reg<SizeByBubble, engine::Component>("SizeByBubble");
-    reg<ReplicaView, engine::Component>("ReplicaView");
-    reg<TextReplicaView, ReplicaView>("TextReplicaView");
-    reg<ImageReplicaView, ReplicaView>("ImageReplicaView");
-    reg<NorrationTextView, ReplicaView>("NorrationTextView");
-    reg<NorrationImageView, ReplicaView>("NorrationImageView");
-    reg<ScrollView, engine::Component>("ChatScrollView");
-    reg<EndBlock, engine::Component>("EndBlock");
-    reg<StoryChat, engine::Component>("StoryChat");
-    reg<StoryPoster, engine::Component>("StoryPoster");
-    reg<CategoryView, engine::Component>("CategoryView");
-    reg<MyLibrary, engine::Component>("MyLibrary");
-    reg<AllStoriesList, engine::Component>("AllStoriesList");
-    reg<SearchStoryList, engine::Component>("SearchStoryList");
-    reg<SearchController, engine::Component>("SearchController");
-    reg<StoryPage, engine::Component>("StoryPage");
-    reg<ChapterRow, engine::Component>("ChapterRow");
-    reg<ChapterList, engine::Component>("ChapterList");
-    reg<ReportView, engine::Component>("ReportView");
-    reg<MoreMenu, engine::Component>("MoreMenu");
+    // The types register beside their classes, in their headers, which this unit includes.
 }
 
 engine::Object* InstallChatMode(UIManager& manager, const ChatModeServices& services) {

@@ -8,6 +8,7 @@
 // Card keys name files: a key that is not a plain file name (letters, digits, ".", "_",
 // "-", no "..") is never turned into a path and never requested.
 #include "engine/core/Routine.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/ui/Texture.h"
 #include "foundation/MonoSingleton.h"
 
@@ -71,3 +72,5 @@ class CardsController : public MonoSingleton<CardsController> {
     std::vector<std::pair<std::string, bool>> queue_;
     int running_ = 0;
 };
+
+ENGINE_REGISTER_COMPONENT(CardsController, engine::Component, "CardsController");

@@ -9,16 +9,5 @@
 #include "economy/SlotsManager.h"
 
 void RegisterRewardsComponents() {
-    using engine::registerComponent;
-    registerComponent<CardsController, engine::Component>("CardsController");
-    registerComponent<ShowCardPopUp, Page>("ShowCardPopUp");
-    registerComponent<CardVideoPlayer, engine::Component>("CardVideoPlayer");
-    registerComponent<CollectionCardPage, Page>("CollectionCardPage");
-    registerComponent<CardUnit, Page>("CardUnit");
-    registerComponent<CalendarHandler, Page>("CalendarHandler");
-    registerComponent<SlotsManager, Page>("SlotsManager");
-    registerComponent<SlotController, engine::Component>("SlotController");
-    registerComponent<CSVLoader, engine::Component>("CSVLoader");
-    registerComponent<DiamondsLauncher, engine::Component>("DiamondsLauncher");
-    registerComponent<DiamondAnimation, engine::Component>("DiamondAnimation");
+    // The types register beside their classes, in their headers, which this unit includes.
 }

@@ -7,10 +7,5 @@
 #include "economy/StoreVipPanelHandler.h"
 
 void RegisterStoreComponents() {
-    using engine::registerComponent;
-    registerComponent<StoreHandler, Page>("StoreHandler");
-    registerComponent<StorePopUpPage, Page>("StorePopUpPage");
-    registerComponent<StorePacksHandler, Page>("StorePacksHandler");
-    registerComponent<StoreVipPanelHandler, Page>("StoreVipPanelHandler");
-    registerComponent<GibridStoreModule, engine::Component>("GibridStoreModule");
+    // The types register beside their classes, in their headers, which this unit includes.
 }

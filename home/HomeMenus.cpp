@@ -21,22 +21,7 @@
 #include "story/ServerManager.h"
 
 void RegisterHomeMenuComponents() {
-    engine::registerComponent<ScrollRectEx, engine::ScrollView>("ScrollRectEx");
-    engine::registerComponent<CoverBookHandler, Page>("CoverBookHandler");
-    engine::registerComponent<BookModulesHandler, Page>("BookModulesHandler");
-    engine::registerComponent<PreviewBookHandler, Page>("PreviewBookHandler");
-    engine::registerComponent<FirstStoryHandler, Page>("FirstStoryHandler");
-    engine::registerComponent<FirstStoryTag, engine::Component>("FirstStoryTag");
-    engine::registerComponent<FirstStoryPreview, engine::Component>("FirstStoryPreview");
-    engine::registerComponent<SettingsPopUp, Page>("SettingsPopUp");
-    engine::registerComponent<MainDynamicSlider, engine::Component>("MainDynamicSlider");
-    engine::registerComponent<UIMenuManager, engine::Component>("UIMenuManager");
-    engine::registerComponent<MenuToggle, engine::Component>("MenuToggle");
-    engine::registerComponent<UIMenuName, engine::Component>("UIMenuName");
-    engine::registerComponent<DateInfoPanel, engine::Component>("DateInfoPanel");
-    engine::registerComponent<StorePack, engine::Component>("StorePack");
-    engine::registerComponent<CalendarGiftsPanel, engine::Component>("CalendarGiftsPanel");
-    engine::registerComponent<DatePreviewPopUp, Page>("DatePreviewPopUp");
+    // The types register beside their classes, in their headers, which this unit includes.
 }
 
 void OnContinueReadingButtonClicked(UIManager& manager) {

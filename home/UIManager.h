@@ -9,6 +9,7 @@
 #include "economy/OfferType.h"
 #include "economy/PurchaseSourceEnum.h"
 #include "engine/core/Event.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
@@ -228,3 +229,5 @@ class UIManager : public MonoSingleton<UIManager> {
     void RefreshBookPreview();
     void PrepareUIForClearOrReset();
 };
+
+ENGINE_REGISTER_COMPONENT(UIManager, engine::Component, "UIManager");

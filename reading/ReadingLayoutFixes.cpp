@@ -13,12 +13,7 @@
 #include <algorithm>
 
 void RegisterReadingComponents() {
-    engine::registerComponent<UIBookInfo, engine::Component>("UIBookInfo");
-    engine::registerComponent<WorldCanvasData, engine::Component>("WorldCanvasData");
-    engine::registerComponent<CheckAndFix, engine::Component>("CheckAndFix");
-    engine::registerComponent<ViewContextButton, engine::Component>("ViewContextButton");
-    engine::registerComponent<AdButton2UpdatePosition, engine::Component>("AdButton2UpdatePosition");
-    engine::registerComponent<UnsensoredTutorialController, engine::Component>("UnsensoredTutorialController");
+    // The types register beside their classes, in their headers, which this unit includes.
 }
 
 // ---- WorldCanvasData

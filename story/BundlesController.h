@@ -9,6 +9,7 @@
 // the frame loop's boundary catches: the reading of the moment is abandoned.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/Ref.h"
 #include "story/AJLinkerMeta.h"
 #include "story/AssetsByChaptersRecords.h"
@@ -134,3 +135,5 @@ class BundlesController : public engine::Component, public IBookContent, public 
     std::string bookLanguage() const;
     int smallestChapterOf(const std::function<bool(const AJMetaCharacterData&)>& sameAtlas) const;
 };
+
+ENGINE_REGISTER_COMPONENT(BundlesController, engine::Component, "BundlesController");

@@ -10,6 +10,7 @@
 // tried next, and its failure is reported.
 #include "engine/content/BundleRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "story/AvailableBookInfo.h"
@@ -88,3 +89,5 @@ class BundlesManager : public engine::Component {
 
     engine::BundleRegistry AssetBundlesRefs;
 };
+
+ENGINE_REGISTER_COMPONENT(BundlesManager, engine::Component, "BundlesManager");

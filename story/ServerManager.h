@@ -4,6 +4,7 @@
 // preview bundle loaded, and answers lookups of a book by id. The catalogue and the
 // readable books are held process-wide.
 #include "engine/core/Component.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "story/AvailableBookInfo.h"
@@ -74,3 +75,5 @@ class ServerManager : public engine::Component {
     static inline bool hasCatalogue_ = false;
     std::mt19937 random_{std::random_device{}()};
 };
+
+ENGINE_REGISTER_COMPONENT(ServerManager, engine::Component, "ServerManager");

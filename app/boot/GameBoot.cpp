@@ -59,37 +59,9 @@
 void GameBoot::RegisterComponents() {
     engine::registerUiComponents();
     engine::registerAudioComponents();
+    // The game's own types register beside their classes; this unit includes the headers of
+    // those that only scenes name, and the call keeps the foundation's units in the link.
     RegisterUnitComponents();
-    using engine::Component;
-    engine::registerComponent<ExternalController, Component>("ExternalController");
-    engine::registerComponent<EngagementController, Component>("EngagementController");
-    engine::registerComponent<LocalizController, Component>("LocalizController");
-    engine::registerComponent<SaveLoadSystem, Component>("SaveLoadSystem");
-    engine::registerComponent<GlobalTime, Component>("GlobalTime");
-    engine::registerComponent<TimeInvoker, Component>("TimeInvoker");
-    engine::registerComponent<InitStart, Component>("InitStart");
-    engine::registerComponent<PluginsStarter, Component>("PluginsStarter");
-    engine::registerComponent<ExitGameIfNeedUpdate, Component>("ExitGameIfNeedUpdate");
-    engine::registerComponent<PolicyData, Component>("PolicyData");
-    engine::registerComponent<GameController, Component>("GameController");
-    engine::registerComponent<DebugHelper, Component>("DebugHelper");
-    engine::registerComponent<GlobalSettingsController, Component>("GlobalSettingsController");
-    engine::registerComponent<TimersController, Component>("TimersController");
-    engine::registerComponent<GameloadingScreenHandler, Page>("GameloadingScreenHandler");
-    engine::registerComponent<BookLoadingScreenController, Page>("BookLoadingScreenController");
-    engine::registerComponent<FirstStoryHandler, Page>("FirstStoryHandler");
-    engine::registerComponent<UIManager, Component>("UIManager");
-    engine::registerComponent<AdController, Component>("AdController");
-    engine::registerComponent<Purchaser, Component>("Purchaser");
-    engine::registerComponent<ServerManager, Component>("ServerManager");
-    engine::registerComponent<BundlesManager, Component>("BundlesManager");
-    engine::registerComponent<BundlesController, Component>("BundlesController");
-    engine::registerComponent<BookController, Component>("BookController");
-    engine::registerComponent<AnalyticsC, Component>("AnalyticsC");
-    engine::registerComponent<CloudSaveController, Component>("CloudSaveController");
-    engine::registerComponent<ApiSave::ApiSaveManager, Component>("ApiSaveManager", "ApiSave.ApiSaveManager");
-    engine::registerComponent<Quillon::Server::ServerManager, Component>("Quillon.Server.ServerManager");
-    engine::registerComponent<Social_Module, Component>("Social_Module");
 }
 
 namespace {
