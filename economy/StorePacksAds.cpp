@@ -5,6 +5,7 @@
 #include "economy/AdController.h"
 #include "economy/StoreHandler.h"
 #include "economy/StoreLinks.h"
+#include "engine/base/TextUtil.h"
 #include "foundation/Extensions.h"
 #include "foundation/GlobalTime.h"
 #include "foundation/InfoPopUpHandler.h"
@@ -13,11 +14,6 @@
 #include "foundation/SaveLoadSystem.h"
 
 namespace {
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
 
 std::string cycleText(int calculated, int days) {
     return " " + Localiz::G("Days") + ": " + std::to_string(calculated) + " / " + std::to_string(days);
@@ -64,8 +60,8 @@ void StorePacksHandler::OnAdvertWatched(bool success) {
             PayRewadAndShowPopUp();
         } else {
             std::string text = Localiz::G("ViewedAdWasCounted");
-            replaceAll(text, "{0}", std::to_string(adJournal->GetcountTotalAdsViewed()));
-            replaceAll(text, "{1}", std::to_string(timesADay() * days()));
+            text = engine::text::replaceAll(text, "{0}", std::to_string(adJournal->GetcountTotalAdsViewed()));
+            text = engine::text::replaceAll(text, "{1}", std::to_string(timesADay() * days()));
             InfoConfig config(text, std::string(), [] { StoreLinks::TryActivateOffer(tryActivateOffers); });
             if (InfoPopUpHandler* popUp = InfoPopUpHandler::CreateInfoPopUp()) popUp->SetValues(config);
         }

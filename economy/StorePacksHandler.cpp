@@ -2,6 +2,7 @@
 #include "economy/StorePacksHandler.h"
 
 #include "economy/StorePurchasePlatform.h"
+#include "engine/base/TextUtil.h"
 #include "engine/ui/LayoutGroups.h"
 #include "foundation/Culture.h"
 #include "foundation/Getter.h"
@@ -19,11 +20,6 @@ StorePacksHandler* create(UIUnitsNames kind, const InAppData& data, engine::Obje
     if (!tile) throw std::runtime_error("the " + ToString(kind) + " template carries no pack tile");
     tile->SetValues(data);
     return tile;
-}
-
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
 }
 
 void setText(const engine::Ref<engine::TextElement>& text, const std::string& value) {
@@ -195,13 +191,13 @@ void StorePacksHandler::OnClickHintButton() {
     std::string text;
     if (isAdPack()) {
         text = Localiz::G("StoreHintInfo");
-        replaceAll(text, "{0}", std::to_string(timesADay() * days()));
-        replaceAll(text, "{1}", std::to_string(timesADay()));
-        replaceAll(text, "{2}", std::to_string(adJournal ? adJournal->GetcountTotalAdsViewed() : 0));
+        text = engine::text::replaceAll(text, "{0}", std::to_string(timesADay() * days()));
+        text = engine::text::replaceAll(text, "{1}", std::to_string(timesADay()));
+        text = engine::text::replaceAll(text, "{2}", std::to_string(adJournal ? adJournal->GetcountTotalAdsViewed() : 0));
     } else {
         text = Localiz::G("StoreHintInfoForHeartPack0");
-        replaceAll(text, "{0}", std::to_string(timesADay()));
-        replaceAll(text, "{1}", std::to_string(intervalInSeconds()));
+        text = engine::text::replaceAll(text, "{0}", std::to_string(timesADay()));
+        text = engine::text::replaceAll(text, "{1}", std::to_string(intervalInSeconds()));
     }
     setText(hintTMP, text);
     setActive(hintPanel, true);

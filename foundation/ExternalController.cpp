@@ -7,16 +7,6 @@
 #include "foundation/UnitLinks.h"
 #include "foundation/WaitingPopUpHandler.h"
 
-namespace {
-
-engine::HttpRequest GetRequest(const std::string& url) {
-    engine::HttpRequest request;
-    request.url = url;
-    return request;
-}
-
-} // namespace
-
 
 namespace {
 
@@ -60,7 +50,7 @@ engine::Routine ExternalController::CheckInternetConnection(std::function<void(b
     }
     bool reached = false;
     if (http) {
-        engine::HttpCall call(*http, GetRequest(probeUrl));
+        engine::HttpCall call(*http, engine::HttpRequest{.url = probeUrl});
         const engine::HttpResponse reply = co_await call;
         reached = !IsConnectionError(reply);
         if (!reached) OwnDebug::Log("CheckInternetConnection: " + reply.error);
@@ -83,7 +73,7 @@ engine::Routine ExternalController::CheckInternetConnection(engine::Event<>& suc
     engine::Ref<Page> waitingRef(waiting);
     bool reached = false;
     if (http) {
-        engine::HttpCall call(*http, GetRequest(probeUrl));
+        engine::HttpCall call(*http, engine::HttpRequest{.url = probeUrl});
         const engine::HttpResponse reply = co_await call;
         reached = !IsConnectionError(reply);
     }

@@ -2,6 +2,7 @@
 // the pointer states that end, on release, in the reading session's choice handler.
 #include "accounts/AnalyticsC.h"
 #include "engine/base/Log.h"
+#include "engine/base/TextUtil.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Template.h"
 #include "engine/core/TypeRegistry.h"
@@ -18,12 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
 
 bool isZozizoze(const std::string& bookId) {
     return bookId.find("Zozizoze_") != std::string::npos;
@@ -188,7 +183,7 @@ void UIBookInfo::BuildChoiceButton(const DialogChoice& choice, int n,
     const AJLinkerMeta* meta = metaOf(BookC);
     const std::string hero = BookC ? BookC->PlayerName : std::string();
     if (auto* phrase = componentAt<engine::TextElement>(&button, "Background/PhraseText")) {
-        phrase->setText(replaceAll(replaceAll(entry.Text, "pname", hero), "Pname", hero));
+        phrase->setText(engine::text::replaceAll(engine::text::replaceAll(entry.Text, "pname", hero), "Pname", hero));
         if (meta && meta->UIChoiceBlockFontSize > 0)
             phrase->setFontSize(static_cast<float>(meta->UIChoiceBlockFontSize));
     }

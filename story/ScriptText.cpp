@@ -27,21 +27,6 @@ std::string trimBlanksAndSemicolons(std::string_view text) {
     return std::string(text.substr(begin, end - begin));
 }
 
-std::string replaceAll(std::string_view text, std::string_view from, std::string_view to) {
-    if (from.empty()) return std::string(text);
-    std::string out;
-    size_t pos = 0;
-    while (true) {
-        size_t hit = text.find(from, pos);
-        if (hit == std::string_view::npos) break;
-        out.append(text.substr(pos, hit - pos));
-        out.append(to);
-        pos = hit + from.size();
-    }
-    out.append(text.substr(pos));
-    return out;
-}
-
 std::string removeAll(std::string_view text, std::string_view part) {
     return replaceAll(text, part, "");
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Small text helpers of the story script: substring tests, trimming and replacing, as the
 // script's grammar uses them (all case-sensitive, byte-wise).
+#include "engine/base/TextUtil.h"
+
 #include <string>
 #include <string_view>
 
@@ -15,7 +17,7 @@ bool isBlank(char c);
 std::string trim(std::string_view text);
 // Blanks and ";" removed from both ends.
 std::string trimBlanksAndSemicolons(std::string_view text);
-std::string replaceAll(std::string_view text, std::string_view from, std::string_view to);
+using engine::text::replaceAll;
 std::string removeAll(std::string_view text, std::string_view part);
 // Every occurrence of each of the characters removed.
 std::string removeChars(std::string_view text, std::string_view chars);

@@ -5,16 +5,6 @@
 #include "foundation/OwnDebug.h"
 #include "foundation/startup/GameServices.h"
 
-namespace {
-
-engine::HttpRequest GetRequest(const std::string& url) {
-    engine::HttpRequest request;
-    request.url = url;
-    return request;
-}
-
-} // namespace
-
 
 void GlobalSettingsController::LoadActualData() {
     startRoutine([this] { return Download(); });
@@ -23,7 +13,7 @@ void GlobalSettingsController::LoadActualData() {
 engine::Routine GlobalSettingsController::Download() {
     engine::HttpClient* http = GameServices::Current().http;
     if (!http) co_return;
-    engine::HttpCall call(*http, GetRequest(url));
+    engine::HttpCall call(*http, engine::HttpRequest{.url = url});
     const engine::HttpResponse reply = co_await call;
     if (!reply.ok()) co_return;
     auto read = ReadServerStoriesJSONData(reply.body);

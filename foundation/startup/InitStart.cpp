@@ -21,16 +21,6 @@
 
 #include <sstream>
 
-namespace {
-
-engine::HttpRequest GetRequest(const std::string& url) {
-    engine::HttpRequest request;
-    request.url = url;
-    return request;
-}
-
-} // namespace
-
 
 namespace {
 
@@ -212,7 +202,7 @@ engine::Routine InitStart::VersionCheck(std::string url) {
         LoadNextScene();
         co_return;
     }
-    engine::HttpCall call(*http, GetRequest(url));
+    engine::HttpCall call(*http, engine::HttpRequest{.url = url});
     const engine::HttpResponse reply = co_await call;
     if (!reply.ok()) {
         OwnDebug::LogError("Version check: " + reply.error);

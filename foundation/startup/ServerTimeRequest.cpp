@@ -7,16 +7,6 @@
 
 #include <nlohmann/json.hpp>
 
-namespace {
-
-engine::HttpRequest GetRequest(const std::string& url) {
-    engine::HttpRequest request;
-    request.url = url;
-    return request;
-}
-
-} // namespace
-
 
 std::optional<int64_t> ServerTimeRequest::ParseReply(const std::string& body) {
     const nlohmann::json data = nlohmann::json::parse(body, nullptr, false);
@@ -42,7 +32,7 @@ engine::Routine ServerTimeRequest::Request(std::string url, std::function<void(i
         if (err_handler) err_handler("no HTTP client");
         co_return;
     }
-    engine::HttpCall call(*http, GetRequest(url));
+    engine::HttpCall call(*http, engine::HttpRequest{.url = url});
     double elapsed = 0;
     engine::Engine* engine = engine::Engine::current();
     while (!call.done()) {
