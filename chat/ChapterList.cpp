@@ -41,8 +41,7 @@ void ChapterList::Init(const std::vector<StoryModel::ChapterTableData>& chapters
     for (auto& row : rows_)
         if (row) engine::destroy(row->object());
     rows_.clear();
-    ModuleC* module = ModuleC::Instance.get();
-    const ChatStories::ReadingStory* rs = module && module->Data ? module->Data->GetRsById(storyId) : nullptr;
+    const ChatStories::ReadingStory* rs = ModuleC::ReadingRecord(storyId);
     const int current = rs ? rs->currentChapter : 1;
     const int unlockedCount = rs ? rs->unlockedCount : 1;
     engine::Ref<ChapterList> self(this);
@@ -62,9 +61,7 @@ void ChapterList::Init(const std::vector<StoryModel::ChapterTableData>& chapters
 }
 
 void ChapterList::OnSelect(int chapterNumber) {
-    ModuleC* module = ModuleC::Instance.get();
-    if (ChatStories::ReadingStory* rs =
-            module && module->Data ? module->Data->GetRsById(_storyId) : nullptr) {
+    if (ChatStories::ReadingStory* rs = ModuleC::ReadingRecord(_storyId)) {
         rs->currentChapter = chapterNumber;
         rs->bookmark = 0;
         SLS::Save();

@@ -26,8 +26,7 @@ void ScrollView::awake() {
 }
 
 ChatStories::ReadingStory* ScrollView::readingStory() const {
-    ModuleC* module = ModuleC::Instance.get();
-    return module && module->Data ? module->Data->GetRsById(storyId) : nullptr;
+    return ModuleC::ReadingRecord(storyId);
 }
 
 void ScrollView::Init(int story, int chapterNumber, const StoryModel::ChapterData& chapterData,

@@ -20,8 +20,7 @@
 namespace {
 
 ChatStories::ReadingStory* readingStory(int storyId) {
-    ModuleC* module = ModuleC::Instance.get();
-    return module && module->Data ? module->Data->GetRsById(storyId) : nullptr;
+    return ModuleC::ReadingRecord(storyId);
 }
 
 std::string mainBookLabel() {

@@ -38,6 +38,12 @@ class ModuleC : public engine::Component {
     engine::Ref<::StoryContainer> StoryContainer;
     // The save's CM_Data; none before Init.
     ChatStories::Data* Data = nullptr;
+    // The running mode's reading record of that story; none without the mode, its data or
+    // a record.
+    static ChatStories::ReadingStory* ReadingRecord(int storyId) {
+        ModuleC* module = Instance.get();
+        return module && module->Data ? module->Data->GetRsById(storyId) : nullptr;
+    }
 
     // The screens of the authoring Parts plug in here. becomeAuthor makes and opens the
     // become-author flow under `parent` and calls `done` only once the player is an author;

@@ -73,8 +73,7 @@ ChatStories::Data* StoryPage::data() const {
 }
 
 ChatStories::ReadingStory* StoryPage::record() const {
-    ChatStories::Data* d = data();
-    return d ? d->GetRsById(_storyId) : nullptr;
+    return ModuleC::ReadingRecord(_storyId);
 }
 
 ChatStories::ReadingStory& StoryPage::CreateRecord() {

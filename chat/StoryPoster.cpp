@@ -149,8 +149,7 @@ void StoryPoster::LoadFinishedFlag() {
     const int id = _storyId;
     api->GetChaptersTableData(id, true, [self, id](const SocketConnector::ChapterRows& rows) {
         if (!self || !self->finishedFlag) return;
-        ModuleC* module = ModuleC::Instance.get();
-        const ChatStories::ReadingStory* rs = module && module->Data ? module->Data->GetRsById(id) : nullptr;
+        const ChatStories::ReadingStory* rs = ModuleC::ReadingRecord(id);
         self->finishedFlag->setActive(rs && rs->lastEndedChapter >= static_cast<int>(rows.size()));
     });
 }

@@ -178,11 +178,7 @@ void CoverBookHandler::OnTap() {
     if (!manager) return;
     if (isStartBook) {
         manager->LoadBook(bookID, false);
-        for (const engine::Ref<Page>& p : UIManager::pages)
-            if (Page* page = p.get(); page && page->unitName == UIUnitsNames::FirstStory) {
-                page->Hide();
-                break;
-            }
+        if (Page* chooser = UIManager::OpenPage(UIUnitsNames::FirstStory)) chooser->Hide();
         return;
     }
     try {

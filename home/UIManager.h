@@ -78,6 +78,8 @@ class UIManager : public MonoSingleton<UIManager> {
     engine::Ref<OnClickButtonAnimation> backButton, storeButton, cardCollectionButton;
     // The open pages in the order they finished showing; the last is the top page.
     static inline std::vector<engine::Ref<Page>> pages;
+    // The first open page of that kind; none when none is open.
+    static Page* OpenPage(UIUnitsNames kind);
 
     // A message pop-up under the pop-up parent, filled from the config, neither shown nor
     // entered in the list of open pages; none when the template's unit is of another class.

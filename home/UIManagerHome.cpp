@@ -27,12 +27,6 @@
 
 namespace {
 
-Page* FirstOpen(UIUnitsNames kind) {
-    for (const engine::Ref<Page>& p : UIManager::pages)
-        if (Page* page = p.get(); page && page->unitName == kind) return page;
-    return nullptr;
-}
-
 void Bind(const engine::Ref<OnClickButtonAnimation>& button, UIManager& owner, std::function<void()> action) {
     if (OnClickButtonAnimation* b = button.get()) b->OnEndAnimation.add(owner, std::move(action));
 }
@@ -149,7 +143,7 @@ void UIManager::ToSwitchMenuOnState(MenuStates state, Page* loadingScreen) {
         RefreshBookPreview();
     } else {
         engine::Ref<Page> loading(loadingScreen);
-        engine::Ref<Page> firstStory(FirstOpen(UIUnitsNames::FirstStory));
+        engine::Ref<Page> firstStory(UIManager::OpenPage(UIUnitsNames::FirstStory));
         for (size_t i = 0; i < pagesToSwitchOnReading.size(); ++i) {
             Page* page = pagesToSwitchOnReading[i].get();
             if (!page) continue;
@@ -168,7 +162,7 @@ void UIManager::ToSwitchMenuOnState(MenuStates state, Page* loadingScreen) {
 }
 
 void UIManager::RefreshBookPreview() {
-    if (Page* preview = FirstOpen(UIUnitsNames::BookPreview))
+    if (Page* preview = UIManager::OpenPage(UIUnitsNames::BookPreview))
         if (refreshBookPreview) refreshBookPreview(preview);
 }
 
@@ -272,7 +266,7 @@ void UIManager::UpdateStore() {
 void UIManager::OnClickSlotButton() {
     if (!ServerManager::JsonData.valuesBox.toEnableSlots) return;
     if (isCountryExclusionSlot && isCountryExclusionSlot()) return;
-    if (FirstOpen(UIUnitsNames::Slots)) return;
+    if (UIManager::OpenPage(UIUnitsNames::Slots)) return;
     ShowUnit(UIUnitsNames::Slots, createdPageParent.get());
 }
 

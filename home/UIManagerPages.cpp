@@ -16,13 +16,6 @@ UIManager* existing() {
     return UIManager::IsExist() ? UIManager::Instance() : nullptr;
 }
 
-bool anyOpen(UIUnitsNames kind) {
-    return std::any_of(UIManager::pages.begin(), UIManager::pages.end(), [kind](const engine::Ref<Page>& p) {
-        const Page* page = p.get();
-        return page && page->unitName == kind;
-    });
-}
-
 void setInteractable(const engine::Ref<OnClickButtonAnimation>& button, bool on) {
     if (OnClickButtonAnimation* b = button.get())
         if (auto* selectable = b->getComponent<engine::Button>()) selectable->setInteractable(on);
@@ -65,6 +58,12 @@ void UIManager::LinkUnits() {
     };
 }
 
+Page* UIManager::OpenPage(UIUnitsNames kind) {
+    for (const engine::Ref<Page>& p : pages)
+        if (Page* page = p.get(); page && page->unitName == kind) return page;
+    return nullptr;
+}
+
 InfoPopUpHandler* UIManager::CreateInfoPopUp(const InfoConfig& infoConfig) {
     return InfoPopUpHandler::Create(infoConfig);
 }
@@ -89,12 +88,12 @@ void UIManager::ToAddRemoveUnitIntoList(Page* unit, bool toAdd) {
 void UIManager::UpdateBackButton() {
     if (!backButton) return;
     setInteractable(backButton, IsReadingState || !pages.empty());
-    setInteractable(storeButton, !anyOpen(UIUnitsNames::Store));
-    setInteractable(cardCollectionButton, !anyOpen(UIUnitsNames::CollectionCardPage));
-    setSelected(storeButton, anyOpen(UIUnitsNames::Store));
-    setSelected(slotsButton, anyOpen(UIUnitsNames::Slots));
-    setSelected(cardCollectionButton, anyOpen(UIUnitsNames::CollectionCardPage));
-    if (!anyOpen(UIUnitsNames::BookPreview))
+    setInteractable(storeButton, !OpenPage(UIUnitsNames::Store));
+    setInteractable(cardCollectionButton, !OpenPage(UIUnitsNames::CollectionCardPage));
+    setSelected(storeButton, OpenPage(UIUnitsNames::Store));
+    setSelected(slotsButton, OpenPage(UIUnitsNames::Slots));
+    setSelected(cardCollectionButton, OpenPage(UIUnitsNames::CollectionCardPage));
+    if (!OpenPage(UIUnitsNames::BookPreview))
         FullBookInfo::excludeFromSimilarBooks = std::vector<std::string>{};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Small lookups the reading screen's concerns share: the object behind a bound reference,
-// and the text element at a child path.
+// Small lookups the reading screen's concerns share: the object behind a bound reference, a
+// child, the object at a child path and their components, each none along a missing node.
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/TextElement.h"
@@ -18,9 +18,28 @@ template <class T> engine::Object* nodeOf(const engine::Ref<T>& ref) {
         return p ? &p->object() : nullptr;
 }
 
+inline engine::Object* child(engine::Object* node, std::string_view name) {
+    return node ? node->findChild(name) : nullptr;
+}
+
+inline engine::Object* at(engine::Object* node, std::string_view path) {
+    return node ? node->findPath(path) : nullptr;
+}
+
+template <class T> T* componentOf(engine::Object* node) {
+    return node ? node->getComponent<T>() : nullptr;
+}
+
+template <class T> T* componentAt(engine::Object* node, std::string_view path) {
+    return componentOf<T>(at(node, path));
+}
+
+inline engine::TextElement* labelOf(engine::Object* node) {
+    return componentOf<engine::TextElement>(node);
+}
+
 inline engine::TextElement* labelAt(engine::Object* node, std::string_view path) {
-    engine::Object* o = node ? node->findPath(path) : nullptr;
-    return o ? o->getComponent<engine::TextElement>() : nullptr;
+    return componentAt<engine::TextElement>(node, path);
 }
 
 } // namespace screen_nodes

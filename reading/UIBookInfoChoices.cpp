@@ -12,6 +12,7 @@
 #include "reading/ChangePicture.h"
 #include "reading/ChoiceUIData.h"
 #include "reading/FaceContrast.h"
+#include "reading/ScreenNodes.h"
 #include "reading/UIBookInfo.h"
 #include "story/AIReader.h"
 #include "story/BookController.h"
@@ -20,17 +21,11 @@
 
 namespace {
 
+using screen_nodes::at;
+using screen_nodes::componentAt;
+
 bool isZozizoze(const std::string& bookId) {
     return bookId.find("Zozizoze_") != std::string::npos;
-}
-
-engine::Object* childPath(engine::Object* root, std::string_view path) {
-    return root ? root->findPath(path) : nullptr;
-}
-
-template <class T> T* componentAt(engine::Object* root, std::string_view path) {
-    engine::Object* o = childPath(root, path);
-    return o ? o->getComponent<T>() : nullptr;
 }
 
 std::string currentTechId(BookController& bc) {
@@ -212,7 +207,7 @@ void UIBookInfo::BuildChoiceButton(const DialogChoice& choice, int n,
                 if (0.299f * c.r + 0.587f * c.g + 0.114f * c.b < 0.5f) text->setColor({0.965f, 0.906f, 0.757f, c.a});
             }
     if (engine::Object* lock = button.findChild("LockIcon")) lock->setActive(view.locked);
-    if (engine::Object* blocked = childPath(&button, "Background/BlockedBack")) blocked->setActive(false);
+    if (engine::Object* blocked = at(&button, "Background/BlockedBack")) blocked->setActive(false);
 
     auto* trigger = button.getComponent<engine::EventTrigger>();
     if (!trigger) trigger = &button.addComponent<engine::EventTrigger>();
