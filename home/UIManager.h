@@ -148,7 +148,7 @@ class UIManager : public MonoSingleton<UIManager> {
     void InitMenu(const std::optional<std::string>& bookId);
     // Switches the home layers between the home and the reading state; when reading
     // begins, the given loading screen and an open first-story chooser are hidden once the
-    // background has faded out.
+    // background's fade-out ends or is cut short.
     void ToSwitchMenuOnState(MenuStates state, Page* loadingScreen);
     void UpdateCurrencyInfo();
     void UpdateToContinueReadingButton();
@@ -215,6 +215,11 @@ class UIManager : public MonoSingleton<UIManager> {
     }
 
   private:
+    // Hides the loading screen and first-story chooser once `fade` no longer runs, whether it
+    // ended or a newer show or hide of its page stopped it.
+    engine::Routine HideOverReadingAfter(engine::RoutineHandle fade, engine::Ref<Page> loading,
+                                         engine::Ref<Page> firstStory);
+    engine::RoutineHandle hideOverReading_;
     struct Launch;
     bool LaunchUnderWay() const;
     void loadBundles(const std::shared_ptr<Launch>& launch);

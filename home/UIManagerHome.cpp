@@ -142,23 +142,27 @@ void UIManager::ToSwitchMenuOnState(MenuStates state, Page* loadingScreen) {
         if (updateReadingProgressToDisplay) updateReadingProgressToDisplay();
         RefreshBookPreview();
     } else {
-        engine::Ref<Page> loading(loadingScreen);
-        engine::Ref<Page> firstStory(UIManager::OpenPage(UIUnitsNames::FirstStory));
-        for (size_t i = 0; i < pagesToSwitchOnReading.size(); ++i) {
-            Page* page = pagesToSwitchOnReading[i].get();
-            if (!page) continue;
-            if (i + 1 == pagesToSwitchOnReading.size()) {
-                page->PostHideAction.removeAll();
-                page->PostHideAction.add(*this, [loading, firstStory](Page*) {
-                    if (Page* l = loading.get()) l->Hide();
-                    if (Page* f = firstStory.get()) f->Hide();
-                });
+        engine::RoutineHandle lastFade;
+        for (const engine::Ref<Page>& layer : pagesToSwitchOnReading)
+            if (Page* page = layer.get()) {
+                page->Hide();
+                lastFade = page->animationHandle();
             }
-            page->Hide();
-        }
+        // Waiting on the fade itself, not its end event: a launch right after a return home
+        // may have it stopped, and the book must never stay under its loading screen.
+        if (hideOverReading_) stopRoutine(hideOverReading_);
+        engine::Ref<Page> firstStory(UIManager::OpenPage(UIUnitsNames::FirstStory));
+        hideOverReading_ = startRoutine(HideOverReadingAfter(lastFade, engine::Ref<Page>(loadingScreen), firstStory));
     }
     UpdateBackButton();
     UpdateToContinueReadingButton();
+}
+
+engine::Routine UIManager::HideOverReadingAfter(engine::RoutineHandle fade, engine::Ref<Page> loading,
+                                                engine::Ref<Page> firstStory) {
+    while (fade.running()) co_await engine::nextFrame();
+    if (Page* l = loading.get()) l->Hide();
+    if (Page* f = firstStory.get()) f->Hide();
 }
 
 void UIManager::RefreshBookPreview() {

@@ -4,6 +4,7 @@
 // message, the loading screen gone and nothing charged; the launch tried again opens the
 // book and takes its price once, and no other launch ever takes it.
 #include "GameHarness.h"
+#include "GamePlayer.h"
 
 #include "economy/CalendarHandler.h"
 #include "economy/StorePopUpPage.h"
@@ -243,6 +244,33 @@ TEST_F(BookLaunch, APriceNoLongerCoveredWhenTheBookOpensClosesItWithTheStore) {
     EXPECT_FALSE(home->IsReadingState);
     EXPECT_FALSE(LoadingScreenUp(*run));
     EXPECT_EQ(Tickets(), 0) << "nothing taken, and no debt";
+}
+
+// A cover tapped the moment the player is back home from a book, while the home still fades
+// in: the book that opens is not left under its loading screen and takes taps.
+TEST_F(BookLaunch, ABookLaunchedRightAfterLeavingOneHidesItsLoadingScreen) {
+    world.storeConsent();
+    world.packageNoBundles();
+    GameRun run(world, world.defaults()); // opens the start book
+    ASSERT_TRUE(run.runUntil([&] { return run.openBook().has_value(); }, 120));
+    Player player(run, "relaunch");
+    const auto homeButtonOnTop = [&] {
+        engine::Object* button = run.find("HomeButton");
+        return button && run.onTop(*button);
+    };
+    player.readUntil(homeButtonOnTop, 40);
+    ASSERT_TRUE(homeButtonOnTop());
+    player.tap(run.find("HomeButton"));
+    ASSERT_TRUE(run.runUntil([&] { return run.atHome(); }, 5));
+    run.dismissStartPopUps(); // the gift of the day
+    ASSERT_TRUE(run.launchFromHome("ForestTale"));
+    ASSERT_TRUE(run.runUntil([&] { return !run.atHome(); }, 30)) << "the book opens again";
+    EXPECT_TRUE(run.runUntil([&] { return !LoadingScreenUp(run); }, 5)) << "the loading screen hides";
+    // The book takes taps: reading on brings its own way back on top, which leads home.
+    player.readUntil(homeButtonOnTop, 40);
+    ASSERT_TRUE(homeButtonOnTop()) << "the book's own button takes the tap";
+    player.tap(run.find("HomeButton"));
+    EXPECT_TRUE(run.runUntil([&] { return run.atHome(); }, 5));
 }
 
 } // namespace
