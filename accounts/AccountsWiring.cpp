@@ -8,6 +8,10 @@
 #include "accounts/ServerManager.h"
 #include "accounts/SocialWiring.h"
 #include "accounts/Social_Module.h"
+#include "accounts/windows/SocialWindowsWiring.h"
+#include "accounts/windows/Social_UIController.h"
+#include "engine/core/Engine.h"
+#include "home/UIManager.h"
 #include "engine/base/NumberText.h"
 #include "engine/device/Device.h"
 #include "foundation/GlobalTime.h"
@@ -115,8 +119,15 @@ void WireSocial(GameWiring& w, Social_Module& social) {
     network.androidStorePage = config.storePageUrl + config.applicationIdentifier;
     network.iphoneStorePage = config.iphoneStorePageUrl + config.appStoreNumber;
     network.authTimeoutSeconds = engine::number::parseInt(config.socialSignInTimeout).value_or(30);
-    for (const std::string& missing : WireSocialModule(social, socialWiring))
-        OwnDebug::LogWarning("Social module: " + missing + " is not set");
+    std::vector<std::string> missing = WireSocialModule(social, socialWiring);
+    for (std::string& name : WireSocialWindows(social, w.controller.engine())) missing.push_back(std::move(name));
+    for (const std::string& name : missing) OwnDebug::LogWarning("Social module: " + name + " is not set");
+    // The social windows stand over every page: the back key is theirs while one is open.
+    UIManager::frontWindowBack = [] {
+        engine::Engine* eng = engine::Engine::current();
+        Social_UIController* windows = eng ? eng->findComponent<Social_UIController>() : nullptr;
+        return windows && windows->OnBackKey();
+    };
 
     engine::Ref<Social_Module> ref = &social;
     engine::Ref<ServerManager> catalogue = gc.ServerM;

@@ -116,10 +116,25 @@ Social_ServerAPI::Body Social_ServerAPI::SendRewardCheck() {
     return WithAuth();
 }
 
-Social_ServerAPI::Body Social_ServerAPI::SendReferralCheck(std::function<void()> callback) {
+namespace {
+
+template <class E, class F> void Listen(E& event, F fn, const engine::Entity* owner) {
+    if (!fn) return;
+    if (!owner) {
+        event.add(std::move(fn));
+        return;
+    }
+    event.removeOwner(*owner);
+    event.add(*owner, std::move(fn));
+}
+
+} // namespace
+
+Social_ServerAPI::Body Social_ServerAPI::SendReferralCheck(std::function<void()> callback,
+                                                          const engine::Entity* owner) {
     if (!_token) return std::nullopt;
     OwnDebug::Log("SendReferralCheck", 1);
-    if (callback) ReferralCallback.add(std::move(callback));
+    Listen(ReferralCallback, std::move(callback), owner);
     return WithAuth();
 }
 
@@ -131,11 +146,12 @@ Social_ServerAPI::Body Social_ServerAPI::GetReferralList() {
 
 Social_ServerAPI::Body
 Social_ServerAPI::SendRefferralEnter(const std::string& code, std::function<void(const std::string&)> onError,
-                                     std::function<void(const std::string&, const std::string&, int)> onSuccess) {
+                                     std::function<void(const std::string&, const std::string&, int)> onSuccess,
+                                     const engine::Entity* owner) {
     if (!_token) return std::nullopt;
     OwnDebug::Log("SendRefferralEnter", 1);
-    if (onError) RefCodeErrCallback.add(std::move(onError));
-    if (onSuccess) RefCodeSuccessCallback.add(std::move(onSuccess));
+    Listen(RefCodeErrCallback, std::move(onError), owner);
+    Listen(RefCodeSuccessCallback, std::move(onSuccess), owner);
     return WithAuth({{"referral_code", code}});
 }
 

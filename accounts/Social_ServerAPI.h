@@ -44,10 +44,13 @@ class Social_ServerAPI : public engine::Component {
 
     Body SendConnectionData();
     Body SendRewardCheck();
-    Body SendReferralCheck(std::function<void()> callback = {});
+    // Given an owner (a window), the callbacks are dropped with it, and they replace that
+    // owner's earlier ones, so a second request does not answer the window twice.
+    Body SendReferralCheck(std::function<void()> callback = {}, const engine::Entity* owner = nullptr);
     Body GetReferralList();
     Body SendRefferralEnter(const std::string& code, std::function<void(const std::string&)> onError = {},
-                            std::function<void(const std::string&, const std::string&, int)> onSuccess = {});
+                            std::function<void(const std::string&, const std::string&, int)> onSuccess = {},
+                            const engine::Entity* owner = nullptr);
     Body SendRewardReceive(const std::vector<int>& rewardIds);
     Body SendVkId(int64_t id, const std::string& photoUrl);
     Body SendFbId(int64_t id, const std::string& photoUrl);

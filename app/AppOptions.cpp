@@ -31,7 +31,7 @@ bool toSeconds(const std::string& s, double& out) {
 
 const char* usageText() {
     return "usage: game [--headless] [--frames N] [--fixed-dt S] [--screenshot FILE] [--dump-tree FILE]\n"
-           "            [--tap PATH@FRAME]... [--data-dir DIR] [--resources DIR]\n"
+           "            [--tap PATH@FRAME]... [--call PATH:METHOD@FRAME]... [--data-dir DIR] [--resources DIR]\n"
            "            [--settings FILE] [--set KEY=VALUE]... [--backend URL] [--packaged DIR] [--demo] [--accept-terms]\n"
            "            [--scene carousel|dates]\n"
            "            [--auto-read BOOK_ID [--on-screen | --bundles DIR]]\n"
@@ -103,6 +103,13 @@ engine::Result<AppOptions> parseOptions(const std::vector<std::string>& args) {
                 !toLong(v.substr(at + 1), frame))
                 return engine::fail("--tap needs PATH@FRAME");
             o.taps.push_back({v.substr(0, at), frame});
+        } else if (a == "--call") {
+            size_t at, colon;
+            long frame = 0;
+            if (!value(v) || (at = v.rfind('@')) == std::string::npos || (colon = v.rfind(':', at)) == std::string::npos ||
+                colon == 0 || colon + 1 == at || !toLong(v.substr(at + 1), frame))
+                return engine::fail("--call needs PATH:METHOD@FRAME");
+            o.calls.push_back({v.substr(0, colon), v.substr(colon + 1, at - colon - 1), frame});
         } else {
             return engine::fail("unknown option " + a);
         }

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the game: window or headless, how many frames, a fixed time step,
-// what to write after the last frame, scripted taps and the persistent data folder.
+// what to write after the last frame, scripted taps and developer calls, and the persistent
+// data folder.
 #include "engine/base/Result.h"
 
 #include <optional>
@@ -14,6 +15,14 @@ struct ScriptedTap {
     long frame = 0;
 };
 
+// A developer action: a method registered on a component of the object at that path
+// ("SocialCanvas/SocialWindows:OpenGroup"), run before the frame's updates.
+struct ScriptedCall {
+    std::string path;
+    std::string method;
+    long frame = 0;
+};
+
 struct AppOptions {
     bool headless = false;
     std::optional<long> frames;    // stop after this many frames
@@ -21,6 +30,7 @@ struct AppOptions {
     std::string screenshot;        // PNG of the last frame
     std::string dumpTree;          // JSON of the tree after the last frame
     std::vector<ScriptedTap> taps;
+    std::vector<ScriptedCall> calls;
     std::string dataDir;
     std::string resourcesDir; // the packed resources (default: beside the binary)
     bool help = false;

@@ -5,6 +5,7 @@
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/base/Log.h"
 #include "engine/core/Template.h"
+#include "engine/core/TypeRegistry.h"
 #include "engine/device/Device.h"
 #include "engine/render/PackedFonts.h"
 #include "reading/ScreenAutoRead.h"
@@ -147,6 +148,23 @@ void AppShell::applyTaps(long frame) {
     }
 }
 
+void AppShell::applyCalls(long frame) {
+    for (const ScriptedCall& c : options_.calls) {
+        if (c.frame != frame) continue;
+        const std::function<void(Component&)>* method = nullptr;
+        Component* target = nullptr;
+        if (Object* o = findByPath(*engine_, c.path))
+            for (size_t i = 0; i < o->componentCount() && !method; ++i)
+                if (const TypeInfo* type = (target = o->component(i))->type()) method = type->findMethod(c.method);
+        if (!method) {
+            log::error("--call: no method \"" + c.method + "\" at \"" + c.path + "\" in frame " + std::to_string(frame));
+            failed_ = true;
+            continue;
+        }
+        (*method)(*target);
+    }
+}
+
 int AppShell::run() {
     double nextFrame = engine_->clock().now();
     while (!engine_->hasQuit()) {
@@ -164,6 +182,7 @@ int AppShell::run() {
         Device::instance().poll();
         if (Device::instance().quitRequested()) engine_->requestQuit();
         applyTaps(frame);
+        applyCalls(frame);
         if (options_.headless && options_.frames && frame == *options_.frames) pass_->setEnabled(true);
         if (manualClock_) {
             manualClock_->step(1, *options_.fixedDt);

@@ -43,6 +43,7 @@ class AppShell {
 
   private:
     void applyTaps(long frame);
+    void applyCalls(long frame);
     engine::Result<void> writeOutputs();
     // `--auto-read`: the reader is set up once the game has started; its report at the end.
     void startAutoRead();

@@ -1,5 +1,6 @@
 #include "app/DesktopWindow.h"
 
+#include "engine/device/Device.h"
 #include "engine/ui/UiInput.h"
 
 #include <SDL.h>
@@ -113,6 +114,10 @@ bool DesktopWindow::pollEvents(Engine& engine, UiSystem& ui) {
             } else if (e.window.event == SDL_WINDOWEVENT_RESTORED && minimized_) {
                 minimized_ = false;
                 engine.postApplicationPause(false);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                engine::Device::instance().setFocused(true);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                engine::Device::instance().setFocused(false);
             }
             break;
         default:

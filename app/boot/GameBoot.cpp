@@ -6,6 +6,7 @@
 #include "accounts/CloudSaveController.h"
 #include "accounts/ServerManager.h"
 #include "accounts/Social_Module.h"
+#include "accounts/windows/SocialWindowsWiring.h"
 #include "economy/AdController.h"
 #include "economy/IPInfo.h"
 #include "economy/OfferController.h"
@@ -62,6 +63,7 @@ void GameBoot::RegisterComponents() {
     // The game's own types register beside their classes; this unit includes the headers of
     // those that only scenes name, and the call keeps the foundation's units in the link.
     RegisterUnitComponents();
+    RegisterSocialWindowTypes();
 }
 
 namespace {
@@ -88,6 +90,7 @@ void GameBoot::ResetProcessState() {
     MonoSingleton<UIManager>::ResetForTests();
     MonoSingleton<GlobalTime>::ResetForTests();
     UIManager::pages.clear();
+    UIManager::frontWindowBack = nullptr;
     UnitLinks::Reset();
     ServerManager::ResetCatalogue();
     AnalyticsC::ResetForTests();

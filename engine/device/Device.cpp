@@ -39,6 +39,8 @@ void Device::reset() {
     safeAreaSet_ = false;
     acceleration_ = {};
     keepAwake_ = false;
+    focused_ = true;
+    focusListeners_.clear();
     reachability_ = NetworkReachability::Any;
     forcedOffline_ = false;
     quitRequested_ = false;
@@ -137,6 +139,23 @@ void Device::cropImage(const CropRequest& request, PictureCallback done) {
 void Device::takePicture(PictureCallback done) {
     log_.record(DeviceCallKind::Camera);
     media_.takePicture(std::move(done));
+}
+
+int Device::addFocusListener(FocusListener listener) {
+    const int handle = ++nextFocusHandle_;
+    focusListeners_.emplace(handle, std::move(listener));
+    return handle;
+}
+
+void Device::removeFocusListener(int handle) { focusListeners_.erase(handle); }
+
+void Device::setFocused(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    // Over a copy: a listener may remove itself or another one.
+    const auto listeners = focusListeners_;
+    for (const auto& [handle, listener] : listeners)
+        if (focusListeners_.count(handle) && listener) listener(focused);
 }
 
 } // namespace engine

@@ -10,6 +10,8 @@
 #include "engine/device/MediaRequests.h"
 #include "engine/device/SystemLanguage.h"
 
+#include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -93,6 +95,14 @@ class Device {
     void shareLink(std::string_view text, std::string_view link);
     void requestReview();
 
+    // The app's window gained or lost the focus (the player left for another program and
+    // came back). Listeners hear each change, not a repeat of the state they last heard.
+    using FocusListener = std::function<void(bool focused)>;
+    int addFocusListener(FocusListener listener);
+    void removeFocusListener(int handle);
+    void setFocused(bool focused);
+    bool focused() const { return focused_; }
+
     MediaRequests& media() { return media_; }
     void pickImage(std::string_view title, std::string_view mediaType, PictureCallback done);
     void cropImage(const CropRequest& request, PictureCallback done);
@@ -121,6 +131,9 @@ class Device {
     bool forcedOffline_ = false;
     bool quitRequested_ = false;
     std::string clipboard_;
+    bool focused_ = true;
+    int nextFocusHandle_ = 0;
+    std::map<int, FocusListener> focusListeners_;
     MediaRequests media_;
     DeviceLog log_;
 };

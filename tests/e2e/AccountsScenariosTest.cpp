@@ -6,6 +6,7 @@
 
 #include "accounts/AnalyticsC.h"
 #include "accounts/Social_Module.h"
+#include "accounts/windows/Social_WelcomeUI.h"
 #include "economy/StorePacksHandler.h"
 #include "engine/base/Log.h"
 #include "engine/core/Object.h"
@@ -164,6 +165,39 @@ TEST_F(Accounts, SignInThroughTheGameReachesTheStandInAndFillsTheSavedProfile) {
         EXPECT_EQ(line.text.find(std::to_string(user.socialId)), std::string::npos) << line.text;
         EXPECT_EQ(line.text.find(accessToken), std::string::npos) << line.text;
     }
+}
+
+TEST_F(Accounts, ANewPlayersStartUpWaitsAtTheReferralCodeWindowUntilContinue) {
+    world.storeConsent();
+    serveCatalogueWithSocialOn();
+    auto run = std::make_unique<GameRun>(world, world.defaults());
+    Social_WelcomeUI_Code* window = nullptr;
+    ASSERT_TRUE(run->runUntil([&] { return (window = run->live<Social_WelcomeUI_Code>()) != nullptr; }, 120));
+    run->run(5);
+    EXPECT_FALSE(run->atHome()) << "the start-up waits for the player";
+    EXPECT_FALSE(run->openBook().has_value());
+    EXPECT_TRUE(run->showsText("Have an invite code?"));
+    engine::Object& next = window->continueButton->object();
+    engine::Object* top = run->drawnOnTop(next);
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top == &next || top->isChildOf(next)) << "the window is drawn over the loading screen";
+    ASSERT_TRUE(run->tap(next));
+    ASSERT_TRUE(run->runUntil([&] { return run->atHome() || run->openBook().has_value(); }, 120));
+    EXPECT_EQ(run->live<Social_WelcomeUI_Code>(), nullptr);
+    ASSERT_TRUE(Social_Module::Instance && Social_Module::Instance->Data);
+    EXPECT_TRUE(Social_Module::Instance->Data->firstEntryMade);
+
+    // Stored with the next save: a later start goes on without the window.
+    run.reset();
+    run = std::make_unique<GameRun>(world, world.defaults());
+    bool seen = false;
+    ASSERT_TRUE(run->runUntil(
+        [&] {
+            seen = seen || run->live<Social_WelcomeUI_Code>() != nullptr;
+            return run->atHome() || run->openBook().has_value();
+        },
+        120));
+    EXPECT_FALSE(seen);
 }
 
 TEST_F(Accounts, FinishedStoriesCountTheBooksOfTheServedCatalogue) {

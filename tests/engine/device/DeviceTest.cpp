@@ -210,3 +210,21 @@ TEST_F(TestDevice, CameraCancelsAndAThrowingCallbackDoesNotStopTheOthers) {
     EXPECT_EQ(delivered, 2);
     EXPECT_EQ(device.log().count(DeviceCallKind::Camera), 3u);
 }
+
+TEST_F(TestDevice, FocusListenersHearEachChangeOnceUntilRemoved) {
+    std::vector<std::string> heard;
+    const int first = device.addFocusListener([&](bool focused) { heard.push_back(focused ? "a+" : "a-"); });
+    int second = 0;
+    second = device.addFocusListener([&](bool focused) {
+        heard.push_back(focused ? "b+" : "b-");
+        device.removeFocusListener(second); // a listener may leave while it is told
+    });
+    device.setFocused(true); // the app starts focused: no change
+    device.setFocused(false);
+    device.setFocused(false);
+    device.setFocused(true);
+    device.removeFocusListener(first);
+    device.setFocused(false);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a-", "b-", "a+"}));
+    EXPECT_FALSE(device.focused());
+}
