@@ -390,7 +390,7 @@ def profile():
                                            key_text("Label", "profile_row_purchase", size=28, color=SECOND)]),
     ], active=False)
     me = "/:Social_ProfileUI"
-    header = node("Header", [vertical(0, {"left": 48, "right": 140, "top": 56, "bottom": 24}),
+    header = node("Header", [vertical(0, {"left": 140, "right": 140, "top": 56, "bottom": 24}),
                              {"type": "ContentSizeFitter", "fields": {"verticalFit": 2}}],
                   [text("Title", 60, bold=True)],
                   rect={"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 140]})
