@@ -1,48 +1,19 @@
 #!/usr/bin/env python3
-"""Draws the pictures of the social windows (the window panel with its gold border, the
-buttons, the code entry, the photo frames and ribbon, the stars of the review, the default
-avatar, the spinner) as small antialiased PNGs in QuorelleLoveStoriesSprites/Social/, with
-the slice borders of the stretchable ones beside them. Needs only the Python standard
-library."""
-import json
+"""Draws the pictures of the social windows beside the interface kit (the photo ring, the
+VIP ribbon, the stars of the review, the default avatar, the spinner) as small antialiased
+PNGs in QuorelleLoveStoriesSprites/Social/. Needs only the Python standard library."""
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import generate_images  # noqa: E402
-from generate_images import hexc, render, rounded_box  # noqa: E402
+from generate_images import hexc, render  # noqa: E402
 
 generate_images.OUT = os.path.join(generate_images.OUT, "Social")
 os.makedirs(generate_images.OUT, exist_ok=True)
 
 GOLD = "#C9A55C"
-
-
-def mix(a, b, t):
-    return tuple(a[k] + (b[k] - a[k]) * t for k in range(4))
-
-
-def box(size, radius, top, bottom, edge, width):
-    """A rounded box of `size` pixels, filled with a vertical gradient, with an edge line."""
-    r, w = radius / size, width / size
-
-    def shade(x, y):
-        d = rounded_box(x, y, 0.5, 0.5, 0.5 - 1 / size, 0.5 - 1 / size, r)
-        if d > 0:
-            return None
-        if edge and d > -w:
-            return hexc(edge)
-        return mix(hexc(top), hexc(bottom), y)
-    return shade
-
-
-def sliced(name, size, radius, top, bottom, edge=None, width=3):
-    render(name, size, size, box(size, radius, top, bottom, edge, width))
-    b = radius + 4
-    with open(os.path.join(generate_images.OUT, name + ".atlas.json"), "w") as f:
-        json.dump({"sprites": [{"name": name, "x": 0, "y": 0, "w": size, "h": size, "border": [b, b, b, b]}]}, f)
-        f.write("\n")
 
 
 def ring(x, y):
@@ -68,7 +39,8 @@ def ribbon(x, y):
     if 0.2 < y < 0.8:
         notch = abs(y - 0.5) * 0.3
         if notch < x < 1 - notch:
-            return mix(hexc("#E7C77E"), hexc(GOLD), y)
+            top, bottom = hexc("#E7C77E"), hexc(GOLD)
+            return tuple(top[k] + (bottom[k] - top[k]) * y for k in range(4))
     return None
 
 
@@ -96,11 +68,6 @@ def spinner(x, y):
 
 
 if __name__ == "__main__":
-    sliced("social_panel", 96, 26, "#2E2948", "#211C36", GOLD, 3)
-    sliced("social_button", 96, 24, "#E07A96", "#B8456A", GOLD, 3)
-    sliced("social_button_quiet", 96, 24, "#3A345A", "#2A2544", GOLD, 2)
-    sliced("social_field", 96, 20, "#16122A", "#1B1633", "#BFB3D6", 2)
-    sliced("social_row", 96, 20, "#2E2948", "#29243F")
     render("social_frame", 160, 160, ring)
     render("social_avatar", 160, 160, avatar)
     render("social_ribbon", 192, 64, ribbon)

@@ -5,6 +5,7 @@
 
 #include "accounts/windows/Social_WelcomeUI.h"
 #include "accounts/windows/Social_WelcomeUI_Policy.h"
+#include "foundation/Localiz.h"
 
 namespace social_windows_test {
 namespace {
@@ -182,7 +183,7 @@ TEST_F(SocialWindowsTest, TheConsentWindowsContinueRunsTheActionAndQuitEndsTheGa
     auto* window = open<Social_WelcomeUI_Policy>();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(textOf(window->urlPolicyText), "Privacy policy");
-    EXPECT_EQ(textOf(window->quitButton->buttonText), "Quit");
+    EXPECT_EQ(textOf(window->quitButton->buttonText), Localiz::G("AskWindowNoButton"));
     ASSERT_TRUE(tap(window->quitButton));
     EXPECT_TRUE(engine::Device::instance().quitRequested());
     EXPECT_EQ(accepted, 0);

@@ -20,8 +20,13 @@ def sprite(path):
     return {"kind": "sprite", "path": S + path}
 
 
+# The interface kit's sliced pictures.
+KIT = {"social_panel": "Theme/panel", "social_button": "Theme/button_hearts", "social_button_quiet": "Theme/button",
+       "social_field": "Theme/pill", "social_row": "Theme/panel_soft"}
+
+
 def sliced(name):
-    return sprite("Social/%s#%s" % (name, name))
+    return sprite(KIT[name])
 
 
 def node(name, components=(), children=(), rect=None, active=True):
@@ -71,22 +76,23 @@ def key_text(name, key, **kw):
     return text(name, extra=[{"type": "LocalizedText", "fields": {"key": key}}], **kw)
 
 
-def button(name, path, quiet=False, height=120, active=True, calls=None, caption_key=None):
+def button(name, path, quiet=False, height=120, active=True, calls=None, caption_key=None, width=None):
     """A button with its caption; `path` is the button's own path from the template root."""
     click = {"transition": 1, "targetGraphic": path + ":Image"}
     if calls:
         click["onClick"] = calls
     caption = [] if not caption_key else [{"type": "LocalizedText", "fields": {"key": caption_key}}]
     return node(name, [
-        layout(preferredHeight=height, minWidth=220),
+        layout(preferredHeight=height, minWidth=220, **({"preferredWidth": width} if width else {"flexibleWidth": 1})),
         {"type": "Image", "fields": {"sprite": sliced("social_button_quiet" if quiet else "social_button"),
                                      "type": 1}},
         {"type": "Button", "fields": click},
         {"type": "Social_UIElement_Button", "fields": {"button": path + ":Button",
                                                         "buttonText": path + "/Caption:RichText"}},
     ], [node("Caption", [{"type": "RichText", "fields": {
-        "font": FONT, "fontSize": 42 if not quiet else 38, "fontStyle": 1, "alignment": CENTER,
-        "wrap": False, "color": CREAM, "pointerTarget": False}}] + caption, rect=STRETCH)], active=active)
+        "font": FONT, "fontSize": 42 if not quiet else 38, "fontSizeMin": 26, "fontStyle": 1, "alignment": CENTER,
+        "wrap": False, "color": CREAM, "pointerTarget": False}}] + caption,
+        rect={"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-28, 0]})], active=active)
 
 
 def icon(name, path, size=64):
@@ -112,8 +118,8 @@ def spinner(name, active=False, size=96):
                        {"type": "Social_UIElement_LoadingImage"}], active=active)
 
 
-def centered(name, children, spacing=20, active=True, height=None):
-    comps = [horizontal(spacing)]
+def centered(name, children, spacing=20, active=True, height=None, expand=False):
+    comps = [horizontal(spacing, expand=expand)]
     if height:
         comps.insert(0, layout(preferredHeight=height))
     return node(name, comps, children, active=active)
@@ -147,6 +153,18 @@ def field(name, path, placeholder_key=None, placeholder_name="Placeholder", limi
             "font": FONT, "fontSize": 40, "fontStyle": 1, "alignment": 513, "wrap": False, "color": CREAM,
             "pointerTarget": False}}], rect={"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-56, 0]}),
     ])
+
+
+def close_button(calls, position):
+    """The kit's round button with the cross, in the panel's top right corner."""
+    return node("Close", [layout(ignoreLayout=True),
+                          {"type": "Image", "fields": {"sprite": sprite("Theme/round_button")}},
+                          {"type": "Button", "fields": {"onClick": calls}}],
+                [node("Icon", [{"type": "Image", "fields": {"sprite": sprite("Theme/icon_close"),
+                                                            "pointerTarget": False}}],
+                      rect={"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-52, -52]})],
+                rect={"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": position,
+                      "sizeDelta": [96, 96]})
 
 
 def window(name, components, panel_children, width=920, extra_children=()):
@@ -186,10 +204,9 @@ def welcome(name, with_policy):
         text("Title", 60, bold=True),
         spinner("Registering"),
         text("CodeTitle", 44, bold=True),
-        centered("Entry", [field("Field", p + "/Entry/Field"), button("Submit", p + "/Entry/Submit", height=110)]),
+        centered("Entry", [field("Field", p + "/Entry/Field"), button("Submit", p + "/Entry/Submit", height=110, width=280)]),
         text("Info", 34, SECOND),
-        centered("Loading", [spinner("Spinner", size=72), text("LoadingText", 36, SECOND, active=False)],
-                 height=80),
+        centered("Loading", [spinner("Spinner", size=72), text("LoadingText", 36, SECOND, active=False)]),
         text("Error", 36, ROSE, active=False),
         text("RewardTitle", 44, GOLD, bold=True, active=False),
         centered("RewardRow", [reward("Reward", p + "/RewardRow/Reward", size=56, active=False)]),
@@ -226,14 +243,14 @@ def policy():
     return window("Social_WelcomeUI_Policy", [{"type": "Social_WelcomeUI_Policy", "fields": fields}] + unit_parts(), [
         text("Title", 60, bold=True),
         text("Body", 36, SECOND),
-        centered("Links", [button("Policy", p + "/Links/Policy", quiet=True, height=100,
-                                  calls=[{"target": me, "method": "OnReadPrivacyPolicy"}]),
-                           button("Terms", p + "/Links/Terms", quiet=True, height=100,
-                                  calls=[{"target": me, "method": "OnReadUseTerms"}])]),
+        node("Links", [vertical(16)], [button("Policy", p + "/Links/Policy", quiet=True, height=96,
+                                              calls=[{"target": me, "method": "OnReadPrivacyPolicy"}]),
+                                       button("Terms", p + "/Links/Terms", quiet=True, height=96,
+                                              calls=[{"target": me, "method": "OnReadUseTerms"}])]),
         doc("PrivacyDocument", "social_weclome_ui_url_policy_text"),
         doc("TermsDocument", "social_weclome_ui_url_terms_text"),
         centered("Buttons", [button("Quit", p + "/Buttons/Quit", quiet=True),
-                             button("Continue", p + "/Buttons/Continue")], spacing=28),
+                             button("Continue", p + "/Buttons/Continue")], spacing=28, expand=True),
     ])
 
 
@@ -263,7 +280,7 @@ def group():
         text("RewardTitle", 44, GOLD, bold=True, active=False),
         centered("RewardRow", [reward("Reward", p + "/RewardRow/Reward", size=56)]),
         centered("Buttons", [button("Later", p + "/Buttons/Later", quiet=True), button("Join", p + "/Buttons/Join")],
-                 spacing=28),
+                 spacing=28, expand=True),
         button("Middle", p + "/Middle", quiet=True, active=False),
     ])
 
@@ -300,7 +317,7 @@ def invite():
         text("CodeTitle", 38, SECOND),
         text("Code", 64, GOLD, bold=True),
         centered("Buttons", [button("Copy", p + "/Buttons/Copy", quiet=True),
-                             button("Share", p + "/Buttons/Share")], spacing=28),
+                             button("Share", p + "/Buttons/Share")], spacing=28, expand=True),
         button("Later", p + "/Later", quiet=True),
     ], extra_children=[info])
 
@@ -394,10 +411,7 @@ def profile():
                              {"type": "ContentSizeFitter", "fields": {"verticalFit": 2}}],
                   [text("Title", 60, bold=True)],
                   rect={"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 140]})
-    close = node("Close", [{"type": "Image", "fields": {"sprite": sprite("close_icon")}},
-                           {"type": "Button", "fields": {"onClick": [{"target": me, "method": "Close"}]}}],
-                 rect={"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-40, -44],
-                       "sizeDelta": [96, 96]})
+    close = close_button([{"target": me, "method": "Close"}], [-40, -44])
     photo_group = lambda n, vip: node(n, [layout(preferredHeight=220)], [
         node("Picture", [{"type": "Image", "fields": {"sprite": sprite("Social/social_avatar"), "preserveAspect": True,
                                                       "pointerTarget": False}}],
@@ -425,12 +439,12 @@ def profile():
         spacer("ReferralSpacer", 8, False),
         section("RefCode", [text("Title", 38), text("Code", 56, GOLD, bold=True),
                             centered("Buttons", [button("Copy", f("RefCode/Buttons/Copy"), quiet=True),
-                                                 button("Share", f("RefCode/Buttons/Share"))], spacing=28)],
+                                                 button("Share", f("RefCode/Buttons/Share"))], spacing=28, expand=True)],
                 active=False),
         spacer("InviteSpacer", 8, False),
         section("Invite", [text("Title", 38),
                            centered("Entry", [field("Field", f("Invite/Entry/Field")),
-                                              button("Submit", f("Invite/Entry/Submit"), height=110)]),
+                                              button("Submit", f("Invite/Entry/Submit"), height=110, width=280)]),
                            spinner("Spinner", size=72), text("Error", 34, ROSE, active=False)], active=False),
         node("Table", [vertical(16), {"type": "Social_ProfileUI_Table", "fields": {
             "rowPrefab": tp + "/Rows/RowTemplate:Social_UIElement_TableRow", "rowContainer": tp + "/Rows"}}], [
@@ -476,10 +490,7 @@ def review():
     send["components"][2]["fields"]["interactable"] = False
     send["components"][2]["fields"]["disabledColor"] = [0.42, 0.39, 0.5, 1]
     me = "/:Modules.Helpers.LocalizationReview"
-    close = node("Close", [layout(ignoreLayout=True), {"type": "Image", "fields": {"sprite": sprite("close_icon")}},
-                           {"type": "Button", "fields": {"onClick": [{"target": me, "method": "Close"}]}}],
-                 rect={"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-32, -36],
-                       "sizeDelta": [88, 88]})
+    close = close_button([{"target": me, "method": "Close"}], [-32, -36])
     return window("LocalizationReview", [{"type": "Modules.Helpers.LocalizationReview", "fields": {
         "stars": p + "/Stars:Modules.Helpers.Stars", "commentInput": p + "/Comment:InputField",
         "sendButton": p + "/Send:Button"}}], [
