@@ -76,7 +76,7 @@ def key_text(name, key, **kw):
     return text(name, extra=[{"type": "LocalizedText", "fields": {"key": key}}], **kw)
 
 
-def button(name, path, quiet=False, height=120, active=True, calls=None, caption_key=None, width=None):
+def button(name, path, quiet=False, height=120, active=True, calls=None, caption_key=None, width=None, wrap=False):
     """A button with its caption; `path` is the button's own path from the template root."""
     click = {"transition": 1, "targetGraphic": path + ":Image"}
     if calls:
@@ -90,8 +90,9 @@ def button(name, path, quiet=False, height=120, active=True, calls=None, caption
         {"type": "Social_UIElement_Button", "fields": {"button": path + ":Button",
                                                         "buttonText": path + "/Caption:RichText"}},
     ], [node("Caption", [{"type": "RichText", "fields": {
-        "font": FONT, "fontSize": 42 if not quiet else 38, "fontSizeMin": 26, "fontStyle": 1, "alignment": CENTER,
-        "wrap": False, "color": CREAM, "pointerTarget": False}}] + caption,
+        "font": FONT, "fontSize": 30 if wrap else 42 if not quiet else 38, "fontSizeMin": 22 if wrap else 26,
+        "fontStyle": 0 if wrap else 1, "alignment": CENTER, "wrap": wrap, "color": CREAM, "pointerTarget": False}}]
+        + caption,
         rect={"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-28, 0]})], active=active)
 
 
@@ -220,7 +221,8 @@ def welcome(name, with_policy):
     # the reward element lives in a row of its own so that it stays centred
     fields["reward"] = p + "/RewardRow/Reward:Social_UIElement_Reward"
     if with_policy:
-        children.append(button("Policy", p + "/Policy", quiet=True, height=150))
+        # its caption is the consent text: a paragraph on a quiet plate
+        children.append(button("Policy", p + "/Policy", quiet=True, height=190, wrap=True))
     children.append(button("Continue", p + "/Continue"))
     return window(name, [{"type": name, "fields": fields}], children)
 
