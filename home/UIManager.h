@@ -97,6 +97,8 @@ class UIManager : public MonoSingleton<UIManager> {
     // front pop-up without one, such as a loading screen, keeps the key), else the bottom
     // bar's Back acts when it takes taps.
     void OnBackKey();
+    // A window drawn over the home that answers the back key itself: true when it took it.
+    static inline std::function<bool()> frontWindowBack;
     // The home with nothing over it: the home state, no book open or on its way, no pop-up
     // on screen.
     bool HomeIsClear() const;

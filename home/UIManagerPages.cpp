@@ -110,6 +110,7 @@ bool UIManager::HomeIsClear() const {
 }
 
 void UIManager::OnBackKey() {
+    if (frontWindowBack && frontWindowBack()) return;
     if (engine::Object* parent = popUpParent.get())
         for (size_t i = parent->childCount(); i-- > 0;) {
             engine::Object& front = *parent->child(i);

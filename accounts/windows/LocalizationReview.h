@@ -52,10 +52,8 @@ class LocalizationReview : public engine::Component {
         v("commentInput", commentInput);
         v("sendButton", sendButton);
     }
-    template <class M> static void methods(M& m) { m("Close", &LocalizationReview::Close); }
-
-  private:
     void Close();
+    template <class M> static void methods(M& m) { m("Close", &LocalizationReview::Close); }
 };
 
 } // namespace Modules::Helpers

@@ -1,6 +1,7 @@
 #include "accounts/windows/Social_UIController.h"
 
 #include "accounts/Social_Module.h"
+#include "accounts/windows/LocalizationReview.h"
 #include "accounts/windows/Social_GroupUI.h"
 #include "accounts/windows/Social_InviteUI.h"
 #include "accounts/windows/Social_ProfileUI.h"
@@ -104,6 +105,24 @@ void Social_UIController::CloseProfile() {
 void Social_UIController::UpdateProfile() {
     if (Social_ProfileUI* profile = profileUI.get(); profile && !profile->object().isPendingDestroy())
         profile->UpdateProfile();
+}
+
+bool Social_UIController::OnBackKey() {
+    for (size_t i = object().childCount(); i-- > 0;) {
+        engine::Object& front = *object().child(i);
+        if (!front.activeInHierarchy() || front.isPendingDestroy()) continue;
+        if (auto* w = front.getComponent<Social_WelcomeUI_Code>()) w->OnContinue();
+        else if (auto* w = front.getComponent<Social_WelcomeUI>()) w->OnContinue();
+        else if (auto* w = front.getComponent<Social_WelcomeUI_ATT_iOS>()) w->OnContinue();
+        else if (auto* w = front.getComponent<Social_GroupUI>()) w->Close();
+        else if (auto* w = front.getComponent<Social_InviteUI>()) w->OnLater();
+        else if (auto* w = front.getComponent<Social_InviteUI_RewardInfo>()) w->OnContinue();
+        else if (auto* w = front.getComponent<Social_RewardUI>()) w->OnTake();
+        else if (auto* w = front.getComponent<Social_ProfileUI>()) w->Close();
+        else if (auto* w = front.getComponent<Modules::Helpers::LocalizationReview>()) w->Close();
+        return true;
+    }
+    return false;
 }
 
 void Social_UIController::Install(Social_UIControllerHooks& hooks) {

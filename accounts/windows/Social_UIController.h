@@ -58,6 +58,9 @@ class Social_UIController : public engine::Component {
     void CloseProfile();
     void UpdateProfile();
     void SetDeviseTo_iPhoneX(float value) { offset = value; }
+    // The back key: the front window takes its way back (the consent window keeps the key
+    // until the player answers). False when no window is open.
+    bool OnBackKey();
 
     // The module's hooks answered by this controller.
     void Install(Social_UIControllerHooks& hooks);

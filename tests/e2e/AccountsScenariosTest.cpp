@@ -187,7 +187,10 @@ TEST_F(Accounts, ANewPlayersStartUpWaitsAtTheReferralCodeWindowUntilContinue) {
     ASSERT_TRUE(Social_Module::Instance && Social_Module::Instance->Data);
     EXPECT_TRUE(Social_Module::Instance->Data->firstEntryMade);
 
-    // Stored with the next save: a later start goes on without the window.
+    // Stored with the next save (the game's next change makes one): a later start goes on
+    // without the window.
+    SLS::Save();
+    EXPECT_NE(run->settings().getString(SaveLoadSystem::PrefsName).find("\"firstEntryMade\":true"), std::string::npos);
     run.reset();
     run = std::make_unique<GameRun>(world, world.defaults());
     bool seen = false;
@@ -198,6 +201,17 @@ TEST_F(Accounts, ANewPlayersStartUpWaitsAtTheReferralCodeWindowUntilContinue) {
         },
         120));
     EXPECT_FALSE(seen);
+}
+
+TEST_F(Accounts, TheBackKeyOnTheReferralCodeWindowIsItsContinue) {
+    world.storeConsent();
+    serveCatalogueWithSocialOn();
+    auto run = std::make_unique<GameRun>(world, world.defaults());
+    ASSERT_TRUE(run->runUntil([&] { return run->live<Social_WelcomeUI_Code>() != nullptr; }, 120));
+    run->pressEscape();
+    ASSERT_TRUE(run->runUntil([&] { return run->atHome() || run->openBook().has_value(); }, 120));
+    EXPECT_EQ(run->live<Social_WelcomeUI_Code>(), nullptr);
+    EXPECT_FALSE(run->quitRequested()) << "the key went to the window, not to the loading screen under it";
 }
 
 TEST_F(Accounts, FinishedStoriesCountTheBooksOfTheServedCatalogue) {

@@ -5,6 +5,7 @@
 
 #include "engine/json/Json.h"
 
+#include "accounts/windows/LocalizationReview.h"
 #include "accounts/windows/Social_ProfileUI.h"
 #include "accounts/windows/Social_ProfileUI_Table.h"
 #include "accounts/windows/Social_RewardUI.h"
@@ -99,6 +100,41 @@ TEST_F(SocialWindowsTest, TheProfileWindowIsOneAndRefreshedWhenAskedAgain) {
     controller->ShowProfileUI();
     step();
     EXPECT_EQ(count<Social_ProfileUI>(), 1) << "a closed one counts as none";
+}
+
+TEST_F(SocialWindowsTest, TheBackKeyIsTheFrontWindowsWayBack) {
+    EXPECT_FALSE(controller->OnBackKey()) << "no window: the key is not taken";
+    int continued = 0, closed = 0;
+    controller->ShowGroupUI([&] { ++closed; });
+    controller->ShowWelcomUICode([&] { ++continued; });
+    step();
+    EXPECT_TRUE(controller->OnBackKey());
+    step();
+    EXPECT_EQ(continued, 1) << "the front one first";
+    EXPECT_EQ(closed, 0);
+    EXPECT_TRUE(controller->OnBackKey());
+    step();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(area->childCount(), 0u);
+
+    for (const char* open : {"profile", "invite", "review"}) {
+        SCOPED_TRACE(open);
+        if (std::string(open) == "profile") controller->ShowProfileUI();
+        if (std::string(open) == "invite") controller->ShowInviteUI();
+        if (std::string(open) == "review") controller->CreateUI<Modules::Helpers::LocalizationReview>("LocalizationReview");
+        step();
+        EXPECT_TRUE(controller->OnBackKey());
+        step();
+        EXPECT_EQ(area->childCount(), 0u);
+    }
+
+    int accepted = 0;
+    controller->ShowWelcomUIPolicy([&] { ++accepted; });
+    step();
+    EXPECT_TRUE(controller->OnBackKey()) << "the consent window keeps the key";
+    step();
+    EXPECT_EQ(accepted, 0);
+    EXPECT_EQ(area->childCount(), 1u);
 }
 
 TEST_F(SocialWindowsTest, AMissingTemplateOpensNothingAndTheStartUpIsNotHeld) {
