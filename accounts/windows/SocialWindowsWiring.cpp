@@ -13,27 +13,8 @@
 #include "engine/core/Engine.h"
 
 void RegisterSocialWindowTypes() {
-    using engine::Component;
-    engine::registerComponent<Social_UIController, Component>("Social_UIController");
-    engine::registerComponent<Social_UIElement_Button, Component>("Social_UIElement_Button");
-    engine::registerComponent<Social_UIElement_Reward, Component>("Social_UIElement_Reward");
-    engine::registerComponent<Social_UIElement_LoadingImage, Component>("Social_UIElement_LoadingImage");
-    engine::registerComponent<Social_UIElement_ProfileScaler, Component>("Social_UIElement_ProfileScaler");
-    engine::registerComponent<Social_UIElement_TableRow, Component>("Social_UIElement_TableRow");
-    engine::registerComponent<Social_ProfileUI_Table, Component>("Social_ProfileUI_Table");
-    engine::registerComponent<Social_WelcomeUI_Code, Component>("Social_WelcomeUI_Code");
-    engine::registerComponent<Social_WelcomeUI, Component>("Social_WelcomeUI");
-    engine::registerComponent<Social_WelcomeUI_Policy, Page>("Social_WelcomeUI_Policy");
-    engine::registerComponent<Social_WelcomeUI_ATT_iOS, Page>("Social_WelcomeUI_ATT_iOS");
-    engine::registerComponent<Social_GroupUI, Component>("Social_GroupUI");
-    engine::registerComponent<Social_InviteUI_RewardInfo, Component>("Social_InviteUI_RewardInfo");
-    engine::registerComponent<Social_InviteUI, Component>("Social_InviteUI");
-    engine::registerComponent<Social_RewardUI, Component>("Social_RewardUI");
-    engine::registerComponent<Social_ProfileReward, Component>("Social_ProfileReward");
-    engine::registerComponent<Social_ProfileUI, Component>("Social_ProfileUI");
-    engine::registerComponent<SocialWindowsPreview, Component>("SocialWindowsPreview");
-    engine::registerComponent<Modules::Helpers::Stars, Component>("Modules.Helpers.Stars");
-    engine::registerComponent<Modules::Helpers::LocalizationReview, Component>("Modules.Helpers.LocalizationReview");
+    // The window types register beside their classes; this unit includes their headers, and
+    // the call keeps them in the link.
 }
 
 std::vector<std::string> WireSocialWindows(Social_Module& module, engine::Engine& engine) {
