@@ -10,7 +10,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from generate_images import hexc, write_png  # noqa: E402
-from generate_theme import box, mix  # noqa: E402
+from generate_theme import box, mix, supersample  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "QuorelleLoveStoriesSprites", "UNSENSORED")
 SIZE = 256
@@ -106,22 +106,7 @@ def picture(hue, hearts, tickets, chest, crown):
 
 
 def render(name, shade):
-    px = [0] * (SIZE * SIZE * 4)
-    for j in range(SIZE):
-        for i in range(SIZE):
-            acc = [0.0] * 4
-            for sy in range(SS):
-                for sx in range(SS):
-                    c = shade(i + (sx + 0.5) / SS, j + (sy + 0.5) / SS)
-                    if c and c[3] > 0:
-                        for k in range(3):
-                            acc[k] += c[k] * c[3]
-                        acc[3] += c[3]
-            a = acc[3] / (SS * SS)
-            o = (j * SIZE + i) * 4
-            if a > 0:
-                px[o:o + 4] = [round(acc[k] / acc[3] * 255) for k in range(3)] + [round(a * 255)]
-    write_png(os.path.join(OUT, name + ".png"), SIZE, SIZE, px)
+    write_png(os.path.join(OUT, name + ".png"), SIZE, SIZE, supersample(SIZE, SIZE, shade, SS))
 
 
 if __name__ == "__main__":

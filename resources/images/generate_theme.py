@@ -31,23 +31,28 @@ def over(top, bottom):
     return tuple((top[i] * top[3] + bottom[i] * bottom[3] * (1 - top[3])) / a for i in range(3)) + (a,)
 
 
-def render(name, w, h, shade, border=None):
-    """shade(x, y) in pixels (y down) -> straight-alpha colour or None."""
+def supersample(w, h, shade, ss=SS):
+    """shade(x, y) in pixels (y down) -> straight-alpha colour or None; ss*ss samples a pixel."""
     px = [0] * (w * h * 4)
     for j in range(h):
         for i in range(w):
             acc = [0.0, 0.0, 0.0, 0.0]
-            for sy in range(SS):
-                for sx in range(SS):
-                    c = shade(i + (sx + 0.5) / SS, j + (sy + 0.5) / SS)
+            for sy in range(ss):
+                for sx in range(ss):
+                    c = shade(i + (sx + 0.5) / ss, j + (sy + 0.5) / ss)
                     if c and c[3] > 0:
                         for k in range(3):
                             acc[k] += c[k] * c[3]
                         acc[3] += c[3]
-            a = acc[3] / (SS * SS)
+            a = acc[3] / (ss * ss)
             o = (j * w + i) * 4
             if a > 0:
                 px[o:o + 4] = [round(acc[k] / acc[3] * 255) for k in range(3)] + [round(a * 255)]
+    return px
+
+
+def render(name, w, h, shade, border=None):
+    px = supersample(w, h, shade)
     os.makedirs(os.path.dirname(os.path.join(OUT, name)), exist_ok=True)
     write_png(os.path.join(OUT, name + ".png"), w, h, px)
     if border is not None:
