@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "economy/ShowCardPopUp.h"
 #include "foundation/SaveLoadSystem.h"
 #include "foundation/startup/GameloadingScreenHandler.h"
 #include "home/UIManager.h"
@@ -29,6 +30,23 @@ EndChapterHandler* OpenEndPage(engine::Engine& engine) {
         return !found;
     });
     return found;
+}
+
+// The close button of the front pop-up over the home, when it has one.
+engine::Object* FrontCloseButton(UIManager& home) {
+    engine::Object* parent = home.popUpParent.get();
+    for (size_t i = parent ? parent->childCount() : 0; i-- > 0;) {
+        engine::Object& front = *parent->child(i);
+        if (!front.activeInHierarchy() || front.isPendingDestroy()) continue;
+        engine::Object* close = nullptr;
+        front.visit([&](engine::Object& o) {
+            if (close || !o.activeInHierarchy()) return false;
+            if (o.name() == "CloseButton") close = &o;
+            return !close;
+        });
+        return close;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -92,6 +110,24 @@ bool ScreenAutoRead::passIntroWindow() {
     return false;
 }
 
+bool ScreenAutoRead::passCardViewer() {
+    ShowCardPopUp* viewer = nullptr;
+    engine().visitAll([&](engine::Object& o) {
+        if (viewer || !o.activeInHierarchy()) return false;
+        if (auto* v = o.getComponent<ShowCardPopUp>(); v && !o.isPendingDestroy()) viewer = v;
+        return !viewer;
+    });
+    if (!viewer) {
+        cardFrames_ = 0;
+        return false;
+    }
+    if (cardFrames_++ % kIntroTapEvery == 0) {
+        engine::Button* own = viewer->ownButton.get();
+        tapOnTop(own ? &own->object() : &viewer->object());
+    }
+    return true;
+}
+
 void ScreenAutoRead::begin() {
     UIManager* home = Home();
     AIReader* reader = AIReader::instance;
@@ -147,6 +183,14 @@ void ScreenAutoRead::update() {
             homeFrames_ = 0;
             return;
         }
+        // What the home shows over itself (the day's gift, a message) is closed first, as a
+        // player does: a book launched under it would read under that pop-up.
+        if (!home->HomeIsClear()) {
+            homeFrames_ = 0;
+            if (introFrames_++ % kIntroTapEvery == 0) tapOnTop(FrontCloseButton(*home));
+            return;
+        }
+        introFrames_ = 0;
         if (++homeFrames_ >= kHomeSettleFrames) begin();
         return;
     }
@@ -154,7 +198,7 @@ void ScreenAutoRead::update() {
     AIReader* reader = AIReader::instance;
     if (!reader || !book) return fail("the automatic reader or the reading session is gone");
     if (++chapterFrames_ > maxFramesPerChapter) return fail("the chapter did not end");
-    if (passIntroWindow()) return;
+    if (passIntroWindow() || passCardViewer()) return;
 
     if (reader->ChaptersFinished > chaptersSeen_) {
         chaptersSeen_ = reader->ChaptersFinished;

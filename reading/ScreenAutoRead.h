@@ -4,7 +4,7 @@
 // the main scene's automatic reader is switched on and the book launched through the home's
 // launch entry. The reader then acts on the reading screen as a player does, by taps at the
 // screen positions of what is drawn on top: the Next button, the choice buttons, the
-// wardrobe's items and accept button, the intro windows' accept buttons; the end page's
+// wardrobe's items and accept button, the intro windows' accept buttons, a won card's viewer; the end page's
 // next-chapter button opens each following chapter, its close button ends the run after the
 // last. One report per chapter, as the shell mode gives. The player is made a VIP with
 // plenty of both currencies first, so that every chapter and price is open to the reader.
@@ -44,6 +44,9 @@ class ScreenAutoRead : public engine::Component, public AIReader::Hand {
     // The intro's windows (the look, the name) are passed by their accept buttons, before
     // the story's reading starts; true while one is on screen.
     bool passIntroWindow();
+    // A card won in the story shows full size over the screen until it is tapped away; true
+    // while it is up.
+    bool passCardViewer();
     // Taps the object when nothing covers its centre; false otherwise.
     bool tapOnTop(engine::Object* target);
     // A button of the end page tapped, or its action run when something outside the page
@@ -58,6 +61,7 @@ class ScreenAutoRead : public engine::Component, public AIReader::Hand {
     long chapterFrames_ = 0;
     static constexpr long kIntroTapEvery = 15;
     long introFrames_ = 0;
+    long cardFrames_ = 0;
     bool launching_ = false; // the end page's next-chapter button was tapped
     bool leaving_ = false; // the end page's close button was tapped after the last chapter
 };

@@ -1,0 +1,49 @@
+// The automatic reader of the main scene reads a book through the game as it is wired, on
+// the real reading screen, and reaches what its shell mode reaches.
+#include "GameHarness.h"
+
+#include "home/UIManager.h"
+#include "reading/ScreenAutoRead.h"
+#include "story/BookController.h"
+#include "story/AutoRead.h"
+#include "story/BookFilesContent.h"
+
+#include <gtest/gtest.h>
+
+namespace e2e {
+namespace {
+
+std::vector<AutoReadChapter> ShellMode(const std::string& bookId) {
+    auto content = ReadBookFromBundleFolder(std::string(STORIES_BINARY_DIR) + "/content/server/bundles/android",
+                                            bookId, "1", "English");
+    EXPECT_TRUE(content) << (content ? "" : content.error());
+    return content ? AutoReadBook(**content) : std::vector<AutoReadChapter>{};
+}
+
+TEST(AutoReadThroughScreen, EveryChapterOfForestTaleReachesWhatTheShellModeReaches) {
+    GameWorld world;
+    world.storeConsent();
+    GameRun run(world, world.defaults());
+    engine::Object& holder = run.engine().createObject("AutoRead");
+    holder.setKeepAcrossLoads(true);
+    ScreenAutoRead& reader = holder.addComponent<ScreenAutoRead>();
+    reader.bookId = "ForestTale";
+    ASSERT_TRUE(run.runUntil([&] { return reader.Done(); }, 3600));
+
+    const std::vector<AutoReadChapter> shell = ShellMode("ForestTale");
+    const std::vector<AutoReadChapter>& screen = reader.Chapters();
+    ASSERT_EQ(screen.size(), shell.size()) << ::testing::PrintToString(screen.back().errors);
+    for (size_t i = 0; i < shell.size(); ++i) {
+        SCOPED_TRACE("chapter " + std::to_string(i + 1));
+        EXPECT_TRUE(screen[i].ok()) << ::testing::PrintToString(screen[i].errors);
+        EXPECT_EQ(screen[i].fragments, shell[i].fragments);
+        EXPECT_EQ(screen[i].branches, shell[i].branches);
+    }
+    // The last end page leaves to the home, the book closed.
+    ASSERT_TRUE(UIManager::IsExist());
+    EXPECT_EQ(UIManager::Instance()->currentMenuState, MenuStates::Home);
+    EXPECT_FALSE(run.live<BookController>()->IsOpeningRightNow);
+}
+
+} // namespace
+} // namespace e2e
