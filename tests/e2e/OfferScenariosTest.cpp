@@ -5,7 +5,9 @@
 // the store is built.
 #include "GameHarness.h"
 
+#include "chat/BlockSetup.h"
 #include "economy/IPInfo.h"
+#include "engine/ui/RectTransform.h"
 #include "economy/OfferBannerHandler.h"
 #include "economy/OfferPopUpHandler.h"
 #include "economy/GibridStoreModule.h"
@@ -23,6 +25,11 @@ const std::vector<OfferJournal>& Journal() {
     static const std::vector<OfferJournal> none;
     const SaveLoadData* data = SLS::Data();
     return data && data->Stats ? data->Stats->offerJournalList : none;
+}
+
+bool Overlap(engine::Object& a, engine::Object& b) {
+    const engine::Rect r = engine::RectTransform(a).worldBounds(), q = engine::RectTransform(b).worldBounds();
+    return r.x < q.xMax() && q.x < r.xMax() && r.y < q.yMax() && q.y < r.yMax();
 }
 
 bool Drawn(GameRun& run, engine::Object& object) {
@@ -56,12 +63,25 @@ TEST(OfferScenarios, TheFirstEntryOfferOpensItsBannerIsTappedAndItIsBought) {
     // The bonus calendar comes up once the start-up ends.
     run.dismissStartPopUps();
 
-    // Its banner waits in the strip over the shelves.
+    // Its banner waits in the strip above the shelves.
     OfferBannerHandler* banner = run.live<OfferBannerHandler>();
     ASSERT_NE(banner, nullptr);
     run.run(1);
     engine::Object* top = run.drawnOnTop(banner->object());
     ASSERT_TRUE(Drawn(run, banner->object())) << (top ? top->path() : "nothing") << " is on top";
+    // The strip pushes the home's shelves down: it covers neither the top bar nor the chat
+    // block, whose buttons still take their taps.
+    BlockSetup* chat = run.live<BlockSetup>();
+    ASSERT_NE(chat, nullptr);
+    engine::Object* topBar = run.find("TopBar");
+    ASSERT_NE(topBar, nullptr);
+    for (engine::Object* other : {topBar, &chat->object(), &chat->libraryButton->object(),
+                                  &chat->myStoriesButton->object()}) {
+        SCOPED_TRACE(other->path());
+        EXPECT_FALSE(Overlap(banner->object(), *other));
+    }
+    EXPECT_TRUE(Drawn(run, chat->libraryButton->object()));
+    EXPECT_TRUE(Drawn(run, chat->myStoriesButton->object()));
     ASSERT_TRUE(run.tap(banner->object()));
     ASSERT_TRUE(run.runUntil([&] { return run.live<OfferPopUpHandler>() != nullptr; }, 5));
     popUp = run.live<OfferPopUpHandler>();
