@@ -126,6 +126,8 @@ class UIBookInfo : public engine::Component, public IBookScreen {
     // ---- Skin ----
     UIBookButtonSpritesData RegularChoice;
     std::vector<UIBookButtonSpritesData> CurrenciesChoices;
+    // The karma currency's faces, when the book's art has them (it stands past CurrenciesChoices).
+    UIBookButtonSpritesData KarmaChoice;
     std::array<SpritePtr, 5> EmotionHexagons;
     std::vector<SpritePtr> IncrResPlateSprites;
     std::vector<engine::Ref<engine::TextElement>> CurrenciesValues;

@@ -257,7 +257,7 @@ void UIBookInfo::ReportPremiumChoice() {
 SpritePtr UIBookInfo::GetChoiceSpriteState(int type, ESpriteState state,
                                            const std::optional<std::string>& currencyName) {
     if (SpritePtr face = ChoiceFace(type, state, currencyName); face || type == 0) return face;
-    // A currency the skin has no face for (the karma currency has none) takes the regular one.
+    // A currency the skin has no face for (karma in a book whose art has none) takes the regular one.
     LogOncePerBook("no choice face for " + currencyName.value_or("position " + std::to_string(type)) +
                    "; the regular face is used");
     return ChoiceFace(0, state, std::nullopt);
@@ -278,5 +278,6 @@ SpritePtr UIBookInfo::ChoiceFace(int type, ESpriteState state, const std::option
     if (type < -2) return nullptr;
     if (currencyName && appSkin) return ChangePicture::GetSpriteForBookBaseUI(currencyName);
     const size_t set = static_cast<size_t>(type - 1);
+    if (set == CurrenciesChoices.size()) return pick(KarmaChoice);
     return set < CurrenciesChoices.size() ? pick(CurrenciesChoices[set]) : nullptr;
 }

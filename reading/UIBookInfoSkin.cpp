@@ -151,6 +151,7 @@ void UIBookInfo::InitUISprites() {
     const size_t faceSets = KarmaActive && !currencies.empty() ? currencies.size() - 1 : currencies.size();
     for (size_t i = 0; i < faceSets; ++i)
         CurrenciesChoices.push_back(faces(currencies[i]));
+    KarmaChoice = faceSets < currencies.size() ? faces(currencies.back()) : UIBookButtonSpritesData{};
 
     IncrResPlateSprites.clear();
     for (const std::string& name : currencies)

@@ -2,7 +2,10 @@
 // the real reading screen, and reaches what its shell mode reaches.
 #include "GameHarness.h"
 
+#include "engine/ui/Image.h"
 #include "home/UIManager.h"
+#include "reading/ChoiceUIData.h"
+#include "reading/UIBookInfo.h"
 #include "reading/ScreenAutoRead.h"
 #include "story/BookController.h"
 #include "story/AutoRead.h"
@@ -28,7 +31,26 @@ TEST(AutoReadThroughScreen, EveryChapterOfForestTaleReachesWhatTheShellModeReach
     holder.setKeepAcrossLoads(true);
     ScreenAutoRead& reader = holder.addComponent<ScreenAutoRead>();
     reader.bookId = "ForestTale";
-    ASSERT_TRUE(run.runUntil([&] { return reader.Done(); }, 3600));
+    // The karma option of chapter 1's crossroads wears karma's own face from the book's art.
+    bool karmaFaceShown = false;
+    auto showsKarmaFace = [] {
+        UIBookInfo* book = UIBookInfo::Instance;
+        const std::shared_ptr<ChoiceUIData> choice = book ? book->ChoiceUIStruct : nullptr;
+        if (!choice || book->KarmaChoice.States.empty() || !book->KarmaChoice.States[0]) return false;
+        for (const ChoiceUIEntry& entry : choice->Entries) {
+            engine::Object* face = entry.RootGO ? entry.RootGO->findChild("Background") : nullptr;
+            auto* image = face ? face->getComponent<engine::Image>() : nullptr;
+            if (image && face->activeInHierarchy() && image->sprite() == book->KarmaChoice.States[0]) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(run.runUntil(
+        [&] {
+            karmaFaceShown = karmaFaceShown || showsKarmaFace();
+            return reader.Done();
+        },
+        3600));
+    EXPECT_TRUE(karmaFaceShown);
 
     const std::vector<AutoReadChapter> shell = ShellMode("ForestTale");
     const std::vector<AutoReadChapter>& screen = reader.Chapters();

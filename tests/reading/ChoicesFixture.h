@@ -106,18 +106,21 @@ struct ChoicesWorld : DialogueWorld {
         screen->SecondChoiceEntryPattern->setActive(false);
     }
 
-    // The skin's faces, named "<set> <state>" ("default idle", "gold blocked").
-    void skin(int states) {
+    // One kind of faces, named "<kind> <state>" ("default idle", "gold blocked").
+    UIBookButtonSpritesData faceSet(const std::string& kind, int states) {
         std::vector<std::string> names{"idle", "pressed", "released"};
         if (states == 4) names.insert(names.begin(), "blocked");
-        auto set = [&](const std::string& kind) {
-            UIBookButtonSpritesData d;
-            for (const std::string& n : names)
-                d.States.push_back(namedSprite(kind + " " + n));
-            return d;
-        };
-        screen->RegularChoice = set("default");
-        screen->CurrenciesChoices = {set("gold")};
+        UIBookButtonSpritesData d;
+        for (const std::string& n : names)
+            d.States.push_back(namedSprite(kind + " " + n));
+        return d;
+    }
+
+    // The skin's faces: the regular set and gold's; karma's only when the book's art has them.
+    void skin(int states, bool karmaFaces = false) {
+        screen->RegularChoice = faceSet("default", states);
+        screen->CurrenciesChoices = {faceSet("gold", states)};
+        screen->KarmaChoice = karmaFaces ? faceSet("karma", states) : UIBookButtonSpritesData{};
     }
 
     void buildWardrobe(bool fullGrowth) {

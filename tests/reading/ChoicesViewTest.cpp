@@ -104,6 +104,7 @@ TEST_F(ChoicesTest, ButtonFaceTable) {
         S state;
         std::optional<std::string> currency;
         const char* face;
+        bool karmaFaces = false; // the book's art draws karma's faces
     };
     const std::vector<Case> cases = {
         {"ForestTale", 3, 0, S::Idle, std::nullopt, "default idle"},
@@ -115,6 +116,11 @@ TEST_F(ChoicesTest, ButtonFaceTable) {
         {"ForestTale", 3, 1, S::Idle, std::string("gold"), "gold idle"},
         {"ForestTale", 3, 2, S::Idle, std::string("karma"), "default idle"}, // beyond the skin's sets
         {"ForestTale", 3, 2, S::Released, std::string("karma"), "default released"},
+        {"ForestTale", 3, 2, S::Idle, std::string("karma"), "karma idle", true}, // karma's own faces
+        {"ForestTale", 3, 2, S::Pressed, std::string("karma"), "karma pressed", true},
+        {"ForestTale", 3, 2, S::Idle, std::nullopt, "karma idle", true}, // a karma price: by position
+        {"ForestTale", 3, 3, S::Idle, std::nullopt, "default idle", true}, // past karma: none
+        {"Zozizoze_Mini", 4, 2, S::Blocked, std::string("karma"), "karma blocked", true},
         {"RiverRun", 3, 0, S::Idle, std::nullopt, "Normal"},         // app's base UI
         {"RiverRun", 3, -1, S::Idle, std::nullopt, "hearts10"},
         {"RiverRun", 3, 1, S::Idle, std::string("gold"), "gold"},
@@ -126,7 +132,7 @@ TEST_F(ChoicesTest, ButtonFaceTable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.book) + " " + std::to_string(c.position) + " " + c.face);
         screen->BookID = c.book;
-        skin(c.states);
+        skin(c.states, c.karmaFaces);
         EXPECT_EQ(spriteName(screen->GetChoiceSpriteState(c.position, c.state, c.currency)), c.face);
     }
 }

@@ -76,6 +76,11 @@ TEST(ScreenSkin, KarmaPlateNamesItsVariableAndTakesTheBookBorders) {
     EXPECT_EQ(screen.KarmaInfo->KarmaImg->object().name(), "dynamic");
     for (const auto& state : screen.KarmaInfo->States)
         EXPECT_TRUE(state);
+    // Karma's options have faces of their own in the book's art, past the other currencies' sets.
+    ASSERT_EQ(screen.CurrenciesChoices.size(), 1u);
+    ASSERT_EQ(screen.KarmaChoice.States.size(), 3u);
+    for (const auto& face : screen.KarmaChoice.States)
+        EXPECT_TRUE(face);
     // The gold counter shows the gold plate; the karma value is the last counter.
     engine::Object* group = screen.wrapperBox->findPath("ResourcePanel/ResourcesPlateType2");
     EXPECT_EQ(&screen.CurrenciesValues[0]->object(), group->findPath("res_template/value"));

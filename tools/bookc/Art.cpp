@@ -233,10 +233,10 @@ std::vector<std::string> skinSpritePaths(const Book& book) {
     for (auto& s : states)
         out.push_back("/Choice/ChoiceButtons/default/btn_" + s + ".png");
     for (auto& cur : currencies) {
-        if (hasKarma && cur == karma) continue;
+        // Karma's options have their faces too; its counter is the mood plate below.
         for (auto& s : states)
             out.push_back("/Choice/ChoiceButtons/" + cur + "/btn_" + s + ".png");
-        out.push_back("/Others/RecourcesPlates/resources_" + cur + "_plate.png");
+        if (!(hasKarma && cur == karma)) out.push_back("/Others/RecourcesPlates/resources_" + cur + "_plate.png");
     }
     if (hasKarma)
         for (const char* s : {"bad", "normal", "good"})

@@ -78,13 +78,14 @@ TEST(SampleBooks, ForestTaleWritesEveryBundleUnderItsKey) {
     const std::string ui = root + "BaseResources/UI/Root";
     for (const char* file :
          {"/Choice/ChoiceButtons/default/btn_idle.png", "/Choice/ChoiceButtons/gold/btn_pressed.png",
+          "/Choice/ChoiceButtons/karma/btn_idle.png",
           "/Others/RecourcesPlates/resources_gold_plate.png",
           "/Others/RecourcesPlates/karma/dynamic_good.png",
           "/Others/ChangingResourcesPopups/changing_karma_popup.png",
           "/CharacterPlates/premium_character_plate.png", "/TextPlates/huge_text_plate.png",
           "/Others/Wardrobe/price_plate.png"})
         EXPECT_TRUE(base.count(ui + file)) << file;
-    EXPECT_FALSE(base.count(ui + "/Choice/ChoiceButtons/karma/btn_idle.png")) << "karma has no button faces";
+    EXPECT_FALSE(base.count(ui + "/Others/RecourcesPlates/resources_karma_plate.png")) << "karma's counter is its mood plate";
     EXPECT_FALSE(base.count(ui + "/Choice/ChoiceButtons/default/btn_blocked.png"));
     if (std::string(BOOKC_FONT_DIR).size() > 0) {
         EXPECT_TRUE(base.count(ui + "/Others/Fonts/main_font.ttf"));
