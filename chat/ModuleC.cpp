@@ -1,6 +1,7 @@
 #include "chat/ModuleC.h"
 
 #include "accounts/Social_Module.h"
+#include "chat/ChatFailure.h"
 #include "chat/LoadingView.h"
 #include "chat/MyLibrary.h"
 #include "chat/SocketConnector.h"
@@ -39,6 +40,9 @@ void ModuleC::Init(ChatStories::Data& data) {
     });
     api->onConnect.add(*this, [self] {
         if (self) self->GetInitData();
+    });
+    api->onWaitedRequestFailed.add(*this, [](const std::string& op) {
+        if (!ChatStories::IsBackgroundOp(op)) ChatStories::ShowFailure();
     });
 }
 
@@ -79,17 +83,19 @@ void ModuleC::OpenLibrary(Callback callback) {
     }
     if (Library) engine::destroy(Library->object());
     Library = nullptr;
-    if (LoadingView* loading = LoadingView::Instance()) loading->Show();
     if (!StoryContainer) return;
+    if (LoadingView* loading = LoadingView::Instance()) loading->Show();
     engine::Ref<ModuleC> self(this);
-    StoryContainer->LoadGenres([self](const std::vector<StoryModel::Genre>& genres) {
-        if (!self) return;
-        engine::Object& screen = PrefabFactory::CreatePrefab(self->library, &self->object());
-        screen.setActive(true);
-        self->Library = screen.getComponent<MyLibrary>();
-        if (self->Library) self->Library->Init(genres);
-        if (LoadingView* loading = LoadingView::Instance()) loading->Hide();
-    });
+    StoryContainer->LoadGenres(
+        [self](const std::vector<StoryModel::Genre>& genres) {
+            if (!self) return;
+            engine::Object& screen = PrefabFactory::CreatePrefab(self->library, &self->object());
+            screen.setActive(true);
+            self->Library = screen.getComponent<MyLibrary>();
+            if (self->Library) self->Library->Init(genres);
+            if (LoadingView* loading = LoadingView::Instance()) loading->Hide();
+        },
+        [] { ChatStories::ShowFailure(); });
 }
 
 void ModuleC::OpenMyStoriesPage(Callback callback) {

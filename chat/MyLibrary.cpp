@@ -1,5 +1,7 @@
 #include "chat/MyLibrary.h"
 
+#include "chat/ChatFailure.h"
+
 #include "chat/LoadingView.h"
 #include "chat/SocketConnector.h"
 #include "chat/StoryContainer.h"
@@ -26,9 +28,7 @@ void OpenChatStoryPage(engine::Object* parent, const std::string& storyPageTempl
             page.setActive(true);
             if (StoryPage* storyPage = page.getComponent<StoryPage>()) storyPage->Init(header);
         },
-        [] {
-            if (LoadingView* loading = LoadingView::Instance()) loading->Hide();
-        });
+        [] { ChatStories::ShowFailure(); });
 }
 
 StoryPoster::OpenAction MyLibrary::opener() {

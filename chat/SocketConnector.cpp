@@ -112,7 +112,6 @@ void SocketConnector::StoryList(int limit, int offset, std::optional<int> genreI
 
 void SocketConnector::GetTableData(int storyId, Callback<const StoryModel::TableData&> callback) {
     OwnDebug::Log("GetTableData", 0);
-    currentStoryId = storyId;
     // A second request while one waits joins it: both hear the one reply.
     auto& waiting = onResiveTableData[storyId];
     waiting = Join(std::move(waiting), std::move(callback));
@@ -137,7 +136,6 @@ void SocketConnector::GetTableData(int storyId, Callback<const StoryModel::Table
 void SocketConnector::GetChaptersTableData(int storyId, bool released,
                                            Callback<const ChapterRows&> callback) {
     OwnDebug::Log("GetChapterTableData", 0);
-    currentStoryId = storyId;
     const auto key = std::make_pair(storyId, released);
     if (callback) chapterRowRequests_[key].push_back(std::move(callback));
     Send(
@@ -214,8 +212,15 @@ void SocketConnector::BecomeAuthor(const Social_TempSocialApiData& profile, Call
                    {"last_name", profile.lastName},
                    {"photo", profile.photo}}}};
     Send("BecomeAuthor", std::move(args), [this, seq](const json& result) {
-        if (!result.is_number_integer()) return false;
-        if (IsLatest("BecomeAuthor", seq) && onBecomeAuthorSoccess) onBecomeAuthorSoccess(result.get<int>());
+        // The new id with the secret that proves it from now on, issued this once.
+        if (!result.is_object() || !result.contains("user_id") || !result["user_id"].is_number_integer() ||
+            !result.contains("secret_token") || !result["secret_token"].is_string() ||
+            result["secret_token"].get<std::string>().empty())
+            return false;
+        if (!IsLatest("BecomeAuthor", seq)) return true;
+        if (Social_Module::Instance && Social_Module::Instance->Data)
+            Social_Module::Instance->Data->userData.token = result["secret_token"].get<std::string>();
+        if (onBecomeAuthorSoccess) onBecomeAuthorSoccess(result["user_id"].get<int>());
         return true;
     });
 }
@@ -223,7 +228,6 @@ void SocketConnector::BecomeAuthor(const Social_TempSocialApiData& profile, Call
 // ---- comments
 
 void SocketConnector::GetComments(int storyId, Callback<const Comments&> callback) {
-    currentStoryId = storyId;
     onReciveComments = std::move(callback);
     const uint64_t seq = Latest("GetComments");
     Send("GetComments", {{"story_id", storyId}}, [this, seq](const json& result) {
@@ -247,8 +251,9 @@ void SocketConnector::GetSubcomments(int storyId, int commentId, Callback<const 
          });
 }
 
-void SocketConnector::AddComment(const std::string& text, Callback<const StoryModel::Comment&> callback) {
-    CommentRequest("AddComment", {{"story_id", currentStoryId}, {"text", text}}, std::move(callback));
+void SocketConnector::AddComment(int storyId, const std::string& text,
+                                 Callback<const StoryModel::Comment&> callback) {
+    CommentRequest("AddComment", {{"story_id", storyId}, {"text", text}}, std::move(callback));
 }
 
 void SocketConnector::AddSubComment(int commentId, const std::string& text,
@@ -447,12 +452,12 @@ void SocketConnector::Unsubscribe(int authorId) {
     Send("Unsubscribe", {{"author_id", authorId}});
 }
 
-void SocketConnector::ToggleStoryLike() {
-    Send("ToggleStoryLike", {{"story_id", currentStoryId}});
+void SocketConnector::ToggleStoryLike(int storyId) {
+    Send("ToggleStoryLike", {{"story_id", storyId}});
 }
 
-void SocketConnector::StoryAddView() {
-    Send("StoryAddView", {{"story_id", currentStoryId}});
+void SocketConnector::StoryAddView(int storyId) {
+    Send("StoryAddView", {{"story_id", storyId}});
 }
 
 void SocketConnector::SendCommentReport(int commentId) {
@@ -488,9 +493,10 @@ bool SocketConnector::IsLatest(const std::string& kind, uint64_t seq) const {
     return it != latestSeq_.end() && it->second == seq;
 }
 
-void SocketConnector::Failed(const std::string& op) {
+void SocketConnector::Failed(const std::string& op, bool waited) {
     OwnDebug::LogWarning("Chat request failed: " + op);
     onRequestFailed.invoke(op);
+    if (waited) onWaitedRequestFailed.invoke(op);
 }
 
 void SocketConnector::Send(const std::string& op, nlohmann::json args,
@@ -503,7 +509,7 @@ void SocketConnector::Send(const std::string& op, nlohmann::json args,
     if (!*started) {
         // Not active: nothing was sent.
         if (dropWaiting) dropWaiting();
-        Failed(op);
+        Failed(op, static_cast<bool>(reply));
     }
 }
 
@@ -511,9 +517,10 @@ engine::Routine SocketConnector::Post(std::string op, std::string body,
                                       std::function<bool(const nlohmann::json&)> reply,
                                       std::function<void()> dropWaiting, std::shared_ptr<bool> started) {
     *started = true;
+    const bool waited = static_cast<bool>(reply);
     auto fail = [&] {
         if (dropWaiting) dropWaiting();
-        Failed(op);
+        Failed(op, waited);
     };
     if (!http || apiUrl.empty()) {
         fail();
@@ -532,11 +539,12 @@ engine::Routine SocketConnector::Post(std::string op, std::string body,
         co_return;
     }
     json envelope = json::parse(response.body, nullptr, false);
-    if (!envelope.is_object() || !envelope.value("ok", false)) {
+    const auto ok = envelope.is_object() ? envelope.find("ok") : envelope.end();
+    if (!envelope.is_object() || ok == envelope.end() || !ok->is_boolean() || !ok->get<bool>()) {
         fail();
         co_return;
     }
     if (!reply) co_return;
     const json result = envelope.contains("result") ? envelope["result"] : json(nullptr);
-    if (!reply(result)) Failed(op);
+    if (!reply(result)) Failed(op, true);
 }

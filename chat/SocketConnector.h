@@ -5,8 +5,9 @@
 //   {"op", "seq", "auth": GetAuthData(), "args"}
 // to `apiUrl`; the reply {"ok": true, "result": ...} reaches the callback on the main thread.
 // A request that fails (no connection, status 400 or more, {"ok": false}, a result that is
-// not the record expected) calls no callback and raises `onRequestFailed` with the op name,
-// so that a screen can take its spinner down.
+// not the record expected) calls no callback and raises `onRequestFailed` with the op name;
+// one that has a reply also raises `onWaitedRequestFailed`, so that the mode can take its
+// spinner down. Every request names the story it is about.
 #include "accounts/Social_TempSocialApiData.h"
 #include "accounts/Token.h"
 #include "chat/ChatSaveData.h"
@@ -82,6 +83,8 @@ class SocketConnector : public engine::Component {
 
     // Raised with the op name of each request that got no usable reply.
     engine::Event<const std::string&> onRequestFailed;
+    // The same, for requests whose reply a caller waits for.
+    engine::Event<const std::string&> onWaitedRequestFailed;
 
     SocketConnector();
     ~SocketConnector() override;
@@ -106,10 +109,11 @@ class SocketConnector : public engine::Component {
     void GetAuthor(int authorId, Callback<bool, const StoryModel::Author&> callback);
     void GetComments(int storyId, Callback<const Comments&> callback);
     void GetSubcomments(int storyId, int commentId, Callback<const Comments&> callback);
-    // The story of the comment is the one last opened by GetComments.
-    void AddComment(const std::string& text, Callback<const StoryModel::Comment&> callback);
+    void AddComment(int storyId, const std::string& text, Callback<const StoryModel::Comment&> callback);
     void AddSubComment(int commentId, const std::string& text, Callback<const StoryModel::Comment&> callback);
     void DeleteComment(int commentID, Callback<> callback);
+    // The reply carries the new id and the secret issued with it; the secret goes into the
+    // social user record (saved with it, never logged) before the callback gets the id.
     void BecomeAuthor(const Social_TempSocialApiData& profile, Callback<int> callback);
     void GetBadWords(Callback<const std::vector<StoryModel::BadWord>&> callback);
     void GetInitData(Callback<const ChatStories::InitData&> callback);
@@ -133,16 +137,11 @@ class SocketConnector : public engine::Component {
     void UpdateAuthorDescription(const std::string& description, const std::string& socialRef);
     void Subscribe(int authorId);
     void Unsubscribe(int authorId);
-    // The story is the one last opened by GetTableData, GetComments or GetChaptersTableData.
-    void ToggleStoryLike();
-    void StoryAddView();
+    void ToggleStoryLike(int storyId);
+    void StoryAddView(int storyId);
     void SendCommentReport(int commentId);
     void ToggleCommentLike(int commentId);
     void SendStoryReport(int storyId, const std::string& reportText, SpritePtr screenshot);
-
-    // The story the story-less ops (likes, views, comments) act on; set by the story
-    // requests and settable by the story page.
-    int currentStoryId = 0;
 
     // A sprite as a JPG picture in Base64 text; empty for none.
     static std::string ToBase64Jpg(const SpritePtr& sprite);
@@ -156,7 +155,7 @@ class SocketConnector : public engine::Component {
               std::function<void()> dropWaiting = {});
     engine::Routine Post(std::string op, std::string body, ReplyFn reply, std::function<void()> dropWaiting,
                          std::shared_ptr<bool> started);
-    void Failed(const std::string& op);
+    void Failed(const std::string& op, bool waited);
     void StoryList(int limit, int offset, std::optional<int> genreId, const std::string& text,
                    Callback<TableList> callback);
     void CommentRequest(const std::string& op, nlohmann::json args,

@@ -233,10 +233,12 @@ StoryContainer::SpritePtr StoryContainer::ChapterImage(const std::string& imageN
     return it == chapterImages_->end() ? nullptr : it->second;
 }
 
-void StoryContainer::LoadGenres(std::function<void(const std::vector<StoryModel::Genre>&)> callback) {
+void StoryContainer::LoadGenres(std::function<void(const std::vector<StoryModel::Genre>&)> callback,
+                                Failure onFail) {
     SocketConnector* api = SocketConnector::Instance;
     if (!api) return;
-    api->GetGenres([this, callback = std::move(callback)](const std::vector<StoryModel::Genre>& genres) {
+    api->GetGenres([this, callback = std::move(callback),
+                    onFail = std::move(onFail)](const std::vector<StoryModel::Genre>& genres) {
         if (genres.empty()) {
             if (callback) callback(genres);
             return;
@@ -244,6 +246,7 @@ void StoryContainer::LoadGenres(std::function<void(const std::vector<StoryModel:
         // Counts headers found or arrived; the list goes out once, after the last one.
         auto count = std::make_shared<size_t>(0);
         auto list = std::make_shared<std::vector<StoryModel::Genre>>(genres);
+        auto failed = std::make_shared<bool>(false);
         for (const auto& genre : genres) {
             if (genreImages_->count(genre.image_name)) {
                 if (++*count == list->size()) {
@@ -252,9 +255,17 @@ void StoryContainer::LoadGenres(std::function<void(const std::vector<StoryModel:
                 }
                 continue;
             }
-            LoadGenreImage(genre.image_name, [count, list, callback](SpritePtr) {
-                if (++*count == list->size() && callback) callback(*list);
-            });
+            LoadGenreImage(
+                genre.image_name,
+                [count, list, callback](SpritePtr) {
+                    if (++*count == list->size() && callback) callback(*list);
+                },
+                [failed, onFail] {
+                    // A missing header holds the list back; the caller hears it once.
+                    if (*failed) return;
+                    *failed = true;
+                    if (onFail) onFail();
+                });
         }
     });
 }

@@ -78,8 +78,9 @@ class StoryContainer : public engine::Component {
     SpritePtr ChapterImage(const std::string& imageName) const;
 
     // Asks the request API for the genres; the callback gets the list once every genre
-    // header is cached. An empty list completes at once.
-    void LoadGenres(std::function<void(const std::vector<StoryModel::Genre>&)> callback);
+    // header is cached. An empty list completes at once. A header that cannot be loaded
+    // holds the list back for good; `onFail` hears that once.
+    void LoadGenres(std::function<void(const std::vector<StoryModel::Genre>&)> callback, Failure onFail = {});
 
   private:
     // A cached load: looked up in `map` when asked; the sprite that arrives goes into that

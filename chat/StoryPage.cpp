@@ -1,5 +1,6 @@
 #include "chat/StoryPage.h"
 
+#include "chat/ChatFailure.h"
 #include "chat/DownMenu.h"
 #include "chat/LoadingView.h"
 #include "chat/ModuleC.h"
@@ -230,17 +231,12 @@ void StoryPage::OpenStoryChat() {
         SLS::Save();
         if (MyLibrary* lib = library(); lib && _tableData) lib->AddReadableStory(*_tableData, true);
     }
-    if (SocketConnector* api = SocketConnector::Instance) {
-        api->currentStoryId = _storyId;
-        api->StoryAddView();
-    }
+    if (SocketConnector* api = SocketConnector::Instance) api->StoryAddView(_storyId);
     StoryContainer* stories = StoryContainer::Main;
     if (!stories) return;
     if (LoadingView* loading = LoadingView::Instance()) loading->Show();
     engine::Ref<StoryPage> self(this);
-    auto failed = [] {
-        if (LoadingView* loading = LoadingView::Instance()) loading->Hide();
-    };
+    auto failed = [] { ChatStories::ShowFailure(); };
     stories->LoadData(
         _storyId,
         [self, failed](const StoryModel::Data&) {
@@ -296,10 +292,7 @@ void StoryPage::SetLike() {
     if (likeImage) likeImage->setColor(_liked ? likeColor : engine::Color{1, 1, 1, 1});
     _likesCount += _liked ? 1 : -1;
     if (likesCountText) likesCountText->setText(CountText(static_cast<size_t>(std::max(0, _likesCount))));
-    if (SocketConnector* api = SocketConnector::Instance) {
-        api->currentStoryId = _storyId;
-        api->ToggleStoryLike();
-    }
+    if (SocketConnector* api = SocketConnector::Instance) api->ToggleStoryLike(_storyId);
 }
 
 void StoryPage::OpenChapterList() {

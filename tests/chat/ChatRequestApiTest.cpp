@@ -23,6 +23,17 @@ class ChatRequestApi : public ::testing::Test, public ChatWorld {
         EXPECT_TRUE(row);
         return row.value_or(StoryModel::TableData{});
     }
+    // Registers the player as a chat author, as the become-author flow does: the new id
+    // (the old one kept as the previous id) with the secret that came with it.
+    int Register(const std::string& first = "Ann") {
+        std::optional<int> id;
+        api->BecomeAuthor(Social_TempSocialApiData{42, first, "Lee", ""}, [&](int newId) { id = newId; });
+        settle();
+        EXPECT_TRUE(id);
+        user().subId = user().id;
+        user().id = id.value_or(-1);
+        return user().id;
+    }
     std::vector<std::string> failures;
     void SetUp() override {
         api->onRequestFailed.add([this](const std::string& op) { failures.push_back(op); });
@@ -142,15 +153,20 @@ TEST_F(ChatRequestApi, AuthorRequestsForOneIdShareTheReply) {
 }
 
 TEST_F(ChatRequestApi, CommentsRepliesAndDeletion) {
-    user().id = 1002;
-    api->GetComments(1, [](const auto&) {});
+    const int other = Register("Other");
+    const std::string otherSecret = user().token;
+    user().id = -1;
+    const int writer = Register("Writer");
+    const std::string writerSecret = user().token;
+    // Comments go to the story they name, whatever story was asked for last.
+    api->GetComments(2, [](const auto&) {});
     settle();
     std::optional<StoryModel::Comment> top, reply;
-    api->AddComment("Great!", [&](const StoryModel::Comment& c) { top = c; });
+    api->AddComment(1, "Great!", [&](const StoryModel::Comment& c) { top = c; });
     settle();
     ASSERT_TRUE(top);
     EXPECT_EQ(top->story_id, 1);
-    EXPECT_EQ(top->user_id, 1002);
+    EXPECT_EQ(top->user_id, writer);
     EXPECT_EQ(top->parent_id, -1);
     api->AddSubComment(top->id, "Agreed", [&](const StoryModel::Comment& c) { reply = c; });
     settle();
@@ -167,12 +183,14 @@ TEST_F(ChatRequestApi, CommentsRepliesAndDeletion) {
 
     // Someone else cannot delete it; the writer can, and the row stays as a deleted one.
     bool deleted = false;
-    user().id = 1001;
+    user().id = other;
+    user().token = otherSecret;
     api->DeleteComment(top->id, [&] { deleted = true; });
     settle();
     EXPECT_FALSE(deleted);
     EXPECT_EQ(failures, (std::vector<std::string>{"DeleteComment"}));
-    user().id = 1002;
+    user().id = writer;
+    user().token = writerSecret;
     api->DeleteComment(top->id, [&] { deleted = true; });
     settle();
     EXPECT_TRUE(deleted);
@@ -185,16 +203,25 @@ TEST_F(ChatRequestApi, CommentsRepliesAndDeletion) {
 }
 
 TEST_F(ChatRequestApi, LikesToggleAndViewsCountOnce) {
-    user().id = 77;
-    Row(2); // opens story 2
-    api->ToggleStoryLike();
-    api->StoryAddView();
-    api->StoryAddView();
+    // An unregistered player shares no liked state with the others: the writes are refused.
+    api->ToggleStoryLike(2);
+    api->StoryAddView(2);
+    settle();
+    EXPECT_EQ(failures, (std::vector<std::string>{"ToggleStoryLike", "StoryAddView"}));
+    EXPECT_TRUE(Row(2).likes.empty());
+
+    const int me = Register();
+    Row(1); // the story asked for last is not the one liked
+    api->ToggleStoryLike(2);
+    api->StoryAddView(2);
+    api->StoryAddView(2);
     settle();
     auto row = Row(2);
-    EXPECT_EQ(row.likes, (std::vector<int>{77}));
-    EXPECT_EQ(row.viewers, (std::vector<int>{77}));
-    api->ToggleStoryLike();
+    EXPECT_EQ(row.likes, (std::vector<int>{me}));
+    EXPECT_EQ(row.viewers, (std::vector<int>{me}));
+    const auto other = Row(1).likes;
+    EXPECT_EQ(std::count(other.begin(), other.end(), me), 0);
+    api->ToggleStoryLike(2);
     settle();
     EXPECT_TRUE(Row(2).likes.empty());
 }
@@ -219,13 +246,11 @@ TEST_F(ChatRequestApi, ModeDataArrives) {
 }
 
 TEST_F(ChatRequestApi, AnAuthorWritesAStoryThatReadsBackThroughTheContentServer) {
-    user().token = "secret-1";
-    std::optional<int> newId;
-    api->BecomeAuthor(Social_TempSocialApiData{42, "Ann", "Lee", ""}, [&](int id) { newId = id; });
-    settle();
-    ASSERT_TRUE(newId);
-    user().subId = user().id;
-    user().id = *newId;
+    user().token = "chosen-by-the-player";
+    std::optional<int> newId = Register();
+    const std::string issued = user().token;
+    EXPECT_NE(issued, "chosen-by-the-player") << "the stand-in issues the secret";
+    EXPECT_GE(issued.size(), 32u);
 
     std::optional<int> storyId;
     api->CreateStory(1, "Night Shift", "A hospital chat.", "English", nullptr, [&](int id) { storyId = id; });
@@ -292,7 +317,7 @@ TEST_F(ChatRequestApi, AnAuthorWritesAStoryThatReadsBackThroughTheContentServer)
     api->DeleteStory(*storyId, [&] { deleted = true; });
     settle();
     EXPECT_FALSE(deleted);
-    user().token = "secret-1";
+    user().token = issued;
     api->DeleteStory(*storyId, [&] { deleted = true; });
     settle();
     EXPECT_TRUE(deleted);
@@ -313,6 +338,24 @@ TEST_F(ChatRequestApi, RefusedAndUnansweredRequestsCallNothingButTheFailureEvent
     EXPECT_FALSE(called);
     EXPECT_TRUE(api->onResiveAuthor.empty());
     EXPECT_EQ(failures, (std::vector<std::string>{"GetTableData", "GetAuthor", "GetChaptersTableData"}));
+}
+
+TEST_F(ChatRequestApi, AReplyOfTheWrongShapeRaisesTheFailureEvent) {
+    std::vector<std::string> waited;
+    api->onWaitedRequestFailed.add([&](const std::string& op) { waited.push_back(op); });
+    bool called = false;
+    for (const char* body : {R"({"ok":"yes","result":[]})", R"({"ok":1})", R"([true])", "not json",
+                             R"({"ok":true,"result":{"user_id":5}})"}) {
+        server.script("/api", 200, body);
+        api->GetGenres([&](const auto&) { called = true; });
+        api->BecomeAuthor(Social_TempSocialApiData{}, [&](int) { called = true; });
+        api->Subscribe(1001); // no reply awaited: the waited event stays quiet
+        settle();
+    }
+    EXPECT_FALSE(called);
+    EXPECT_EQ(waited.size(), 10u);
+    EXPECT_EQ(failures.size(), 14u); // the last reply is a good one for the reply-less request
+    EXPECT_TRUE(user().token.empty()) << "no secret taken from a reply without one";
 }
 
 TEST_F(ChatRequestApi, HandshakeCarriesTheSocialIdentity) {

@@ -141,9 +141,11 @@ TEST_F(ChatStoryContainer, GenresCompleteOnceEveryHeaderIsCached) {
 TEST_F(ChatStoryContainer, GenresWaitForAMissingHeader) {
     server.script("/GenreHeaders/mystery.png", 404, "");
     bool heard = false;
-    container->LoadGenres([&](const auto&) { heard = true; });
+    int failed = 0;
+    container->LoadGenres([&](const auto&) { heard = true; }, [&] { ++failed; });
     settle();
     EXPECT_FALSE(heard);
+    EXPECT_EQ(failed, 1);
 }
 
 TEST(Censor, FindsForbiddenWordsAsSubstringsWithoutRegardToCase) {

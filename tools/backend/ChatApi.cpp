@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <ctime>
 #include <fstream>
+#include <random>
+#include <set>
 
 namespace backend {
 namespace fs = std::filesystem;
@@ -56,6 +58,44 @@ void Toggle(json& list, int id) {
         list.erase(it);
 }
 
+// A secret nobody can guess: 128 random bits as hex.
+std::string NewSecret() {
+    std::random_device random;
+    static const char* digits = "0123456789abcdef";
+    std::string secret;
+    for (int i = 0; i < 32; ++i)
+        secret += digits[random() & 15];
+    return secret;
+}
+
+// Ops that change something in a player's name: only a registered writer, proved by the
+// secret issued at registration, may send them. Reads and the registration itself are open.
+const std::set<std::string>& Writes() {
+    static const std::set<std::string> ops = {"UpdateAuthorDescription",
+                                              "Subscribe",
+                                              "Unsubscribe",
+                                              "ToggleStoryLike",
+                                              "StoryAddView",
+                                              "AddComment",
+                                              "AddSubComment",
+                                              "DeleteComment",
+                                              "ToggleCommentLike",
+                                              "SendCommentReport",
+                                              "SendStoryReport",
+                                              "CreateStory",
+                                              "CreateChapter",
+                                              "CheckChapter",
+                                              "ReleaseChapter",
+                                              "PushBackChapter",
+                                              "DeleteChapter",
+                                              "DeleteStory",
+                                              "SendStory",
+                                              "ReleaseStory",
+                                              "SendChapter",
+                                              "SaveChanges"};
+    return ops;
+}
+
 json EmptyChapter() {
     return {{"writingDate", static_cast<int64_t>(std::time(nullptr))},
             {"heroesIds", {0, 1}},
@@ -72,8 +112,16 @@ ChatApi::ChatApi(fs::path contentRoot, json db) : root_(std::move(contentRoot)),
         if (!db_.contains(table) || !db_[table].is_array()) db_[table] = json::array();
     if (!db_.contains("initData") || !db_["initData"].is_object())
         db_["initData"] = {{"commentsEnabled", true}};
-    for (auto& author : db_["authors"])
-        secrets_[author.value("user_id", 0)] = author.value("secret_token", "");
+    // Seeded authors keep a secret given in the seed; the others get one nobody knows.
+    for (auto& author : db_["authors"]) {
+        std::string secret = author.value("secret_token", "");
+        author.erase("secret_token");
+        secrets_[author.value("user_id", 0)] = secret.empty() ? NewSecret() : secret;
+    }
+}
+
+void ChatApi::SetSecret(int userId, std::string secret) {
+    secrets_[userId] = std::move(secret);
 }
 
 json ChatApi::Handle(const json& envelope) {
@@ -93,6 +141,7 @@ json ChatApi::Handle(const json& envelope) {
 
 json ChatApi::Dispatch(const std::string& op, const json& args, const Caller& caller) {
     if (op == "Connect") return Ok();
+    if (Writes().count(op) && !IsAuthor(caller)) return Refuse("not registered");
 
     // ---- reading
     if (op == "GetStoryList") {
@@ -160,11 +209,12 @@ json ChatApi::Dispatch(const std::string& op, const json& args, const Caller& ca
                                   {"name", name},
                                   {"description", ""},
                                   {"socialRef", ""}});
-        secrets_[id] = caller.secret;
-        return Ok(id);
+        // Returned once: the game keeps it, the stand-in only compares against it.
+        const std::string secret = NewSecret();
+        secrets_[id] = secret;
+        return Ok({{"user_id", id}, {"secret_token", secret}});
     }
     if (op == "UpdateAuthorDescription") {
-        if (!IsAuthor(caller)) return Refuse("not an author");
         json* author = Author(caller.id);
         (*author)["description"] = Text(args, "description");
         (*author)["socialRef"] = Text(args, "socialRef");
@@ -217,8 +267,7 @@ json ChatApi::Dispatch(const std::string& op, const json& args, const Caller& ca
     if (op == "DeleteComment") {
         json* comment = Comment(Int(args, "comment_id"));
         if (!comment) return Refuse("no such comment");
-        if (comment->value("user_id", 0) != caller.id || secrets_[caller.id] != caller.secret)
-            return Refuse("not yours");
+        if (comment->value("user_id", 0) != caller.id) return Refuse("not yours");
         (*comment)["user_id"] = -1;
         (*comment)["text"] = "";
         return Ok();
@@ -239,7 +288,6 @@ json ChatApi::Dispatch(const std::string& op, const json& args, const Caller& ca
 
     // ---- writing
     if (op == "CreateStory") {
-        if (!IsAuthor(caller)) return Refuse("not an author");
         const int id = NextId("stories", "id", 0);
         const json* author = Author(caller.id);
         db_["stories"].push_back({{"id", id},
@@ -458,8 +506,9 @@ json* ChatApi::Author(int userId) {
 }
 
 bool ChatApi::IsAuthor(const Caller& caller) {
+    if (caller.id == -1 || caller.secret.empty()) return false;
     auto secret = secrets_.find(caller.id);
-    return Author(caller.id) && secret != secrets_.end() && secret->second == caller.secret;
+    return secret != secrets_.end() && secret->second == caller.secret && Author(caller.id);
 }
 
 bool ChatApi::Owns(const Caller& caller, int storyId) {

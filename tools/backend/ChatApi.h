@@ -27,6 +27,8 @@ class ChatApi {
     bool SetChapterStatus(int storyId, int chapterNumber, const std::string& status,
                           const std::vector<std::pair<int, std::string>>& remarks = {});
     void ScriptCheckChapter(bool passed, std::string message);
+    // Gives an author a known secret, so that a test can write as a seeded author.
+    void SetSecret(int userId, std::string secret);
     // Reports received so far (comment and story reports), as their args.
     const std::vector<nlohmann::json>& Reports() const { return reports_; }
     const nlohmann::json& Db() const { return db_; }
@@ -45,6 +47,8 @@ class ChatApi {
     nlohmann::json* Author(int userId);
     // The caller wrote the story and holds the secret it became an author with.
     bool Owns(const Caller& caller, int storyId);
+    // A registered author who sends the secret issued at registration (never empty; never
+    // the unregistered id -1).
     bool IsAuthor(const Caller& caller);
     int NextId(const char* table, const char* key, int floor);
 

@@ -20,7 +20,6 @@ namespace {
 
 constexpr size_t kMaxEnvelopeBytes = 16 << 20;
 
-
 fs::path FreshFolder() {
     std::random_device rd;
     fs::path dir =
@@ -80,6 +79,15 @@ struct ChatServer::Impl {
                 envelope.is_object() && envelope.contains("op") && envelope["op"].is_string()
                     ? envelope["op"].get<std::string>()
                     : "";
+            {
+                std::lock_guard lock(logMutex);
+                if (auto it = scripted.find(req.path); it != scripted.end()) {
+                    ops.push_back(op);
+                    res.status = it->second.first;
+                    res.set_content(it->second.second, "application/json");
+                    return;
+                }
+            }
             nlohmann::json reply;
             {
                 std::lock_guard lock(apiMutex);

@@ -34,7 +34,8 @@ class ChatServer {
     std::string apiUrl() const;  // baseUrl() + "api"
     std::string workDir() const;
 
-    // Replaces the reply of one GET path ("/Data/Stories/1/data.json").
+    // Replaces the reply of one GET path ("/Data/Stories/1/data.json"), or of every request
+    // envelope ("/api").
     void script(const std::string& path, int status, std::string body);
     // GET paths asked for so far, in order.
     std::vector<std::string> requestedPaths() const;

@@ -42,7 +42,12 @@ class ChatBackend : public ::testing::Test {
     TempDir dir;
     backend::ChatApi api{dir.path(), json{{"stories", json::array()}, {"authors", json::array()}}};
 
-    json Call(const std::string& op, json args, int id, const std::string& secret = "s") {
+    struct Writer {
+        int id = -1;
+        std::string secret;
+    };
+
+    json Call(const std::string& op, json args, int id, const std::string& secret) {
         Token token;
         return api.Handle({{"op", op},
                            {"seq", 1},
@@ -53,11 +58,19 @@ class ChatBackend : public ::testing::Test {
                              {"secret_token", secret}}},
                            {"args", std::move(args)}});
     }
-    int BecomeAuthor(int id = -1) {
-        auto reply =
-            Call("BecomeAuthor", {{"profile", {{"id", 5}, {"first_name", "A"}, {"last_name", "B"}}}}, id);
+    json Call(const std::string& op, json args, const Writer& w) {
+        return Call(op, std::move(args), w.id, w.secret);
+    }
+    // Registration is open to an unregistered player (id -1); whatever secret it sends, the
+    // stand-in issues its own.
+    Writer BecomeAuthor(const std::string& sent = "chosen") {
+        auto reply = Call("BecomeAuthor", {{"profile", {{"id", 5}, {"first_name", "A"}, {"last_name", "B"}}}},
+                          -1, sent);
         EXPECT_TRUE(reply["ok"].get<bool>());
-        return reply["result"].get<int>();
+        Writer w{reply["result"]["user_id"].get<int>(), reply["result"]["secret_token"].get<std::string>()};
+        EXPECT_NE(w.secret, sent);
+        EXPECT_GE(w.secret.size(), 32u);
+        return w;
     }
 };
 
@@ -73,32 +86,114 @@ TEST_F(ChatBackend, EveryOpChecksTheOpenTokenAgainstTheId) {
     };
     for (const json& envelope : bad)
         EXPECT_FALSE(api.Handle(envelope)["ok"].get<bool>()) << envelope.dump();
-    EXPECT_TRUE(Call("GetGenres", json::object(), 7)["ok"].get<bool>());
+    EXPECT_TRUE(Call("GetGenres", json::object(), 7, "")["ok"].get<bool>());
 }
 
 TEST_F(ChatBackend, OnlyTheAuthorWithItsSecretChangesAStory) {
-    const int author = BecomeAuthor();
+    const Writer author = BecomeAuthor();
+    const Writer other = BecomeAuthor();
+    EXPECT_NE(author.secret, other.secret);
     auto created = Call("CreateStory", {{"genre_id", 1}, {"name", "Mine"}}, author);
     ASSERT_TRUE(created["ok"].get<bool>());
     const int story = created["result"].get<int>();
-    EXPECT_TRUE(Call("CreateStory", {{"name", "x"}}, 999)["ok"] == false); // not an author
 
     struct Case {
-        int id;
-        std::string secret;
+        Writer caller;
         bool allowed;
     };
-    for (const Case& c :
-         {Case{author + 1, "s", false}, Case{author, "wrong", false}, Case{author, "s", true}}) {
-        auto reply = Call("CreateChapter", {{"story_id", story}}, c.id, c.secret);
-        EXPECT_EQ(reply["ok"].get<bool>(), c.allowed) << c.id << " " << c.secret;
+    for (const Case& c : {Case{other, false}, Case{{author.id, other.secret}, false}, Case{author, true}}) {
+        auto reply = Call("CreateChapter", {{"story_id", story}}, c.caller);
+        EXPECT_EQ(reply["ok"].get<bool>(), c.allowed) << c.caller.id << " " << c.caller.secret;
     }
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "Data/Stories" / std::to_string(story) /
                                         "Chapters/2/chapter.json"));
 }
 
+TEST_F(ChatBackend, EveryWriteNeedsTheWritersOwnSecret) {
+    const Writer author = BecomeAuthor();
+    const Writer stranger = BecomeAuthor();
+    const int story = Call("CreateStory", {{"name", "Mine"}}, author)["result"].get<int>();
+    const int spare = Call("CreateStory", {{"name", "Spare"}}, author)["result"].get<int>();
+    ASSERT_TRUE(Call("CreateChapter", {{"story_id", story}}, author)["ok"].get<bool>());
+    const int comment =
+        Call("AddComment", {{"story_id", story}, {"text", "hi"}}, author)["result"]["id"].get<int>();
+    const json data = {{"id", story}, {"name", "Mine"}};
+    const std::pair<const char*, json> writes[] = {
+        {"UpdateAuthorDescription", {{"description", "d"}, {"socialRef", ""}}},
+        {"Subscribe", {{"author_id", stranger.id}}},
+        {"Unsubscribe", {{"author_id", stranger.id}}},
+        {"ToggleStoryLike", {{"story_id", story}}},
+        {"StoryAddView", {{"story_id", story}}},
+        {"AddComment", {{"story_id", story}, {"text", "more"}}},
+        {"AddSubComment", {{"comment_id", comment}, {"text", "reply"}}},
+        {"ToggleCommentLike", {{"comment_id", comment}}},
+        {"SendCommentReport", {{"comment_id", comment}}},
+        {"SendStoryReport", {{"story_id", story}, {"text", "bad"}}},
+        {"CreateStory", {{"name", "Another"}}},
+        {"CreateChapter", {{"story_id", story}}},
+        {"CheckChapter", {{"story_id", story}, {"chapter_number", 1}}},
+        {"ReleaseChapter", {{"story_id", story}, {"chapter_number", 1}}},
+        {"PushBackChapter", {{"story_id", story}, {"chapter_number", 1}}},
+        {"SendStory", {{"data", data}}},
+        {"ReleaseStory", {{"data", data}}},
+        {"SendChapter", {{"data", data}, {"chapter", {{"replicas", json::array()}}}, {"chapter_number", 1}}},
+        {"SaveChanges", {{"story_id", story}, {"chapter_number", 1}, {"changes", json::array()}}},
+        {"DeleteChapter", {{"story_id", story}, {"chapter_number", 2}}},
+        {"DeleteComment", {{"comment_id", comment}}},
+        {"DeleteStory", {{"story_id", spare}}},
+    };
+    const Writer refused[] = {
+        {-1, author.secret},          // the unregistered id
+        {-1, ""},                     //   with no secret at all
+        {author.id, ""},              // the empty secret
+        {author.id, stranger.secret}, // another writer's secret
+        {author.id, author.secret + "0"},
+        {987654, author.secret}, // an id nobody registered
+    };
+    for (const auto& [op, args] : writes) {
+        for (const Writer& w : refused)
+            EXPECT_FALSE(Call(op, args, w)["ok"].get<bool>())
+                << op << " as " << w.id << " '" << w.secret << "'";
+        EXPECT_TRUE(Call(op, args, author)["ok"].get<bool>()) << op;
+    }
+    // The writes of the refused callers left no trace.
+    EXPECT_EQ(api.Reports().size(), 2u);
+    for (const auto& row : api.Db()["stories"])
+        if (row["id"] == story) {
+            EXPECT_EQ(row["likes"], json::array({author.id}));
+            EXPECT_EQ(row["viewers"], json::array({author.id}));
+        }
+}
+
+TEST_F(ChatBackend, SeededAuthorsHaveSecretsNobodyKnows) {
+    backend::ChatApi seeded{
+        dir.path(),
+        json{{"authors", json::array({{{"user_id", 1001}, {"name", "Mira"}},
+                                      {{"user_id", 1002}, {"name", "Oren"}, {"secret_token", "seeded"}}})},
+             {"stories", json::array({{{"id", 1}, {"author_id", 1001}}})}}};
+    auto call = [&](int id, const std::string& secret) {
+        Token token;
+        return seeded
+            .Handle({{"op", "CreateChapter"},
+                     {"auth",
+                      {{"id", id}, {"open_token", token.GenerateSecretToken(id)}, {"secret_token", secret}}},
+                     {"args", {{"story_id", 1}}}})["ok"]
+            .get<bool>();
+    };
+    EXPECT_FALSE(call(1001, ""));
+    EXPECT_FALSE(call(1001, "seeded"));
+    seeded.SetSecret(1001, "known");
+    EXPECT_TRUE(call(1001, "known"));
+    // The secret is never part of an author's row.
+    Token token;
+    auto author = seeded.Handle({{"op", "GetAuthor"},
+                                 {"auth", {{"id", -1}, {"open_token", token.GenerateSecretToken(-1)}}},
+                                 {"args", {{"author_id", 1002}}}});
+    EXPECT_FALSE(author["result"]["author"].contains("secret_token")) << author.dump();
+}
+
 TEST_F(ChatBackend, UploadsLandInTheServedTreeUnderPlainNamesOnly) {
-    const int author = BecomeAuthor();
+    const Writer author = BecomeAuthor();
     const int story = Call("CreateStory", {{"name", "Pics"}}, author)["result"].get<int>();
     const std::string base64 = "aGVsbG8="; // "hello"
     json images = json::array({{{"name", "image_0"}, {"base64", base64}},
@@ -122,7 +217,7 @@ TEST_F(ChatBackend, UploadsLandInTheServedTreeUnderPlainNamesOnly) {
 }
 
 TEST_F(ChatBackend, ModerationMovesRowsAndWritesRemarks) {
-    const int author = BecomeAuthor();
+    const Writer author = BecomeAuthor();
     const int story = Call("CreateStory", {{"name", "Mod"}}, author)["result"].get<int>();
     ASSERT_TRUE(
         Call("ReleaseChapter", {{"story_id", story}, {"chapter_number", 1}}, author)["ok"].get<bool>());
