@@ -1,13 +1,17 @@
 #include "chat/ChatHooks.h"
 
+#include "chat/AuthorPage.h"
+#include "chat/BecomeAuthor.h"
 #include "chat/BlockSetup.h"
 #include "chat/CategoryView.h"
 #include "chat/ChapterList.h"
 #include "chat/ChatScrollView.h"
 #include "chat/ChatSearch.h"
+#include "chat/Comments.h"
 #include "chat/DialogMenu.h"
 #include "chat/DownMenu.h"
 #include "chat/EndBlock.h"
+#include "chat/ImageFromGallery.h"
 #include "chat/Loader.h"
 #include "chat/LoadingView.h"
 #include "chat/ModuleC.h"
@@ -46,10 +50,15 @@ engine::Object* InstallChatMode(UIManager& manager, const ChatModeServices& serv
     api.apiUrl = services.apiUrl;
     api.http = services.http;
     StoryContainer& stories = mode.addComponent<StoryContainer>();
+    mode.addComponent<ImageFromGallery>();
     stories.loader = &loader;
     if (ModuleC* shell = mode.getComponent<ModuleC>()) {
         shell->StoryContainer = &stories;
         if (ModuleC::Instance.get() == shell) StoryContainer::Main = &stories;
+        engine::Ref<ModuleC> self(shell);
+        shell->becomeAuthor = [self](engine::Object& parent, ModuleC::Callback done) {
+            if (self) OpenBecomeAuthorFlow(self->becomeAuthorPref, parent, std::move(done));
+        };
     }
     // The block goes first among the home's shelves, each time they are built.
     auto shelves = manager.installGenreModules;

@@ -1,7 +1,10 @@
 #include "chat/StoryPage.h"
 
+#include "chat/AuthorPage.h"
 #include "chat/ChatFailure.h"
+#include "chat/Comments.h"
 #include "chat/DownMenu.h"
+#include "chat/ImageFromGallery.h"
 #include "chat/LoadingView.h"
 #include "chat/ModuleC.h"
 #include "chat/MyLibrary.h"
@@ -23,16 +26,10 @@
 
 namespace {
 
-// The screens of Parts built later may not have their templates yet.
-engine::Object* createIfPresent(const std::string& name, engine::Object* parent) {
-    for (const UIPrefabPtr& p : Getter::AllPrefabs())
-        if (p->root().name() == name) {
-            engine::Object& o = PrefabFactory::CreatePrefab(name, parent);
-            o.setActive(true);
-            return &o;
-        }
-    OwnDebug::LogWarning("No template " + name);
-    return nullptr;
+engine::Object& create(const std::string& name, engine::Object* parent) {
+    engine::Object& o = PrefabFactory::CreatePrefab(name, parent);
+    o.setActive(true);
+    return o;
 }
 
 MyLibrary* library() {
@@ -305,11 +302,14 @@ void StoryPage::OpenChapterList() {
 }
 
 void StoryPage::OpenAuthorPage() {
-    if (createIfPresent(authorPageTemplate, object().parent())) engine::destroy(object());
+    engine::Object& page = create(authorPageTemplate, object().parent());
+    if (AuthorPage* author = page.getComponent<AuthorPage>()) author->Init(_authorId);
+    engine::destroy(object());
 }
 
 void StoryPage::OpenComments() {
-    createIfPresent(commentsTemplate, object().parent());
+    engine::Object& screen = create(commentsTemplate, object().parent());
+    if (CommentController* comments = screen.getComponent<CommentController>()) comments->Init(_storyId);
 }
 
 void StoryPage::OpenMenu() {
@@ -326,13 +326,21 @@ void StoryPage::OpenMenu() {
 }
 
 void StoryPage::Report() {
-    if (engine::Object* form = createIfPresent(reportTemplate, &object()))
-        if (ReportView* report = form->getComponent<ReportView>()) report->storyId = _storyId;
+    engine::Object& form = create(reportTemplate, &object());
+    if (ReportView* report = form.getComponent<ReportView>()) report->storyId = _storyId;
 }
 
 void ReportView::OpenScreenshot() {
-    // The gallery picker belongs to the authoring screens; without it there is nothing to pick.
-    OwnDebug::LogWarning("No gallery picker");
+    ImageFromGallery* gallery = ImageFromGallery::Instance();
+    if (!gallery) return;
+    engine::Ref<ReportView> self(this);
+    gallery->GetImage([self](ImageFromGallery::SpritePtr picture) {
+        if (!self || !self->screenshot || !picture) return;
+        // The whole picture, pivot at its lower left, framed by the slot.
+        self->screenshot->setSprite(picture);
+        self->screenshot->setColor({1, 1, 1, 1});
+        self->screenshot->object().setActive(true);
+    });
 }
 
 void ReportView::SendReport() {

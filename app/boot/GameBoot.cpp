@@ -18,6 +18,7 @@
 #include "engine/core/Scene.h"
 #include "engine/device/Device.h"
 #include "engine/netawait/HttpAwait.h"
+#include "engine/render/ImageCropFile.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/DeviceWiring.h"
 #include "foundation/EngagementController.h"
@@ -137,6 +138,7 @@ engine::Result<void> GameBoot::Prepare(engine::Engine& engine, const GameService
     if (!current.device) current.device = &engine::Device::instance();
     engine::Device& device = *current.device;
     current.config.ApplyTo(device);
+    device.media().setCropOperation(engine::cropImageFile);
     DeviceWiring::ApplyDevice(device, engine::desktopLocale());
     if (!current.packagedDataPath.empty()) DeviceWiring::UsePackagedData(current.packagedDataPath);
 

@@ -50,6 +50,7 @@ constexpr std::pair<const char*, std::string GameSettings::*> kTexts[] = {
     {"chatContentHost", &GameSettings::chatContentHost},
     {"chatContentPort", &GameSettings::chatContentPort},
     {"chatApiUrl", &GameSettings::chatApiUrl},
+    {"galleryFolder", &GameSettings::galleryFolder},
     {"analyticsAppToken", &GameSettings::analyticsAppToken},
     {"analyticsDevKey", &GameSettings::analyticsDevKey},
     {"analyticsAndroidAppId", &GameSettings::analyticsAndroidAppId},
@@ -174,4 +175,5 @@ void GameSettings::ApplyTo(engine::Device& device) const {
     engine::SystemLanguage language;
     if (!systemLanguage.empty() && ParseLanguage(systemLanguage, language))
         device.setSystemLanguage(language);
+    device.media().setGalleryFolder(galleryFolder);
 }

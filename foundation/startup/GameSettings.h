@@ -34,6 +34,9 @@ struct GameSettings {
     std::string chatContentHost = "127.0.0.1";
     std::string chatContentPort = "3013";
     std::string chatApiUrl = "http://127.0.0.1:3013/api";
+    // The folder the device's photo gallery shows (its first picture is the one picked);
+    // empty: a gallery without pictures, so every pick is cancelled.
+    std::string galleryFolder;
     // The social network's sign-in, profile and group answers; empty: "<backendUrl>social/".
     std::string socialUrl;
     std::string vkGroupUrl = "https://example.org/vk-group";
