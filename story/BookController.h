@@ -62,6 +62,13 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     bool AfterJumpToChapterStart = false;
     bool AfterJumpToCheckpoint = false;
     engine::RoutineHandle musicSwitch;
+    // One ambience switch at a time, so quick changes never stack fades on the one source:
+    // a change while the switch fades out only retargets it; one while it fades in starts
+    // over from the level it had reached.
+    engine::RoutineHandle ambienceSwitch;
+    std::string AmbienceTargetAID;
+    bool AmbienceFadingOut = false;
+    float AmbienceLevel = 1;
     std::optional<std::vector<std::string>> CurrencyVariables;
     std::shared_ptr<DialogChoice> CurrentChoice;
     std::optional<std::vector<AJObjRef>> CurrentFragmentBranchesInfo;
@@ -227,7 +234,7 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     std::string currentTechId() const;
     float frameTime() const;
     engine::Routine musicSwitchRoutine(EMusicType music);
-    engine::Routine ambienceSwitchRoutine(std::string locationAid);
+    engine::Routine ambienceSwitchRoutine();
     engine::Routine checkIntroModeRoutine();
     engine::Routine tutorialRoutine();
 

@@ -107,18 +107,24 @@ void BookController::ChangeLocationSprite(const std::string& locationAid) {
 }
 
 void BookController::ChangeLocationIdle(const std::string& locationAid) {
-    if (object().activeInHierarchy()) startRoutine(ambienceSwitchRoutine(locationAid));
+    AmbienceTargetAID = locationAid;
+    if (ambienceSwitch && AmbienceFadingOut) return; // the running fade takes the new location
+    if (ambienceSwitch) ambienceSwitch.stop();
+    if (object().activeInHierarchy()) ambienceSwitch = startRoutine(ambienceSwitchRoutine());
 }
 
-engine::Routine BookController::ambienceSwitchRoutine(std::string locationAid) {
+engine::Routine BookController::ambienceSwitchRoutine() {
     engine::AudioSource* source = LocationIdleAudioS.get();
     if (!source) co_return;
-    float level = 1;
+    float& level = AmbienceLevel; // 1 unless a switch was stopped half-way
+    AmbienceFadingOut = true;
     while (level > 0) {
         level = std::max(0.0f, level - frameTime() * 4.0f);
         source->setVolume(HideSoundVolumeMultiplier * level);
         co_await engine::nextFrame();
     }
+    AmbienceFadingOut = false;
+    const std::string locationAid = AmbienceTargetAID;
     try {
         if (engine::AudioClipPtr clip = BundlesC->GetLocationIdle(locationAid)) {
             source->setClip(std::move(clip));

@@ -17,6 +17,10 @@ location Glade
   sprite: t_glade
   ambience: t_birds
   name: Glade
+location Cave
+  sprite: t_cave
+  ambience: t_drips
+  name: Cave
 chapter 1
   subchapter at Glade
     Teller: Listen.
@@ -30,6 +34,11 @@ struct Audio {
     engine::AudioSource& music() { return *s.bc->MusicAudioS.get(); }
     engine::AudioSource& ambience() { return *s.bc->LocationIdleAudioS.get(); }
     std::string musicClip() { return music().clip() ? music().clip()->name() : ""; }
+    std::string locationAid(const std::string& ambienceClip) const {
+        for (const auto& location : content->Meta.Locations)
+            if (location.SoundIdleName == ambienceClip) return location.AID;
+        return "";
+    }
     // Frames until the music switch has ended.
     int framesUntilSwitchEnds() {
         int frames = 0;
@@ -91,6 +100,37 @@ TEST(ReadingAudio, RestoringASnapshotRestartsTheAmbienceFadeAtTheSameLocation) {
     a.s.step(20);
     EXPECT_FLOAT_EQ(a.ambience().volume(), 1.0f);
     EXPECT_EQ(a.ambience().clip()->name(), "t_birds");
+}
+
+// The automatic reader restores a snapshot at every branch it tries, so location changes
+// come faster than a fade: each one takes over the running fade where it stands.
+TEST(ReadingAudio, ALocationChangeTakesOverTheRunningAmbienceFade) {
+    Audio a;
+    a.s.step(30);
+    ASSERT_FLOAT_EQ(a.ambience().volume(), 1.0f);
+    const std::string glade = a.locationAid("t_birds"), cave = a.locationAid("t_drips");
+    ASSERT_FALSE(cave.empty());
+    a.s.bc->ChangeLocationIdle(cave);
+    a.s.step(4);
+    const float halfWay = a.ambience().volume();
+    ASSERT_GT(halfWay, 0.0f);
+    ASSERT_LT(halfWay, 0.7f);
+    for (int i = 0; i < 1000; ++i)
+        a.s.bc->ChangeLocationIdle(i % 2 ? cave : glade);
+    std::vector<std::string> clips;
+    float previous = halfWay;
+    bool louder = false;
+    for (int frame = 0; frame < 20; ++frame) {
+        a.s.step();
+        const std::string clip = a.ambience().clip() ? a.ambience().clip()->name() : "";
+        if (clips.empty() || clips.back() != clip) clips.push_back(clip);
+        if (clip == "t_birds") louder = louder || a.ambience().volume() > previous;
+        previous = a.ambience().volume();
+    }
+    EXPECT_FALSE(louder); // no fade starting over from full volume
+    EXPECT_EQ(clips, (std::vector<std::string>{"t_birds", "t_drips"})); // the last change's clip only
+    EXPECT_FLOAT_EQ(a.ambience().volume(), 1.0f);
+    EXPECT_FALSE(a.s.bc->ambienceSwitch.running());
 }
 
 TEST(ReadingAudio, ClosingPausesAndTheEndPageStops) {
