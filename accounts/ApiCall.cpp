@@ -42,11 +42,15 @@ void ApiCall::SetHeaders(engine::HttpRequest& request) {
 }
 
 void ApiCall::Call(const nlohmann::json& body, ReplyHandler callback, ReplyHandler errorCallback) {
+    CallWithText(body.dump(), std::move(callback), std::move(errorCallback));
+}
+
+void ApiCall::CallWithText(std::string bodyText, ReplyHandler callback, ReplyHandler errorCallback) {
     InitCall();
     OwnDebug::Log("Call", 0);
     _callback = std::move(callback);
     _errorCallback = std::move(errorCallback);
-    startRoutine(RequestRoutine(body.dump()));
+    startRoutine(RequestRoutine(std::move(bodyText)));
 }
 
 void ApiCall::Call(const nlohmann::json& body, StatusHandler callbackStatus) {

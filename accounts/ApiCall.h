@@ -32,6 +32,8 @@ class ApiCall : public engine::Component {
     virtual void SetHeaders(engine::HttpRequest& request);
     virtual void Call(const nlohmann::json& body, ReplyHandler callback, ReplyHandler errorCallback);
     virtual void Call(const nlohmann::json& body, StatusHandler callbackStatus);
+    // The same with the body already written as JSON text (made off the frame by a caller).
+    void CallWithText(std::string bodyText, ReplyHandler callback, ReplyHandler errorCallback);
     virtual void SuccessAction(const Reply& reply);
     virtual void ErrorAction(const Reply& reply);
     virtual void CallbackRaise(const Reply& reply);

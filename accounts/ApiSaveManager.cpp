@@ -55,4 +55,8 @@ void ApiSaveManager::Save(const nlohmann::json& body, ReplyHandler callback, Rep
     if (_apiSave) _apiSave->Call(body, std::move(callback), std::move(errorCallback));
 }
 
+void ApiSaveManager::SaveText(std::string bodyText, ReplyHandler callback, ReplyHandler errorCallback) {
+    if (_apiSave) _apiSave->CallWithText(std::move(bodyText), std::move(callback), std::move(errorCallback));
+}
+
 } // namespace ApiSave

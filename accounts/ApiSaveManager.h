@@ -36,6 +36,8 @@ class ApiSaveManager : public engine::Component {
     void SetCloudInited(bool result);
     void LoadSave(ReplyHandler callback, ReplyHandler errorCallback);
     void Save(const nlohmann::json& body, ReplyHandler callback, ReplyHandler errorCallback);
+    // The store with its body already written as JSON text.
+    void SaveText(std::string bodyText, ReplyHandler callback, ReplyHandler errorCallback);
 
     const std::string& ApiUrl() const { return _apiUrl; }
     bool Authorized() const { return !ServerToken.empty() && ServerId != 0; }

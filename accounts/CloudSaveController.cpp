@@ -110,27 +110,34 @@ void CloudSaveController::SaveToCloud(const std::string& saveText, engine::TimeS
         return;
     }
     OwnDebug::Log("GPG: Saving progress to the cloud...", 0);
-    // Compressing and encoding a large save takes milliseconds: never on the frame of the
-    // save. An upload already waiting for its frame takes the latest text.
+    // Compressing and encoding a large save takes milliseconds: never on a frame. An upload
+    // already waiting for its payload takes the latest text.
+    encoding_ = encoder_.Encode(DataToSave);
     if (upload_) return;
     upload_ = startRoutine([this]() -> engine::Routine {
         co_await engine::nextFrame();
-        Upload();
+        std::optional<std::string> payload;
+        co_await engine::waitUntil([this, &payload] {
+            payload = encoder_.Take(encoding_);
+            return payload.has_value();
+        });
+        Upload(std::move(*payload));
     });
-    if (!upload_) Upload(); // the object is inactive, so no frame would step it: send now
+    if (!upload_) { // the object is inactive, so no frame would step it: send now
+        if (std::optional<std::string> body = encoder_.Wait(encoding_)) Upload(std::move(*body));
+    }
 }
 
-void CloudSaveController::Upload() {
+void CloudSaveController::Upload(std::string body) {
     ApiSave::ApiSaveManager* m = manager();
     if (!m) {
         savingStatus = CloudSaveStatus::canceled;
         return;
     }
-    nlohmann::json body = {{"save", ApiSave::SavePayload::Encode(DataToSave)}};
     engine::Ref<CloudSaveController> self(this);
     const int upload = ++uploads_;
-    m->Save(
-        body,
+    m->SaveText(
+        std::move(body),
         [self, upload](const ApiSave::Reply&) {
             if (CloudSaveController* c = self.get()) c->EndUpload(upload, CloudSaveStatus::finished);
         },

@@ -14,7 +14,12 @@
 //
 // An upload that fails (an error status, or no answer the client can read within
 // UploadTimeoutMs) ends cancelled, so the save system's next copy is sent again.
+//
+// The payload is compressed and encoded on a worker thread from a copy of the text taken
+// at the save; it leaves on a frame after the save once it is ready, so no frame pays for
+// the encoding. Saves made before it leaves send only the newest text.
 #include "accounts/ApiSaveManager.h"
+#include "accounts/PayloadEncoder.h"
 #include "engine/base/DateTime.h"
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
@@ -59,8 +64,8 @@ class CloudSaveController : public engine::Component, public ICloudSaveControlle
     void Authenticate();
     void LoadFromCloud();
     void OnLoaded(const ApiSave::Reply& reply);
-    // Encodes DataToSave and sends it.
-    void Upload();
+    // Sends the store's request body the encoder made.
+    void Upload(std::string body);
     // The end of the upload with that number, unless a later one has begun.
     void EndUpload(int upload, CloudSaveStatus status);
     ApiSave::ApiSaveManager* manager() const;
@@ -70,8 +75,10 @@ class CloudSaveController : public engine::Component, public ICloudSaveControlle
     int64_t swStartMs_ = 0;
     bool _firsLoad = false;
     bool cloudEmpty_ = false;
-    engine::RoutineHandle upload_; // the upload waiting for the frame after the save
+    engine::RoutineHandle upload_; // the upload waiting for its payload
     int uploads_ = 0;              // numbers the uploads sent
+    uint64_t encoding_ = 0;        // the encoder's number of the newest save text
+    PayloadEncoder encoder_;       // last member: its worker is joined first
 };
 
 ENGINE_REGISTER_COMPONENT(CloudSaveController, engine::Component, "CloudSaveController");

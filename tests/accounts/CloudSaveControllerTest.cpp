@@ -32,6 +32,18 @@ class CloudController : public ::testing::Test, public CloudWorld {
             "/api/v1/save/1",
             {200, nlohmann::json{{"message", {{"save", ApiSave::SavePayload::Encode(saveText)}}}}.dump()});
     }
+    // Steps frames until the upload of the last save has left (its payload is encoded on a
+    // worker thread, ready a little real time after the save), or has ended.
+    void stepUntilTheUploadLeaves(CloudSaveController* controller = nullptr) {
+        if (!controller) controller = cloud;
+        const size_t before = http.pendingCount();
+        for (int frame = 0; frame < 2000; ++frame) {
+            clock().step(1);
+            if (http.pendingCount() > before || controller->saveStatus() != CloudSaveStatus::inProccesing) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ADD_FAILURE() << "the upload did not leave";
+    }
     size_t uploads() const {
         size_t n = 0;
         for (const auto& r : backend.requests())
@@ -62,14 +74,14 @@ TEST_F(CloudController, LoadsTheCloudCopyThenUploadsEachSave) {
     backend.unscript("/api/v1/save/1");
     cloud->SaveToCloud("{\"LevelUp\":5}", engine::TimeSpan::fromSeconds(30));
     EXPECT_EQ(cloud->saveStatus(), CloudSaveStatus::inProccesing);
-    clock().step(1); // the upload leaves on the next frame
+    stepUntilTheUploadLeaves();
     settle();
     EXPECT_EQ(cloud->saveStatus(), CloudSaveStatus::finished);
     ASSERT_TRUE(backend.storedSave(1));
     EXPECT_EQ(ApiSave::SavePayload::Decode(*backend.storedSave(1)), "{\"LevelUp\":5}");
 }
 
-TEST_F(CloudController, TheUploadIsEncodedAndSentOnTheFrameAfterTheSave) {
+TEST_F(CloudController, TheUploadIsEncodedOffTheFrameAndSentOnALaterFrame) {
     start();
     settle();
     settle();
@@ -81,7 +93,7 @@ TEST_F(CloudController, TheUploadIsEncodedAndSentOnTheFrameAfterTheSave) {
     cloud->SaveToCloud("{\"LevelUp\":7}", engine::TimeSpan());
     EXPECT_EQ(cloud->saveStatus(), CloudSaveStatus::inProccesing);
     EXPECT_EQ(http.pendingCount(), 0u);
-    clock().step(1);
+    stepUntilTheUploadLeaves();
     EXPECT_EQ(http.pendingCount(), 1u);
     EXPECT_EQ(cloud->saveStatus(), CloudSaveStatus::inProccesing);
     settle();
@@ -92,7 +104,7 @@ TEST_F(CloudController, TheUploadIsEncodedAndSentOnTheFrameAfterTheSave) {
 
     // A save while an upload is in flight goes in its own later upload.
     cloud->SaveToCloud("{\"LevelUp\":8}", engine::TimeSpan());
-    clock().step(1);
+    stepUntilTheUploadLeaves();
     cloud->SaveToCloud("{\"LevelUp\":9}", engine::TimeSpan());
     settle();
     EXPECT_EQ(cloud->saveStatus(), CloudSaveStatus::finished);
@@ -119,7 +131,7 @@ TEST_F(CloudController, AFailedUploadEndsAsFailedAndTheNextSaveMirrorsAgain) {
         SCOPED_TRACE(c.name);
         backend.script("/api/v1/save/1", c.reply);
         cloud->SaveToCloud("{\"LevelUp\":" + std::to_string(++n) + "}", engine::TimeSpan());
-        clock().step(1); // the upload leaves
+        stepUntilTheUploadLeaves();
         if (c.reply.delay.count() == 0) settle();
         EXPECT_EQ(cloud->saveStatus(),
                   c.endsAtTheReply ? CloudSaveStatus::canceled : CloudSaveStatus::inProccesing);
@@ -129,7 +141,7 @@ TEST_F(CloudController, AFailedUploadEndsAsFailedAndTheNextSaveMirrorsAgain) {
         settle(); // a late answer changes nothing
 
         cloud->SaveToCloud("{\"LevelUp\":100}", engine::TimeSpan());
-        clock().step(1);
+        stepUntilTheUploadLeaves();
         settle();
         EXPECT_EQ(cloud->saveStatus(), CloudSaveStatus::finished) << "the next save is mirrored";
         ASSERT_TRUE(backend.storedSave(1));
@@ -194,7 +206,7 @@ TEST_F(CloudController, LoadOutcomesAndWhetherUploadsFollow) {
 
         backend.unscript("/api/v1/save/1");
         controller->SaveToCloud("{}", engine::TimeSpan());
-        clock().step(1);
+        stepUntilTheUploadLeaves(controller);
         settle();
         EXPECT_EQ(controller->saveStatus(),
                   c.uploads ? CloudSaveStatus::finished : CloudSaveStatus::canceled);
@@ -278,4 +290,29 @@ TEST_F(CloudController, SaveTextWithASocialTokenIsNotLogged) {
     settle();
     for (const auto& line : capture.lines())
         EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+}
+
+// The payload is encoded from a copy taken at the save, whatever the caller's text becomes
+// while the worker runs; destroying the controller with an encoding under way waits for it.
+TEST_F(CloudController, TheUploadIsTheSaveAsItWasAtTheSaveAndShutdownWaitsForTheEncoding) {
+    start();
+    settle();
+    settle();
+    ASSERT_TRUE(cloud->Authenticated());
+    std::string save = "{\"Notes\":\"";
+    for (int i = 0; save.size() < 3'000'000; ++i)
+        save += std::to_string(i * 7919 % 100003) + ",";
+    save += "\"}";
+    const std::string asSaved = save;
+    cloud->SaveToCloud(save, engine::TimeSpan());
+    save.replace(10, 5, "XXXXX"); // the game's save goes on changing
+    stepUntilTheUploadLeaves();
+    settle();
+    ASSERT_TRUE(backend.storedSave(1));
+    EXPECT_TRUE(ApiSave::SavePayload::Decode(*backend.storedSave(1)) == asSaved);
+
+    cloud->SaveToCloud(asSaved + " ", engine::TimeSpan());
+    engine().destroy(cloud->object()); // while the worker encodes
+    clock().step(2);
+    EXPECT_EQ(engine().findComponent<CloudSaveController>(), nullptr);
 }
