@@ -4,6 +4,7 @@
 #include "story/AssetsByChaptersRecords.h"
 #include "story/EMusicType.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,6 +23,13 @@ struct StorySnapshot {
     std::optional<std::string> CurrentOverridedMainID;
     EMusicType CurrentMusic = EMusicType::Silence;
     std::string CurrentLocationAID;
+    // Not saved and not compared: the version of the story's variable table that
+    // GlobalVariables was last copied from (0: unknown), so an unchanged table is not copied
+    // into a snapshot taken again.
+    struct VariablesStamp {
+        uint64_t version = 0;
+        bool operator==(const VariablesStamp&) const { return true; }
+    } CopiedVariables;
 
     bool operator==(const StorySnapshot&) const = default;
 

@@ -78,17 +78,22 @@ void AIReader::ChoiceHasBeenShownHandler(bool simple, const std::string& rootId,
         EndChapterOrFinishJumpHandler();
         return;
     }
-    // The delay runs its action once, so the point moves on from the capture.
-    delay(ViewerMode ? 1.0 : 0.03,
-          [this, arrived = ChoicePoint{rootId, snapshot, 0, count, simple}]() mutable {
-              if (CurrentChoicePoint && CurrentChoicePoint->RootAID == arrived.RootAID) {
-                  takeNextChoice(*CurrentChoicePoint);
-                  return;
-              }
-              Stack.push_back(std::move(arrived));
-              CurrentChoicePoint = Stack.back();
-              if (BookController* bc = BC()) CurrentChoicePoint->PlayNextChoice(*bc);
-          });
+    // The delay runs its action once, so the point moves on from the capture. A point being
+    // tried comes back after its own snapshot: that needs no copy of the snapshot.
+    std::optional<StorySnapshot> captured;
+    if (!isCurrent(rootId)) captured = snapshot;
+    delay(ViewerMode ? 1.0 : 0.03, [this, rootId, count, simple, captured = std::move(captured)]() mutable {
+        if (isCurrent(rootId)) {
+            takeNextChoice(Stack[*CurrentChoicePoint]);
+            return;
+        }
+        BookController* bc = BC();
+        if (!captured && !bc) return;
+        Stack.push_back(ChoicePoint{rootId, captured ? std::move(*captured) : bc->LastPointSnapshotOrEmpty(), 0,
+                                    count, simple});
+        CurrentChoicePoint = Stack.size() - 1;
+        if (bc) Stack.back().PlayNextChoice(*bc);
+    });
 }
 
 void AIReader::EndChapterOrFinishJumpHandler() {
@@ -100,8 +105,8 @@ void AIReader::EndChapterOrFinishJumpHandler() {
     }
     if (!Stack.empty()) {
         Stack.back().NextChoice += 1;
-        CurrentChoicePoint = Stack.back();
-        if (BookController* bc = BC()) CurrentChoicePoint->PlayNextChoice(*bc);
+        CurrentChoicePoint = Stack.size() - 1;
+        if (BookController* bc = BC()) Stack.back().PlayNextChoice(*bc);
         return;
     }
     engine::log::info("!AIR Chapter is finished");

@@ -11,7 +11,6 @@
 #include "foundation/BookLoadData.h"
 
 #include <optional>
-#include <set>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -48,15 +47,17 @@ class AIReader : public engine::Component {
     bool Working = false;
     bool ViewerMode = false;
     float Timer = 0;
-    std::optional<ChoicePoint> CurrentChoicePoint;
     std::vector<ChoicePoint> Stack;
+    // The point of Stack being tried (its index): the one whose choice comes back on screen
+    // after its snapshot was loaded.
+    std::optional<size_t> CurrentChoicePoint;
     // Sets, not lists: a reading asks about every fragment it passes, so a list would make
     // a long chapter's walk quadratic.
     std::unordered_set<std::string> AIDsWhichHaveBeenRead;
     std::unordered_set<std::string> PassedChoices;
     // What a run went through, for the tool's report: every fragment id asked about and
     // every output taken ("<root>#<output>"). Only the tool clears them.
-    std::set<std::string> FragmentsReached;
+    std::unordered_set<std::string> FragmentsReached;
     std::vector<std::string> BranchesTaken;
 
     // Chapters the reader closed by itself since it was made (the tool's report).
@@ -91,6 +92,9 @@ class AIReader : public engine::Component {
 
   private:
     void takeNextChoice(const ChoicePoint& point);
+    bool isCurrent(const std::string& rootId) const {
+        return CurrentChoicePoint && Stack[*CurrentChoicePoint].RootAID == rootId;
+    }
     // A pick the hand could not make yet: tried again each frame.
     std::optional<int> pendingPick_;
 };

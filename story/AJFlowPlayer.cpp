@@ -6,6 +6,7 @@
 #include "story/ScriptText.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -21,6 +22,12 @@ const StoryVariables& emptyVariables() {
 
 AJFlowPlayer::AJFlowPlayer(AJFlowPlayerServices services) : services_(services) {}
 
+void AJFlowPlayer::variablesChanged() {
+    // One counter for every player, so a number never names two tables' states.
+    static std::atomic<uint64_t> changes{0};
+    variablesVersion_ = ++changes;
+}
+
 void AJFlowPlayer::Init(const std::string& /*bookId*/, IFlowPlayerHost* bookController,
                         PausedHandler onPaused, BranchesHandler onBranchesUpdated,
                         const SafeCurrenciesData& currencies) {
@@ -29,6 +36,7 @@ void AJFlowPlayer::Init(const std::string& /*bookId*/, IFlowPlayerHost* bookCont
     onBranchesUpdated_ = std::move(onBranchesUpdated);
     variables_.reset();
     keysValue_ = premiumValue_ = nullptr;
+    variablesChanged();
     if (!services_.BundlesC) throw FlowContentError("no book content to build the story variables from");
 
     StoryVariables table;
@@ -54,14 +62,24 @@ void AJFlowPlayer::Init(const std::string& /*bookId*/, IFlowPlayerHost* bookCont
         }
     }
     variables_ = std::move(table);
+    variablesChanged();
     SetPremiumVars(currencies);
 }
 
 void AJFlowPlayer::SetPremiumVars(const SafeCurrenciesData& currencies) {
     if (!variables_) return;
-    keysValue_ = &((*variables_)["Currency.Keys"] = currencies.Tickets);
-    premiumValue_ = &((*variables_)["Currency.Premium"] = currencies.Hearts);
-    (*variables_)["Currency.Ruby"] = currencies.Ruby;
+    const size_t names = variables_->size();
+    int& keys = (*variables_)["Currency.Keys"];
+    int& premium = (*variables_)["Currency.Premium"];
+    int& ruby = (*variables_)["Currency.Ruby"];
+    if (variables_->size() != names || keys != currencies.Tickets || premium != currencies.Hearts ||
+        ruby != currencies.Ruby)
+        variablesChanged();
+    keys = currencies.Tickets;
+    premium = currencies.Hearts;
+    ruby = currencies.Ruby;
+    keysValue_ = &keys;
+    premiumValue_ = &premium;
 }
 
 void AJFlowPlayer::LoadChapterObjects() {
@@ -304,6 +322,7 @@ void AJFlowPlayer::UpdateBookVariables(const std::map<std::string, int>* variabl
             } else if (order > 0) {
                 ++from;
             } else {
+                if (to->second != from->second) variablesChanged();
                 (to++)->second = (from++)->second;
             }
         }
@@ -421,6 +440,9 @@ bool AJFlowPlayer::ApplyInstruction(AInstruction& instruction) {
                 current_ ? current_->Properties.TechnicalName : "");
         value = 0;
     }
-    (*variables_)[name] = value;
+    const size_t names = variables_->size();
+    int& stored = (*variables_)[name];
+    if (stored != value || variables_->size() != names) variablesChanged();
+    stored = value;
     return true;
 }

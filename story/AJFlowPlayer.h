@@ -13,6 +13,7 @@
 #include "story/StorySeams.h"
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -89,6 +90,9 @@ class AJFlowPlayer {
     int GetVariableValueByName(const std::string& name) const;
     bool IsGlobalVariableExist(const std::string& name) const;
     const StoryVariables& GetBookVariables() const;
+    // Changes whenever a value or name of the table does, and is never the same for two
+    // tables' states, even across players: a copy stamped with it is known to be current.
+    uint64_t VariablesVersion() const { return variablesVersion_; }
 
     std::optional<std::string> GetCurrentObjectId() const;
     std::string GetCurrentObjectTechId() const; // throws without a current object
@@ -135,6 +139,8 @@ class AJFlowPlayer {
     std::unordered_map<std::string_view, const AJObjRef*> index_;
     mutable std::optional<std::map<std::string, AJObjRef>> objects_;
     std::optional<StoryVariables> variables_;
+    uint64_t variablesVersion_ = 0;
+    void variablesChanged();
     // The balances' entries, asked for at every snapshot; entries are never erased, so the
     // pointers hold until the table is rebuilt.
     int* keysValue_ = nullptr;

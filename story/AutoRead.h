@@ -5,7 +5,7 @@
 // content checks. One line per chapter tells the fragments reached and the branches taken.
 #include <cstddef>
 #include <iosfwd>
-#include <set>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -21,7 +21,7 @@ struct AutoReadOptions {
 
 struct AutoReadChapter {
     int chapterN = 0;
-    std::set<std::string> fragments;   // dialogue fragment ids reached
+    std::unordered_set<std::string> fragments; // dialogue fragment ids reached
     std::vector<std::string> branches; // "<branch point>#<output>" in the order taken
     size_t objectsPassed = 0;          // flow objects entered, each return to one counted again
     size_t objectsReached = 0;         // distinct flow objects among them

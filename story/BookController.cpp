@@ -342,7 +342,11 @@ void BookController::fillStorySnapshot(StorySnapshot& snapshot, ESnapshotType ty
         snapshot.EntryObjectID = current->Properties.Id;
     else
         snapshot.EntryObjectID.clear();
-    assignVariables(snapshot.GlobalVariables, FlowPlayer.GetBookVariables());
+    const uint64_t version = FlowPlayer.VariablesVersion();
+    if (version == 0 || snapshot.CopiedVariables.version != version) {
+        assignVariables(snapshot.GlobalVariables, FlowPlayer.GetBookVariables());
+        snapshot.CopiedVariables.version = version;
+    }
 }
 
 StorySnapshot BookController::PrepareStorySnapshot(ESnapshotType type) const {

@@ -5,6 +5,8 @@
 
 #include <map>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 struct AJVariable {
@@ -51,11 +53,34 @@ struct AJLinkerOutputChapterFlow {
     template <class V> void Fields(V& v) { v("Objects", Objects); }
 };
 
-// Shared and chapter string files: string key to text.
+// Shared and chapter string files: string key to text. A table is filled once (read from
+// its file) and then only looked up: Find goes through a hash index made at its first call,
+// as keys share long prefixes that ordered lookups compare again and again. A table that has
+// grown since is indexed again; one changed otherwise must not be looked up.
 struct AJLocalizInJSONFile {
     std::map<std::string, std::string> Data;
 
+    AJLocalizInJSONFile() = default;
+    AJLocalizInJSONFile(const AJLocalizInJSONFile& other) : Data(other.Data) {}
+    AJLocalizInJSONFile(AJLocalizInJSONFile&& other) noexcept : Data(std::move(other.Data)) {}
+    AJLocalizInJSONFile& operator=(const AJLocalizInJSONFile& other) {
+        if (this != &other) Data = other.Data, index_.clear();
+        return *this;
+    }
+    AJLocalizInJSONFile& operator=(AJLocalizInJSONFile&& other) noexcept {
+        Data = std::move(other.Data);
+        index_.clear();
+        other.index_.clear();
+        return *this;
+    }
+
+    // The key's text, or null.
+    const std::string* Find(std::string_view key) const;
+
     template <class V> void Fields(V& v) { v("Data", Data); }
+
+  private:
+    mutable std::unordered_map<std::string_view, const std::string*> index_;
 };
 
 // The narrative tool's full export shapes; the game never reads a file of these shapes.

@@ -81,8 +81,19 @@ std::vector<std::string> SuccessorIds(const AJObj& object) {
     return ids;
 }
 
+const std::string* AJLocalizInJSONFile::Find(std::string_view key) const {
+    if (index_.size() != Data.size()) {
+        index_.clear();
+        index_.reserve(Data.size());
+        for (const auto& [name, text] : Data)
+            index_.emplace(name, &text);
+    }
+    auto it = index_.find(key);
+    return it == index_.end() ? nullptr : it->second;
+}
+
 std::string BookContentFiles::GetBookLocalizString(const std::string& key) const {
-    if (auto it = SharedStrings.Data.find(key); it != SharedStrings.Data.end()) return it->second;
-    if (auto it = ChapterStrings.Data.find(key); it != ChapterStrings.Data.end()) return it->second;
+    if (const std::string* text = SharedStrings.Find(key)) return *text;
+    if (const std::string* text = ChapterStrings.Find(key)) return *text;
     return "";
 }

@@ -26,11 +26,9 @@ const AJLinkerOutputChapterFlow& BookFilesContent::GetChapterFlowJSONFile() cons
 }
 
 std::string BookFilesContent::GetBookLocalizString(const std::string& key) const {
-    if (auto it = SharedStrings.Data.find(key); it != SharedStrings.Data.end()) return it->second;
-    if (static_cast<size_t>(current_) < ChapterStrings.size()) {
-        const auto& strings = ChapterStrings[static_cast<size_t>(current_)].Data;
-        if (auto it = strings.find(key); it != strings.end()) return it->second;
-    }
+    if (const std::string* text = SharedStrings.Find(key)) return *text;
+    if (static_cast<size_t>(current_) < ChapterStrings.size())
+        if (const std::string* text = ChapterStrings[static_cast<size_t>(current_)].Find(key)) return *text;
     return "";
 }
 

@@ -135,14 +135,14 @@ std::string BundlesController::IsCharacterClothesExist(const std::string& sprite
 }
 
 std::optional<std::string> BundlesController::GetSharedStringsValue(const std::string& key) const {
-    auto it = SharedStrings.Data.find(key);
-    if (it == SharedStrings.Data.end()) return std::nullopt;
-    return it->second;
+    const std::string* text = SharedStrings.Find(key);
+    if (!text) return std::nullopt;
+    return *text;
 }
 
 std::string BundlesController::GetChapterStringsValue(const std::string& key) const {
-    auto it = CurrentChapterStrings.Data.find(key);
-    return it == CurrentChapterStrings.Data.end() ? std::string() : it->second;
+    const std::string* text = CurrentChapterStrings.Find(key);
+    return text ? *text : std::string();
 }
 
 std::optional<std::map<std::string, std::string>>
