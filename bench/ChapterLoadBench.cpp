@@ -1,6 +1,8 @@
 // Chapter load: a large chapter's flow file and its strings read into the flow records
 // by the functions the content access calls, against a plain nlohmann parse of the same
-// bytes into a JSON tree (the baseline), in the same process.
+// bytes into a JSON tree (the baseline), in the same process. The flow file alone is also
+// read into its records side by side with a RapidJSON and a simdjson document parse of the
+// same bytes, where those libraries were found (the game does not link them).
 #include "bench/support/PeakMemory.h"
 #include "bench/support/SyntheticBook.h"
 #include "story/AJFlowPlayer.h"
@@ -8,6 +10,12 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+#if STORIES_BENCH_RAPIDJSON
+#include <rapidjson/document.h>
+#endif
+#if STORIES_BENCH_SIMDJSON
+#include <simdjson.h>
+#endif
 
 namespace {
 
@@ -56,6 +64,65 @@ void ChapterLoadNlohmannTree(benchmark::State& state) {
     describe(state, chapter);
 }
 
+void describeFlow(benchmark::State& state, const benchdata::SyntheticChapter& chapter) {
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * chapter.flowText.size()));
+    state.counters["objects"] = static_cast<double>(chapter.objects);
+    state.counters["flow_MB"] = static_cast<double>(chapter.flowText.size()) / 1e6;
+    benchdata::reportPeakMemory(state);
+}
+
+// The flow file alone into its records, as the side-by-side rows below parse it.
+void FlowRecords(benchmark::State& state) {
+    const auto& chapter = largestChapter();
+    benchdata::resetPeakMemory();
+    for (auto _ : state) {
+        auto flow = ReadChapterFlow(chapter.flowText);
+        if (!flow) {
+            state.SkipWithError(flow.error().c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(flow->Objects.data());
+    }
+    describeFlow(state, chapter);
+}
+
+#if STORIES_BENCH_RAPIDJSON
+// A RapidJSON document (DOM) parse of the flow file, copying its strings as records do.
+void FlowRapidJson(benchmark::State& state) {
+    const auto& chapter = largestChapter();
+    benchdata::resetPeakMemory();
+    for (auto _ : state) {
+        rapidjson::Document document;
+        document.Parse(chapter.flowText.data(), chapter.flowText.size());
+        if (document.HasParseError()) {
+            state.SkipWithError("rapidjson does not parse the flow file");
+            break;
+        }
+        benchmark::DoNotOptimize(document.MemberCount());
+    }
+    describeFlow(state, chapter);
+}
+#endif
+
+#if STORIES_BENCH_SIMDJSON
+// A simdjson document (DOM) parse of the flow file, its parser reused as simdjson means it.
+void FlowSimdJson(benchmark::State& state) {
+    const auto& chapter = largestChapter();
+    simdjson::dom::parser parser;
+    const simdjson::padded_string padded(chapter.flowText);
+    benchdata::resetPeakMemory();
+    for (auto _ : state) {
+        simdjson::dom::element document;
+        if (parser.parse(padded).get(document) != simdjson::SUCCESS) {
+            state.SkipWithError("simdjson does not parse the flow file");
+            break;
+        }
+        benchmark::DoNotOptimize(document);
+    }
+    describeFlow(state, chapter);
+}
+#endif
+
 // For information: the records plus the flow player's object table built from them, as a
 // reading session does before the first line shows.
 void ChapterLoadWithObjectTable(benchmark::State& state) {
@@ -87,3 +154,10 @@ BENCHMARK(ChapterLoadNlohmannTree)->Name("chapter_load/nlohmann_tree")->Unit(ben
 BENCHMARK(ChapterLoadWithObjectTable)
     ->Name("chapter_load/records_and_object_table")
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(FlowRecords)->Name("chapter_load/flow_records")->Unit(benchmark::kMillisecond);
+#if STORIES_BENCH_RAPIDJSON
+BENCHMARK(FlowRapidJson)->Name("chapter_load/flow_rapidjson_document")->Unit(benchmark::kMillisecond);
+#endif
+#if STORIES_BENCH_SIMDJSON
+BENCHMARK(FlowSimdJson)->Name("chapter_load/flow_simdjson_document")->Unit(benchmark::kMillisecond);
+#endif

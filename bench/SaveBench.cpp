@@ -5,13 +5,18 @@
 #include "bench/support/PeakMemory.h"
 #include "bench/support/QuietLog.h"
 #include "bench/support/ScratchDir.h"
+#include "accounts/CloudSaveController.h"
 #include "engine/base/Base64.h"
 #include "engine/base/Zlib.h"
 #include "engine/json/Json.h"
 #include "engine/storage/StoredSettings.h"
 #include "foundation/SaveLoadSystem.h"
 
+#include "tests/accounts/AccountsTestSupport.h"
+
 #include <benchmark/benchmark.h>
+
+#include <ctime>
 
 namespace {
 
@@ -87,8 +92,62 @@ void SaveCloudPayload(benchmark::State& state) {
     describe(state, text.size());
 }
 
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The cloud work the frames after a save pay on the game's thread: the cloud-save controller
+// signed in against the backend stand-in, given the large save; its frames are stepped a
+// display frame apart (1/60 s of real time) until the upload has left. The time is the game
+// thread's CPU time over those frames, less that of as many frames with no save.
+void FrameAfterSave(benchmark::State& state) {
+    benchdata::QuietLog quiet;
+    accounts_test::CloudWorld world;
+    auto& cloud = world.engine().createObject("CloudSave").addComponent<CloudSaveController>();
+    cloud.api = world.manager;
+    cloud.Initialize([](const std::string&) {});
+    world.settle();
+    world.settle();
+    if (!cloud.Authenticated()) {
+        state.SkipWithError("the cloud save did not sign in");
+        return;
+    }
+    std::string text = engine::json::write(benchdata::largeSave());
+    auto frameCpu = [&] {
+        std::this_thread::sleep_for(std::chrono::microseconds(16667));
+        const double begin = threadCpuSeconds();
+        world.clock().step(1);
+        return threadCpuSeconds() - begin;
+    };
+    benchdata::resetPeakMemory();
+    double frames = 0;
+    int saves = 0;
+    for (auto _ : state) {
+        text[text.size() / 2] = static_cast<char>('0' + ++saves % 10);
+        cloud.SaveToCloud(text, engine::TimeSpan());
+        const size_t before = world.http.pendingCount();
+        double cloudCpu = 0;
+        int n = 0;
+        while (world.http.pendingCount() == before && cloud.saveStatus() == CloudSaveStatus::inProccesing && n < 600) {
+            cloudCpu += frameCpu();
+            ++n;
+        }
+        double idle = 0;
+        world.settle();
+        for (int i = 0; i < n; ++i)
+            idle += frameCpu();
+        frames += n;
+        state.SetIterationTime(std::max(0.0, cloudCpu - idle));
+    }
+    state.counters["frames_to_leave"] = state.iterations() ? frames / static_cast<double>(state.iterations()) : 0;
+    describe(state, text.size());
+}
+
 } // namespace
 
+BENCHMARK(FrameAfterSave)->Name("save/frame_after_save")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 BENCHMARK(SaveSystemSave)->Name("save/write_and_commit")->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveJsonText)->Name("save/json_text")->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveCommit)->Name("save/commit")->Unit(benchmark::kMillisecond);

@@ -91,6 +91,9 @@ Row row(const benchtable::Target& target, const std::map<std::string, Result>& r
     case Goal::RatioToBaseline:
         out.target = "<= " + format("%.2f", target.limit) + "x base";
         break;
+    case Goal::PeakBelow:
+        out.target = "< " + format("%g", target.limit) + " MB peak";
+        break;
     case Goal::TimeNote:
         out.target = "(note > " + format("%g", target.limit) + " ms)";
         break;
@@ -132,6 +135,15 @@ Row row(const benchtable::Target& target, const std::map<std::string, Result>& r
         }
         out.ratio = format("%.2fx target", *r.itemsPerSecond / target.limit);
         met = *r.itemsPerSecond > target.limit;
+        break;
+    case Goal::PeakBelow:
+        if (!r.peakMegabytes) {
+            out.status = "FAILED: no peak measured";
+            ++misses;
+            return out;
+        }
+        out.ratio = format("%.2fx target", *r.peakMegabytes / target.limit);
+        met = *r.peakMegabytes < target.limit;
         break;
     case Goal::RatioToBaseline:
     case Goal::Info:

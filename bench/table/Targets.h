@@ -10,6 +10,7 @@ enum class Goal {
     TimeBelow,       // median time under `limit` milliseconds
     RateAbove,       // median items a second over `limit`
     RatioToBaseline, // median time at most `limit` times the baseline's
+    PeakBelow,       // the run's peak memory (its "peak_MB" counter) under `limit` megabytes
     TimeNote,        // no goal; the note applies above `limit` milliseconds
     Info,            // shown for reference (a baseline, a part of a larger measurement)
 };

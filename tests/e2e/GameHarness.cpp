@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/device/Device.h"
 #include "engine/render/PackedFonts.h"
+#include "engine/render/RasterWorkers.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextElement.h"
@@ -183,6 +184,10 @@ void GameRun::run(double seconds) {
     runUntil([] { return false; }, seconds);
 }
 
+void GameRun::step(int frames) {
+    clock_.step(frames, 1.0 / 30);
+}
+
 engine::Object* GameRun::find(const std::string& name) const {
     return engine_->findObject(name);
 }
@@ -308,17 +313,26 @@ void GameRun::pressEscape() {
     clock_.step(1, 1.0 / 30);
 }
 
-bool GameRun::screenshot(const std::string& path) {
-    if (!renderer_) {
+bool GameRun::drawFrames(bool on, int rasterThreads) {
+    const int threads = rasterThreads > 0 ? rasterThreads : engine::defaultRasterThreads();
+    if (on && (!renderer_ || renderer_->rasterThreads() != threads)) {
+        pass_.reset();
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        auto made = engine::SdlRenderer::createOffscreen(1080, 1920, &fonts_);
+        auto made = engine::SdlRenderer::createOffscreen(1080, 1920, &fonts_, rasterThreads);
         if (!made) return false;
         renderer_ = std::move(made.value());
         pass_ = std::make_unique<engine::UiRenderPass>(*engine_, *renderer_);
     }
+    if (pass_) pass_->setEnabled(on);
+    return true;
+}
+
+bool GameRun::screenshot(const std::string& path) {
+    const bool drawing = pass_ && pass_->enabled();
+    if (!pass_ && !drawFrames(true)) return false;
     pass_->setEnabled(true);
     clock_.step(1, 1.0 / 30);
-    pass_->setEnabled(false);
+    pass_->setEnabled(drawing);
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
     return renderer_->saveScreenshot(path).ok();

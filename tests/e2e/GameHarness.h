@@ -48,6 +48,8 @@ class GameRun {
     bool runUntil(const std::function<bool()>& done, double seconds = 120);
     // Steps `seconds` of game time.
     void run(double seconds);
+    // Steps frames of 1/30 s, nothing else.
+    void step(int frames = 1);
 
     // The first object with that name that is active in the hierarchy.
     engine::Object* find(const std::string& name) const;
@@ -90,6 +92,10 @@ class GameRun {
     void pressEscape();
     // Draws the current frame and writes it as a PNG.
     bool screenshot(const std::string& path);
+    // Draws every frame offscreen at 1080x1920 from now on (or stops); rasterThreads as the
+    // renderer takes it (0: its default). False when no offscreen renderer can be had.
+    bool drawFrames(bool on, int rasterThreads = 0);
+    engine::SdlRenderer* renderer() { return renderer_.get(); }
     // Texts of every active text element, in tree order.
     std::vector<std::string> texts() const;
     bool showsText(const std::string& fragment) const;
