@@ -96,6 +96,7 @@ void UIBookInfo::InitTransformsVariables() {
     IncreaseResBlockPattern = nullptr;
     if (engine::Object* plate = Child(Child(box, "IncreaseResourcesParent"), "IncreaseResources")) {
         IncreaseResBlockPattern = plate;
+        IncreaseResHome = plate->parent()->rect().anchoredPosition;
         if (engine::Object* value = plate->findChild("Value"))
             if (!value->getComponent<engine::TextOutline>()) value->addComponent<engine::TextOutline>();
     }
@@ -146,6 +147,7 @@ void UIBookInfo::InitTransformsVariables() {
     WindowsRoot = windowsRoot;
     EndChapterWindowTF = Child(windowsRoot, "EndChapterWindow");
     NotificationTF = Child(windowsRoot, "Notification");
+    if (NotificationTF) NotificationHome = NotificationTF->rect().anchoredPosition;
     TypeYourNameTF = Child(windowsRoot, "TypeYourName");
     ChooseYourLookTF = Child(windowsRoot, "ChooseYourLook");
     WardrobeTF = Child(windowsRoot, "Wardrobe");

@@ -143,6 +143,10 @@ class UIBookInfo : public engine::Component, public IBookScreen {
     engine::Vec3 ChStansartLP{0, 0, 0};
     engine::Vec3 ChStansartLS{1, 1, 1};
     engine::Vec2 baseTextAndChoisesPosition{0, 0};
+    // Where the notification and the resource plates' column stand when no notice above them
+    // is shown: their template places.
+    engine::Vec2 NotificationHome{0, 0};
+    engine::Vec2 IncreaseResHome{0, 0};
 
     // ---- Dialogue state ----
     std::string CurChID;
@@ -335,6 +339,8 @@ class UIBookInfo : public engine::Component, public IBookScreen {
     void UpdateNotification(float dt);
     void UpdateIncreaseResPlates(float dt);
     void HideNotification();
+    // Places the notices shown at once one under another.
+    void StackNotices();
     engine::Image* FindSubchapterDivider();
     // -- choice view --
     void BuildChoiceNow(const DialogChoice& choice);

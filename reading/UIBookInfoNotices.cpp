@@ -3,6 +3,7 @@
 // and the karma plate's face.
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/RectTransform.h"
 #include "foundation/HelpUI.h"
 #include "reading/ScreenNodes.h"
 #include "reading/UIBookInfo.h"
@@ -10,9 +11,11 @@
 #include "story/BookController.h"
 #include "story/BundlesController.h"
 
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -21,9 +24,12 @@ constexpr float kSkipDelay = 0.1f;
 constexpr float kDividerSpeed = 1.7f; // fade steps per second, each way
 constexpr float kNotificationSeconds = 2;
 constexpr float kPlateSeconds = 3;
+constexpr float kNoticeGap = 6; // between notices stacked one under another, in layout units
 
 using screen_nodes::labelAt;
 using screen_nodes::nodeOf;
+
+bool shown(const engine::Object* node) { return node && node->activeInHierarchy(); }
 
 // "+3" for a gain, "-2" for a loss, "0" for none.
 std::string plateValueText(int value) {
@@ -124,10 +130,12 @@ void UIBookInfo::ShowNotification(const std::string& text) {
         if (engine::TextElement* label = labelAt(window, "Text")) label->setText(text);
     }
     NotificationTimer = kNotificationSeconds;
+    StackNotices();
 }
 
 void UIBookInfo::HideNotification() {
     if (engine::Object* window = NotificationTF.get()) window->setActiveRecursively(false);
+    StackNotices();
 }
 
 void UIBookInfo::UpdateNotification(float dt) {
@@ -152,6 +160,7 @@ void UIBookInfo::ShowIncreaseResourcesBlock(int resourceIndex, int value) {
     plate.setAsFirstSibling();
     plate.setActive(true);
     IncResEvents.emplace_back(&plate, kPlateSeconds);
+    StackNotices();
 }
 
 void UIBookInfo::UpdateIncreaseResPlates(float dt) {
@@ -170,10 +179,45 @@ void UIBookInfo::UpdateIncreaseResPlates(float dt) {
 
 void UIBookInfo::ShowConsequencesBlock() {
     if (engine::Object* block = ConsequencesBlock.get()) block->setActiveRecursively(true);
+    StackNotices();
 }
 
 void UIBookInfo::HideConsequencesBlock() {
     if (engine::Object* block = ConsequencesBlock.get()) block->setActiveRecursively(false);
+    StackNotices();
+}
+
+// ---- Notices shown at once
+
+// The notices keep their own timers, so several can be up together (a remembered choice
+// that also saves a checkpoint and pays a currency). They stand one under another in a fixed
+// order, the consequences block, the notification, then the resource plates' column: each
+// starts from its template place and moves down just below every shown notice earlier in
+// that order that it would reach. The shown ones' screen rectangles never meet.
+void UIBookInfo::StackNotices() {
+    std::vector<engine::Rect> above; // screen bounds of the shown notices placed so far
+    if (shown(ConsequencesBlock.get())) above.push_back(engine::RectTransform(*ConsequencesBlock).worldBounds());
+    engine::Object* plates = IncreaseResBlockPattern ? IncreaseResBlockPattern->parent() : nullptr;
+    const std::pair<engine::Object*, engine::Vec2> movable[] = {{NotificationTF.get(), NotificationHome},
+                                                                {plates, IncreaseResHome}};
+    for (const auto& [node, home] : movable) {
+        if (!node || !node->parent()) continue;
+        node->setAnchoredPosition(home);
+        const engine::Transform2D parent = engine::worldMatrixOf(*node->parent());
+        const std::optional<engine::Transform2D> toParent = parent.inverse();
+        if (!toParent) continue;
+        const float gap = parent.applyVector({0, kNoticeGap}).y;
+        const engine::Rect at = engine::RectTransform(*node).worldBounds();
+        float drop = 0; // screen pixels, y up
+        for (const engine::Rect& a : above) {
+            const bool sideBySide = at.xMax() <= a.x || a.xMax() <= at.x;
+            const float top = at.yMax() - drop;
+            if (!sideBySide && top > a.y - gap) drop += top - (a.y - gap);
+        }
+        const engine::Vec2 down = toParent->applyVector({0, -drop});
+        node->setAnchoredPosition({home.x + down.x, home.y + down.y});
+        if (node != plates && shown(node)) above.push_back(engine::RectTransform(*node).worldBounds());
+    }
 }
 
 void UIBookInfo::UpdateKarmaState() {
