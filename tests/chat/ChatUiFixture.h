@@ -98,6 +98,20 @@ class ChatUiTest : public units_test::UnitTest {
     }
 
     ChatStories::Data& chat() { return *sls->Data.CM_Data; }
+    Social_UserData& user() { return social->Data->userData; }
+
+    // Registers the player on the chat backend as the become-author flow does (a new id,
+    // the old one kept, the issued secret); the mode must be installed.
+    int registerPlayer(const std::string& firstName = "Ann") {
+        std::optional<int> id;
+        SocketConnector::Instance->BecomeAuthor(Social_TempSocialApiData{77, firstName, "Lee", ""},
+                                                [&](int newId) { id = newId; });
+        settle();
+        EXPECT_TRUE(id);
+        user().subId = user().id;
+        user().id = id.value_or(-1);
+        return user().id;
+    }
     ModuleC& shell() { return *ModuleC::Instance; }
 
     // Steps frames until `done` holds; while requests are in flight each frame also waits a
