@@ -5,6 +5,7 @@
 #include "engine/base/TextUtil.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <random>
@@ -118,6 +119,30 @@ ChatApi::ChatApi(fs::path contentRoot, json db) : root_(std::move(contentRoot)),
         author.erase("secret_token");
         secrets_[author.value("user_id", 0)] = secret.empty() ? NewSecret() : secret;
     }
+}
+
+json ChatApi::State() const {
+    json secrets = json::object();
+    for (const auto& [id, secret] : secrets_)
+        secrets[std::to_string(id)] = secret;
+    return {{"db", db_}, {"secrets", secrets}};
+}
+
+void ChatApi::Restore(const json& state) {
+    if (!state.is_object() || !state.contains("db") || !state["db"].is_object()) return;
+    db_ = state["db"];
+    for (const char* table : {"genres", "badWords", "authors", "stories", "chapters", "comments"})
+        if (!db_.contains(table) || !db_[table].is_array()) db_[table] = json::array();
+    secrets_.clear();
+    const json secrets = state.value("secrets", json::object());
+    if (!secrets.is_object()) return;
+    for (const auto& [id, secret] : secrets.items())
+        if (secret.is_string() && !secret.get<std::string>().empty())
+            secrets_[std::atoi(id.c_str())] = secret.get<std::string>();
+}
+
+bool ChatApi::Changes(const std::string& op) {
+    return op == "BecomeAuthor" || Writes().count(op) > 0;
 }
 
 void ChatApi::SetSecret(int userId, std::string secret) {

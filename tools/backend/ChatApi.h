@@ -32,6 +32,11 @@ class ChatApi {
     // Reports received so far (comment and story reports), as their args.
     const std::vector<nlohmann::json>& Reports() const { return reports_; }
     const nlohmann::json& Db() const { return db_; }
+    // What a later run restores: the rows and the secrets issued so far.
+    nlohmann::json State() const;
+    void Restore(const nlohmann::json& state);
+    // The op may change what State() holds.
+    static bool Changes(const std::string& op);
 
   private:
     struct Caller {

@@ -60,7 +60,23 @@ struct ChatServer::Impl {
             fs::copy(options.contentDir, work,
                      fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
         api = std::make_unique<ChatApi>(work, ReadDb(work / "db.json"));
+        if (!options.stateFile.empty() && fs::exists(options.stateFile))
+            api->Restore(ReadDb(options.stateFile));
         routes();
+    }
+
+    // Written whole to a side file, then moved over the old one.
+    void keepState() {
+        if (options.stateFile.empty()) return;
+        const fs::path file(options.stateFile);
+        const fs::path temp = file.string() + ".tmp";
+        {
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            out << api->State().dump();
+            if (!out) return;
+        }
+        std::error_code ec;
+        fs::rename(temp, file, ec);
     }
 
     ~Impl() {
@@ -92,6 +108,7 @@ struct ChatServer::Impl {
             {
                 std::lock_guard lock(apiMutex);
                 reply = api->Handle(envelope);
+                if (reply.value("ok", false) && ChatApi::Changes(op)) keepState();
             }
             {
                 std::lock_guard lock(logMutex);

@@ -15,6 +15,8 @@ namespace backend {
 struct ChatOptions {
     std::string contentDir; // the sample chat content, with its "db.json"; copied, never written
     std::string workDir;    // the served, writable copy; empty: a fresh temporary folder
+    // Where the rows and issued secrets are kept from one run to the next; empty: memory only.
+    std::string stateFile;
     std::string host = "127.0.0.1";
     int port = 0; // 0: any free port
     bool verbose = false;

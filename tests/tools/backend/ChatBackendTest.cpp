@@ -239,3 +239,34 @@ TEST_F(ChatBackend, ModerationMovesRowsAndWritesRemarks) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ChatBackendState, ALaterRunKnowsTheRowsAndTheIssuedSecrets) {
+    TempDir dir;
+    backend::ChatApi first{dir.path(), json::object()};
+    Token token;
+    auto call = [&](backend::ChatApi& api, const std::string& op, json args, int id,
+                    const std::string& secret) {
+        return api.Handle(
+            {{"op", op},
+             {"auth", {{"id", id}, {"open_token", token.GenerateSecretToken(id)}, {"secret_token", secret}}},
+             {"args", std::move(args)}});
+    };
+    auto reg = call(first, "BecomeAuthor", {{"profile", {{"first_name", "A"}}}}, -1, "");
+    const int id = reg["result"]["user_id"].get<int>();
+    const std::string secret = reg["result"]["secret_token"].get<std::string>();
+    const int story = call(first, "CreateStory", {{"name", "Kept"}}, id, secret)["result"].get<int>();
+    EXPECT_TRUE(backend::ChatApi::Changes("CreateStory"));
+    EXPECT_TRUE(backend::ChatApi::Changes("BecomeAuthor"));
+    EXPECT_FALSE(backend::ChatApi::Changes("GetComments"));
+
+    backend::ChatApi later{dir.path(), json::object()};
+    later.Restore(first.State());
+    EXPECT_TRUE(call(later, "CreateChapter", {{"story_id", story}}, id, secret)["ok"].get<bool>());
+    EXPECT_FALSE(call(later, "CreateChapter", {{"story_id", story}}, id, "guess")["ok"].get<bool>());
+    later.Restore(json("not a state")); // ignored
+    EXPECT_TRUE(call(later, "GetTableData", {{"story_id", story}}, -1, "")["ok"].get<bool>());
+}
+
+} // namespace

@@ -20,7 +20,7 @@ void usage() {
     std::puts("usage: backend --content DIR [--port N] [--host ADDR] [--time TEXT] [--saves FILE]\n"
               "               [--port-file FILE] [--quiet]\n"
               "               [--social-sign-in succeed|fail|never] [--social-member yes|no] [--country CODE]\n"
-              "               [--chat-content DIR [--chat-port N] [--chat-work DIR]]\n"
+              "               [--chat-content DIR [--chat-port N] [--chat-work DIR] [--chat-state FILE]]\n"
               "Serves DIR, \"TimeApi/\" and the cloud-save calls; --port 0 picks a free port,\n"
               "which is printed (and written to --port-file). With --chat-content it also serves\n"
               "the chat content and the chat API (POST \"/api\") on --chat-port (3013).\n"
@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
         else if (arg == "--chat-content") chat.contentDir = next();
         else if (arg == "--chat-port") chat.port = std::stoi(next());
         else if (arg == "--chat-work") chat.workDir = next();
+        else if (arg == "--chat-state") chat.stateFile = next();
         else if (arg == "--social-sign-in") {
             const std::string mode = next();
             if (mode == "succeed") options.social.signIn = backend::SocialStandIn::SignIn::Succeed;
