@@ -1,9 +1,21 @@
 #include "chat/ChatHooks.h"
 
+#include "chat/AddWindow.h"
 #include "chat/AuthorPage.h"
+#include "chat/AvatarGallery.h"
+#include "chat/AvatarView.h"
 #include "chat/BecomeAuthor.h"
+#include "chat/BigInput.h"
 #include "chat/BlockSetup.h"
+#include "chat/BubbleOnClick.h"
 #include "chat/CategoryView.h"
+#include "chat/CharacterList.h"
+#include "chat/ConstuctorController.h"
+#include "chat/EditMenu.h"
+#include "chat/HeroPresenter.h"
+#include "chat/ImageEditor.h"
+#include "chat/ImageFromGallery.h"
+#include "chat/LetterCounter.h"
 #include "chat/ChapterList.h"
 #include "chat/ChatScrollView.h"
 #include "chat/ChatSearch.h"
@@ -17,6 +29,7 @@
 #include "chat/ModuleC.h"
 #include "chat/MyCanvasGroup.h"
 #include "chat/MyLibrary.h"
+#include "chat/ReplicaEditor.h"
 #include "chat/ReplicaViews.h"
 #include "chat/SocketConnector.h"
 #include "chat/StoryChat.h"
@@ -50,14 +63,19 @@ engine::Object* InstallChatMode(UIManager& manager, const ChatModeServices& serv
     api.apiUrl = services.apiUrl;
     api.http = services.http;
     StoryContainer& stories = mode.addComponent<StoryContainer>();
-    mode.addComponent<ImageFromGallery>();
     stories.loader = &loader;
+    mode.addComponent<ImageFromGallery>();
     if (ModuleC* shell = mode.getComponent<ModuleC>()) {
         shell->StoryContainer = &stories;
         if (ModuleC::Instance.get() == shell) StoryContainer::Main = &stories;
         engine::Ref<ModuleC> self(shell);
         shell->becomeAuthor = [self](engine::Object& parent, ModuleC::Callback done) {
             if (self) OpenBecomeAuthorFlow(self->becomeAuthorPref, parent, std::move(done));
+        };
+        shell->initConstuctor = [](engine::Object& editor, int storyId, int chapterNumber,
+                                   ModuleC::Callback callback) {
+            if (auto* constuctor = editor.getComponent<ConstuctorController>())
+                constuctor->Init(storyId, chapterNumber, std::move(callback));
         };
     }
     // The block goes first among the home's shelves, each time they are built.

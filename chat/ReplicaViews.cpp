@@ -1,5 +1,7 @@
 #include "chat/ReplicaViews.h"
 
+#include "chat/BubbleOnClick.h"
+
 #include "chat/StoryContainer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
@@ -116,20 +118,33 @@ void SizeByBubble::Init() {
 
 // --- line views ---
 
-void ReplicaView::Init(int index, const Replica& replica, const Hero* hero, FullscreenImage*, bool) {
+BubbleOnClick* ReplicaView::Bubble() {
+    if (!bubbleOnClick) bubbleOnClick = object().getComponentInChildren<BubbleOnClick>(true);
+    return bubbleOnClick.get();
+}
+
+void ReplicaView::Init(int index, const Replica& replica, const Hero* hero, FullscreenImage*, bool fade) {
     index_ = index;
     replica_ = replica;
     hero_ = hero ? std::optional<Hero>(*hero) : std::nullopt;
+    // Lines shown all at once (the editor's) can be selected; the reader's fade in and cannot.
+    if (BubbleOnClick* bubble = Bubble()) bubble->Init(index, !fade);
 }
 
 void ReplicaView::UpdateReplica(int index, const Replica& replica, const Hero* hero) {
     index_ = index;
     replica_ = replica;
     hero_ = hero ? std::optional<Hero>(*hero) : std::nullopt;
+    if (BubbleOnClick* bubble = Bubble()) bubble->Init(index, true);
 }
 
 void ReplicaView::UpdateIndex(int index) {
     index_ = index;
+    if (BubbleOnClick* bubble = Bubble()) bubble->Init(index, true);
+}
+
+void ReplicaView::Unselect() {
+    if (BubbleOnClick* bubble = Bubble()) bubble->Unselect();
 }
 
 void ReplicaView::LoadAvatar(engine::Ref<engine::Image> image) {

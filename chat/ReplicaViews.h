@@ -2,6 +2,7 @@
 // The line views of the chat reader: a base and four kinds (text and picture lines of a
 // hero, narration text and narration picture), the curtain that fades a new line in, the
 // text bubble sizing and the full-screen picture view.
+#include "chat/BubbleOnClick.h"
 #include "chat/StoryModel.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -95,9 +96,14 @@ class ReplicaView : public engine::Component {
                       bool fade);
     virtual void UpdateReplica(int index, const Replica& replica, const Hero* hero);
     virtual void UpdateIndex(int index);
-    virtual void Unselect() {}
+    virtual void Unselect();
+    int index() const { return index_; }
+
+    // The line's click target (found under the view when the template names none).
+    engine::Ref<BubbleOnClick> bubbleOnClick;
 
   protected:
+    BubbleOnClick* Bubble();
     // The hero's avatar into `image`, through the story container.
     void LoadAvatar(engine::Ref<engine::Image> image);
     void LoadPicture(engine::Ref<engine::Image> image);

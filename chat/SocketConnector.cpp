@@ -405,24 +405,42 @@ void SocketConnector::DeleteStory(int storyId, Callback<> callback) {
 
 // ---- no reply
 
+namespace {
+
+// A reply handler for a request whose result carries nothing: the caller hears it was taken.
+std::function<bool(const json&)> Acknowledge(std::function<void()> stored) {
+    if (!stored) return {};
+    return [stored = std::move(stored)](const json&) {
+        stored();
+        return true;
+    };
+}
+
+} // namespace
+
 void SocketConnector::SendChapter(const StoryModel::Data& data, const StoryModel::ChapterData& chapter,
-                                  int chapterNumber, const Images& heroImages, const Images& chapterImages) {
+                                  int chapterNumber, const Images& heroImages, const Images& chapterImages,
+                                  Callback<> stored) {
     OwnDebug::Log("SendChapter", 0);
-    Send("SendChapter", {{"data", Tree(data)},
-                         {"chapter", Tree(chapter)},
-                         {"chapter_number", chapterNumber},
-                         {"hero_images", ImagesArg(heroImages)},
-                         {"chapter_images", ImagesArg(chapterImages)}});
+    Send("SendChapter",
+         {{"data", Tree(data)},
+          {"chapter", Tree(chapter)},
+          {"chapter_number", chapterNumber},
+          {"hero_images", ImagesArg(heroImages)},
+          {"chapter_images", ImagesArg(chapterImages)}},
+         Acknowledge(std::move(stored)));
 }
 
 void SocketConnector::SaveChanges(int storyId, int chapterNumber,
                                   const std::vector<StoryModel::Changes>& changes, const Images& heroImages,
-                                  const Images& chapterImages) {
-    Send("SaveChanges", {{"story_id", storyId},
-                         {"chapter_number", chapterNumber},
-                         {"changes", Tree(changes)},
-                         {"hero_images", ImagesArg(heroImages)},
-                         {"chapter_images", ImagesArg(chapterImages)}});
+                                  const Images& chapterImages, Callback<> stored) {
+    Send("SaveChanges",
+         {{"story_id", storyId},
+          {"chapter_number", chapterNumber},
+          {"changes", Tree(changes)},
+          {"hero_images", ImagesArg(heroImages)},
+          {"chapter_images", ImagesArg(chapterImages)}},
+         Acknowledge(std::move(stored)));
 }
 
 void SocketConnector::SendStory(const StoryModel::Data& data, SpritePtr poster) {

@@ -127,10 +127,11 @@ class SocketConnector : public engine::Component {
     void DeleteStory(int storyId, Callback<> callback);
 
     // No reply expected.
+    // `stored` (optional) runs once the backend took the chapter.
     void SendChapter(const StoryModel::Data& data, const StoryModel::ChapterData& chapter, int chapterNumber,
-                     const Images& heroImages, const Images& chapterImages);
+                     const Images& heroImages, const Images& chapterImages, Callback<> stored = {});
     void SaveChanges(int storyId, int chapterNumber, const std::vector<StoryModel::Changes>& changes,
-                     const Images& heroImages, const Images& chapterImages);
+                     const Images& heroImages, const Images& chapterImages, Callback<> stored = {});
     void SendStory(const StoryModel::Data& data, SpritePtr poster);
     void ReleaseStory(const StoryModel::Data& data);
     void DeleteChapter(int storyId, int chapterNumber);

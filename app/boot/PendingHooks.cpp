@@ -4,7 +4,6 @@ const std::vector<std::string_view>& PendingHooks() {
     static const std::vector<std::string_view> hooks = {
         // The chat mode's authoring side.
         "ModuleC.initMyStoriesPage",
-        "ModuleC.initConstuctor",
     };
     return hooks;
 }

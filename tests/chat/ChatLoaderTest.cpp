@@ -78,7 +78,7 @@ TEST_F(ChatLoader, LoadsPicturesAsSpritesOfTheWholePicture) {
     Loader::SpritePtr poster, hero, avatar;
     loader->LoadPoster(1, [&](Loader::SpritePtr s) { poster = s; });
     loader->LoadHeroImage(1, "hero_2", 2, [&](Loader::SpritePtr s) { hero = s; });
-    loader->LoadAvatar(false, "Lighthouse", "Sec_keeper", [&](Loader::SpritePtr s) { avatar = s; });
+    loader->LoadAvatar(false, "Lighthouse", "Lighthouse_keeper", [&](Loader::SpritePtr s) { avatar = s; });
     settle();
     ASSERT_TRUE(poster && hero && avatar);
     EXPECT_EQ(poster->nativeSize().x, 16);
@@ -86,7 +86,7 @@ TEST_F(ChatLoader, LoadsPicturesAsSpritesOfTheWholePicture) {
     EXPECT_EQ(poster->rect.y, 0);
     auto paths = server.requestedPaths();
     EXPECT_NE(std::find(paths.begin(), paths.end(), "/Data/Stories/1/Heroes/hero_2.jpg"), paths.end());
-    EXPECT_NE(std::find(paths.begin(), paths.end(), "/Avatars/Lighthouse/Secondary/Sec_keeper.png"),
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "/Avatars/Lighthouse/Secondary/Lighthouse_keeper.png"),
               paths.end());
 }
 

@@ -450,6 +450,9 @@ json ChatApi::Dispatch(const std::string& op, const json& args, const Caller& ca
             WriteJson(StoryDir(storyId) / "data.json", header);
             WriteJson(chapterDir / "chapter.json", args["chapter"]);
         } else {
+            savedChanges_.push_back({{"story_id", storyId},
+                                     {"chapter_number", number},
+                                     {"changes", args.value("changes", json::array())}});
             std::ifstream in(chapterDir / "chapter.json");
             json chapter = json::parse(in, nullptr, false);
             if (!chapter.is_object()) chapter = EmptyChapter();

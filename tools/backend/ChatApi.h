@@ -31,6 +31,8 @@ class ChatApi {
     void SetSecret(int userId, std::string secret);
     // Reports received so far (comment and story reports), as their args.
     const std::vector<nlohmann::json>& Reports() const { return reports_; }
+    // Change lists of released chapters received so far ("SaveChanges" args), in order.
+    const std::vector<nlohmann::json>& SavedChanges() const { return savedChanges_; }
     const nlohmann::json& Db() const { return db_; }
     // What a later run restores: the rows and the secrets issued so far.
     nlohmann::json State() const;
@@ -69,6 +71,7 @@ class ChatApi {
     bool checkPassed_ = true;
     std::string checkMessage_;
     std::vector<nlohmann::json> reports_;
+    std::vector<nlohmann::json> savedChanges_;
 };
 
 } // namespace backend
