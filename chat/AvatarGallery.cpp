@@ -71,7 +71,7 @@ engine::Routine AvatarGallery::PlaceStory(AvatarGalleryData::Story story) {
     if (!container2 || !storyTitle || !gridForAvatars || !avatarTemplate) co_return;
     engine::Object& title = engine::instantiate(*storyTitle, container2.get());
     title.setActive(true);
-    if (auto* text = title.getComponentInChildren<engine::TextElement>()) text->setText(story.name);
+    if (auto* text = title.getComponentInChildren<engine::TextElement>(true)) text->setText(story.name);
     engine::Object& grid = engine::instantiate(*gridForAvatars, container2.get());
     grid.setActive(true);
     for (const auto& hero : story.heroes) {

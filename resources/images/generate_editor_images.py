@@ -20,13 +20,9 @@ def disc(x, y, cx, cy, r):
     return (x - cx) ** 2 + (y - cy) ** 2 <= r * r
 
 
-def bust(bg, skin, hair, shirt, ring=None):
-    """A head and shoulders on a round backdrop."""
+def bust(bg, skin, hair, shirt):
+    """A head and shoulders on a square backdrop (pictures travel as JPG, without alpha)."""
     def shade(x, y):
-        if not disc(x, y, 0.5, 0.5, 0.5):
-            return None
-        if ring and not disc(x, y, 0.5, 0.5, 0.47):
-            return ring
         if disc(x, y, 0.5, 1.02, 0.36) and y > 0.72:
             return shirt
         if disc(x, y, 0.5, 0.42, 0.2):
@@ -48,6 +44,11 @@ def plus(color):
             return gi.hexc("#6B5CE8")
         return color
     return shade
+
+
+def mask(x, y):
+    # White outside a circle: laid over a square portrait on a white strip, it rounds it.
+    return None if math.hypot(x - 0.5, y - 0.5) < 0.5 else (1, 1, 1, 1)
 
 
 def ring(x, y):
@@ -103,6 +104,7 @@ if __name__ == "__main__":
           bust(gi.hexc("#D9D4EE"), gi.hexc("#B8B0D6"), gi.hexc("#9C92C4"), gi.hexc("#8F85BA")))
     write(ICONS, "add_icon", 96, 96, plus(gi.hexc("#EDEAFB")))
     write(ICONS, "avatar_ring", 132, 132, ring)
+    write(ICONS, "avatar_mask", 116, 116, mask)
     write(ICONS, "back_icon", 96, 96, back)
     write(ICONS, "send_icon", 72, 72, send)
     write(ICONS, "picture_icon", 72, 72, picture)
