@@ -34,6 +34,7 @@
 #include "chat/SocketConnector.h"
 #include "chat/StoryChat.h"
 #include "chat/StoryContainer.h"
+#include "chat/StoryEditor.h"
 #include "chat/StoryPage.h"
 #include "chat/StoryPoster.h"
 #include "chat/Tost.h"

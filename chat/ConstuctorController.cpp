@@ -491,19 +491,20 @@ void ConstuctorController::RunSave(Callback sent, Callback stored, Callback fail
         return;
     }
     engine::Ref<ConstuctorController> self(this);
-    // A request of this save that gets no usable reply fails it: the chapter stays here.
+    // A request of this save that gets no usable reply fails it: the chapter stays here, and
+    // this message follows the mode's own for a failed request.
     auto failedOp = std::make_shared<engine::ListenerId>();
     auto fail = [self, save, failedOp] {
         if (save->over) return;
-        if (SocketConnector* api = SocketConnector::Instance) api->onRequestFailed.remove(*failedOp);
+        if (SocketConnector* api = SocketConnector::Instance) api->onWaitedRequestFailed.remove(*failedOp);
         if (self) self->Toast("chat_save_failed");
         save->Run(save->failed);
     };
-    *failedOp = api->onRequestFailed.add(*this, [save, fail](const std::string& op) {
+    *failedOp = api->onWaitedRequestFailed.add(*this, [save, fail](const std::string& op) {
         if (op == "GetChaptersTableData" || op == "SendChapter" || op == "SaveChanges") fail();
     });
     auto done = [save, failedOp] {
-        if (SocketConnector* api = SocketConnector::Instance) api->onRequestFailed.remove(*failedOp);
+        if (SocketConnector* api = SocketConnector::Instance) api->onWaitedRequestFailed.remove(*failedOp);
         save->Run(save->stored);
     };
     const int storyId = storyId_;

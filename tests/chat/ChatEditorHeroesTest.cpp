@@ -7,6 +7,7 @@
 #include "chat/AvatarView.h"
 #include "chat/DialogMenu.h"
 #include "chat/HeroPresenter.h"
+#include "chat/StoryEditor.h"
 
 namespace chat_ui_test {
 namespace {
@@ -187,6 +188,19 @@ TEST_F(ChatEditorHeroes, HoldingAChipOpensItsHeroForEditingOrDeleting) {
     EXPECT_EQ(edited().heroesIds, (std::vector<int>{0, 1}));
     EXPECT_EQ(editor().CharacterList()->SelectedCharecter().id, 0);
     EXPECT_TRUE(StoryContainer::Main->GetHero(2)) << "other chapters keep him";
+}
+
+TEST_F(ChatEditorHeroes, TheStoryEditorHelperTakesAChipOutAndShowsTheChapterAgain) {
+    Open(1);
+    const std::vector<std::string> lines = Shown();
+    StoryEditor& helper = mode->addComponent<StoryEditor>();
+    helper.DeleteHero(2);
+    ASSERT_TRUE(pump([&] { return Shown().size() == lines.size(); })) << "shown again a line a frame";
+    step();
+    EXPECT_TRUE(Chips().empty());
+    EXPECT_EQ(editor().CharacterList()->SelectedCharecter().id, 0);
+    EXPECT_EQ(Shown(), lines) << "the lines themselves stay";
+    EXPECT_EQ(BubbleIndices(), (std::vector<int>{0, 1, 2, 3, 4}));
 }
 
 TEST_F(ChatEditorHeroes, TheAvatarGalleryFillsBothTabsAndAStoryAvatarNamesTheHero) {

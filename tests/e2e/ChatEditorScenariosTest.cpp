@@ -192,13 +192,24 @@ TEST(ChatEditor, AnAuthorWritesAChapterWithTwoHeroesAndAPictureThatReadsBackAfte
                                             "Data/Stories/1/Heroes/hero_3.jpg"));
     }
 
-    // A new launch: the editor finds the chapter as written, and the reader reads it.
-    GameRun run(world, world.defaults());
+    // A new launch (in Russian): the editor finds the chapter as written, and the reader reads it.
+    GameSettings russian = world.defaults();
+    russian.Set("systemLanguage", "Russian");
+    GameRun run(world, russian);
     ASSERT_TRUE(run.runUntil([&] { return run.atHome(); }, 120));
     run.dismissStartPopUps();
     ASSERT_TRUE(OpenEditor(run, chapterNumber));
     EXPECT_EQ(Lines(), (std::vector<std::string>{"1:The lamp is out again.", "3:I'll bring the spare bulb.", "3:image_0"}));
     EXPECT_TRUE(Editor()->CharacterList()->heroPresenterDictionary.count(3)) << "the new hero's chip";
+    EXPECT_TRUE(run.showsText("Сохранить"));
+    run.run(1);
+    EXPECT_TRUE(run.screenshot(Shots() + "chat_editor_lines_ru.png"));
+    ASSERT_TRUE(run.tapOn(*Editor()->ScrollView()->replicasViewList[2]->object().findPath("Picture")));
+    run.run(0.2);
+    ASSERT_TRUE(Editor()->EditMenu()->imageEdit->activeInHierarchy()) << "a picture line's actions";
+    EXPECT_TRUE(run.screenshot(Shots() + "chat_editor_picture_menu_ru.png"));
+    ASSERT_TRUE(run.tapOn(*Editor()->EditMenu()->imageEdit->findPath("Cancel")));
+    run.run(0.2);
     ASSERT_TRUE(run.tapOn(*run.find("Top")->findPath("Read")));
     ASSERT_TRUE(run.runUntil([&] { return run.live<StoryChat>() != nullptr; }, 10));
     StoryChat& reader = *run.live<StoryChat>();
