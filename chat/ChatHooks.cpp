@@ -17,6 +17,7 @@
 #include "chat/ImageFromGallery.h"
 #include "chat/LetterCounter.h"
 #include "chat/ChapterList.h"
+#include "chat/ChapterView.h"
 #include "chat/ChatScrollView.h"
 #include "chat/ChatSearch.h"
 #include "chat/Comments.h"
@@ -24,26 +25,39 @@
 #include "chat/DownMenu.h"
 #include "chat/EndBlock.h"
 #include "chat/ImageFromGallery.h"
+#include "chat/GenreSelection.h"
 #include "chat/Loader.h"
 #include "chat/LoadingView.h"
 #include "chat/ModuleC.h"
 #include "chat/MyCanvasGroup.h"
 #include "chat/MyLibrary.h"
 #include "chat/ReplicaEditor.h"
+#include "chat/MyStoriesPage.h"
 #include "chat/ReplicaViews.h"
 #include "chat/SocketConnector.h"
 #include "chat/StoryChat.h"
 #include "chat/StoryContainer.h"
 #include "chat/StoryEditor.h"
+#include "chat/StoryFeedback.h"
+#include "chat/StoryInfo.h"
+#include "chat/StoryInfoEditing.h"
 #include "chat/StoryPage.h"
 #include "chat/StoryPoster.h"
 #include "chat/Tost.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
+#include "foundation/Getter.h"
 #include "foundation/OwnDebug.h"
 #include "foundation/PrefabFactory.h"
 #include "foundation/SaveLoadSystem.h"
 #include "home/UIManager.h"
+
+std::vector<LanguageSO::Language> StoryLanguages() {
+    auto flag = [](const char* name) {
+        return std::const_pointer_cast<engine::Sprite>(Getter::GetSprite(name));
+    };
+    return {{"en", flag("flag_en")}, {"ru", flag("flag_ru")}};
+}
 
 void RegisterChatComponents() {
     // The types register beside their classes, in their headers, which this unit includes.
@@ -77,6 +91,10 @@ engine::Object* InstallChatMode(UIManager& manager, const ChatModeServices& serv
                                    ModuleC::Callback callback) {
             if (auto* constuctor = editor.getComponent<ConstuctorController>())
                 constuctor->Init(storyId, chapterNumber, std::move(callback));
+        };
+        shell->Language.languagesList = StoryLanguages();
+        shell->initMyStoriesPage = [](engine::Object& page, ModuleC::Callback loaded) {
+            if (MyStoriesPage* stories = page.getComponent<MyStoriesPage>()) stories->Init(std::move(loaded));
         };
     }
     // The block goes first among the home's shelves, each time they are built.

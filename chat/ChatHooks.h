@@ -3,7 +3,10 @@
 // container, content loader, request API and the shared widgets) over the home screen,
 // puts the mode's block first on the home's shelves and, once the save is loaded, hands the
 // mode the save's chat state.
+#include "chat/LanguageSO.h"
+
 #include <string>
+#include <vector>
 
 namespace engine {
 class HttpClient;
@@ -20,6 +23,8 @@ struct ChatModeServices {
     std::string contentUrl; // the content server's root ("http://host:port/"); empty: the loader's own
 };
 
+// The languages a story can be written in (the names stories store), with their flags.
+std::vector<LanguageSO::Language> StoryLanguages();
 // Registers the mode's component types so templates can name them; idempotent.
 void RegisterChatComponents();
 // Builds the mode under the home's canvas and hooks its block into the home's shelves.

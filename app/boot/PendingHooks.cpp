@@ -2,8 +2,6 @@
 
 const std::vector<std::string_view>& PendingHooks() {
     static const std::vector<std::string_view> hooks = {
-        // The chat mode's authoring side.
-        "ModuleC.initMyStoriesPage",
     };
     return hooks;
 }

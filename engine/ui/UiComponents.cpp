@@ -1,6 +1,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Fitters.h"
 #include "engine/ui/Image.h"
@@ -42,10 +43,13 @@ void registerUiComponents() {
     registerComponent<ToggleGroup, Component>("ToggleGroup");
     registerComponent<InputField, Selectable>("InputField");
     registerComponent<ScrollView, Component>("ScrollView");
+    registerComponent<Dropdown, Component>("Dropdown");
     registerComponent<EventTrigger, Component>("EventTrigger");
     registerMethod<Button>("Press", &Button::press);
     registerMethod<InputField>("Activate", &InputField::activate);
     registerMethod<ScrollView>("StopMovement", &ScrollView::stopMovement);
+    registerMethod<Dropdown>("Toggle", &Dropdown::toggle);
+    registerMethod<Dropdown>("Hide", &Dropdown::hide);
 }
 
 } // namespace engine

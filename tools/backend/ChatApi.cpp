@@ -226,17 +226,9 @@ json ChatApi::Dispatch(const std::string& op, const json& args, const Caller& ca
     if (op == "BecomeAuthor") {
         const json profile = args.value("profile", json::object());
         if (!profile.is_object()) return Refuse("no profile");
-        const int id = NextId("authors", "user_id", 1000);
-        const std::string name = profile.value("first_name", "") + " " + profile.value("last_name", "");
-        db_["authors"].push_back({{"user_id", id},
-                                  {"stories", json::array()},
-                                  {"baned", json::array()},
-                                  {"name", name},
-                                  {"description", ""},
-                                  {"socialRef", ""}});
         // Returned once: the game keeps it, the stand-in only compares against it.
         const std::string secret = NewSecret();
-        secrets_[id] = secret;
+        const int id = AddAuthor(profile.value("first_name", "") + " " + profile.value("last_name", ""), secret);
         return Ok({{"user_id", id}, {"secret_token", secret}});
     }
     if (op == "UpdateAuthorDescription") {
@@ -383,6 +375,9 @@ json ChatApi::Dispatch(const std::string& op, const json& args, const Caller& ca
             json* storyRow = ChapterRow(storyId, 0);
             if (storyRow && storyRow->value("status", "") == "writing")
                 (*storyRow)["status"] = "in_moderation";
+            if (moderation_ == "release") SetChapterStatus(storyId, number, "released");
+            if (moderation_ == "rework")
+                SetChapterStatus(storyId, number, "rework", SampleRemarks(storyId, number));
         } else {
             (*row)["status"] = "writing";
         }
@@ -489,8 +484,12 @@ bool ChatApi::SetChapterStatus(int storyId, int chapterNumber, const std::string
     json* row = ChapterRow(storyId, chapterNumber);
     if (!row) return false;
     (*row)["status"] = status;
-    if (chapterNumber == 0)
+    if (chapterNumber == 0) {
         if (json* story = Story(storyId)) (*story)["status"] = status;
+    } else if (status == "released") {
+        if (json* storyRow = ChapterRow(storyId, 0)) (*storyRow)["status"] = status;
+        if (json* story = Story(storyId)) (*story)["status"] = status;
+    }
     if (!remarks.empty()) {
         json feedback = {{"comments", json::array()}};
         for (const auto& [id, text] : remarks)
@@ -501,6 +500,35 @@ bool ChatApi::SetChapterStatus(int storyId, int chapterNumber, const std::string
         WriteJson(dir / "moderation_feedback.json", feedback);
     }
     return true;
+}
+
+std::vector<std::pair<int, std::string>> ChatApi::SampleRemarks(int storyId, int chapterNumber) const {
+    if (chapterNumber == 0) return {{0, "Tell a little more about the story in its description."}};
+    std::ifstream in(StoryDir(storyId) / "Chapters" / std::to_string(chapterNumber) / "chapter.json");
+    const json chapter = json::parse(in, nullptr, false);
+    static const char* const kRemarks[] = {"Check the spelling of this line.",
+                                           "This line gives away the ending too early."};
+    std::vector<std::pair<int, std::string>> remarks;
+    if (!chapter.is_object() || !chapter.contains("replicas") || !chapter["replicas"].is_array())
+        return remarks;
+    for (const auto& replica : chapter["replicas"]) {
+        if (remarks.size() == std::size(kRemarks)) break;
+        if (replica.is_object() && replica.value("type", "") == "text")
+            remarks.emplace_back(Int(replica, "id"), kRemarks[remarks.size()]);
+    }
+    return remarks;
+}
+
+int ChatApi::AddAuthor(const std::string& name, const std::string& secret) {
+    const int id = NextId("authors", "user_id", 1000);
+    db_["authors"].push_back({{"user_id", id},
+                              {"stories", json::array()},
+                              {"baned", json::array()},
+                              {"name", name},
+                              {"description", ""},
+                              {"socialRef", ""}});
+    secrets_[id] = secret;
+    return id;
 }
 
 void ChatApi::ScriptCheckChapter(bool passed, std::string message) {

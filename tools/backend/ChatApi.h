@@ -24,11 +24,20 @@ class ChatApi {
 
     // Test and demo controls: the moderators' decision on a chapter (0: the story row), with
     // their remarks written as its "moderation_feedback.json" when given.
+    // Releasing a chapter also releases its story, so that readers find it.
     bool SetChapterStatus(int storyId, int chapterNumber, const std::string& status,
                           const std::vector<std::pair<int, std::string>>& remarks = {});
+    // Remarks of the kind moderators write: on the story's description (chapter 0), or on
+    // the first text lines of a chapter, paired with their line ids.
+    std::vector<std::pair<int, std::string>> SampleRemarks(int storyId, int chapterNumber) const;
+    // What the moderators do with every chapter sent to them from now on: "release",
+    // "rework" (with the sample remarks) or "" (nothing: it waits in moderation).
+    void SetModeration(std::string decision) { moderation_ = std::move(decision); }
     void ScriptCheckChapter(bool passed, std::string message);
     // Gives an author a known secret, so that a test can write as a seeded author.
     void SetSecret(int userId, std::string secret);
+    // Registers an author holding `secret`, as becoming one does; answers the new user id.
+    int AddAuthor(const std::string& name, const std::string& secret);
     // Reports received so far (comment and story reports), as their args.
     const std::vector<nlohmann::json>& Reports() const { return reports_; }
     // Change lists of released chapters received so far ("SaveChanges" args), in order.
@@ -70,6 +79,7 @@ class ChatApi {
     std::map<int, std::string> secrets_;
     bool checkPassed_ = true;
     std::string checkMessage_;
+    std::string moderation_;
     std::vector<nlohmann::json> reports_;
     std::vector<nlohmann::json> savedChanges_;
 };

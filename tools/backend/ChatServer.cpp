@@ -62,6 +62,7 @@ struct ChatServer::Impl {
         api = std::make_unique<ChatApi>(work, ReadDb(work / "db.json"));
         if (!options.stateFile.empty() && fs::exists(options.stateFile))
             api->Restore(ReadDb(options.stateFile));
+        api->SetModeration(options.moderation);
         routes();
     }
 

@@ -20,6 +20,7 @@ struct ChatOptions {
     std::string host = "127.0.0.1";
     int port = 0; // 0: any free port
     bool verbose = false;
+    std::string moderation; // ChatApi::SetModeration
 };
 
 class ChatServer {

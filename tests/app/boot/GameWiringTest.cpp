@@ -142,7 +142,7 @@ TEST(GameWiring, OnlyTheHooksOfPartsToComeStayUnsetAndTheStartNamesThemOnce) {
             ++lines;
             for (const std::string& name : pending) EXPECT_NE(line.text.find(name), std::string::npos) << name;
         }
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(lines, pending.empty() ? 0 : 1) << "named once, when any is left";
     EXPECT_FALSE(log.contains(engine::log::Level::Error, "Hook ")) << "no hook is left unset by mistake";
 }
 

@@ -238,6 +238,44 @@ TEST_F(ChatBackend, ModerationMovesRowsAndWritesRemarks) {
     EXPECT_EQ(rows[0]["chapter_number"], 1);
 }
 
+TEST_F(ChatBackend, ToldModeratorsDecideEverySentChapterAndPairRemarksWithTextLines) {
+    const int author = api.AddAuthor("Ada", "s");
+    const int story = Call("CreateStory", {{"name", "Told"}}, author)["result"].get<int>();
+    json lines = json::array({{{"id", 0}, {"author", 1}, {"type", "image"}, {"imageName", "image_0"}},
+                              {{"id", 3}, {"author", 1}, {"type", "text"}, {"text", "Hi"}},
+                              {{"id", 4}, {"author", 0}, {"type", "text"}, {"text", "Rain."}},
+                              {{"id", 5}, {"author", 1}, {"type", "text"}, {"text", "Bye"}}});
+    ASSERT_TRUE(Call("SendChapter",
+                     {{"data", {{"id", story}}}, {"chapter", {{"replicas", lines}}}, {"chapter_number", 1}},
+                     author)["ok"]
+                    .get<bool>());
+    const auto remarks = api.SampleRemarks(story, 1);
+    ASSERT_EQ(remarks.size(), 2u) << "the first two text lines";
+    EXPECT_EQ(remarks[0].first, 3);
+    EXPECT_EQ(remarks[1].first, 4);
+    EXPECT_EQ(api.SampleRemarks(story, 0).size(), 1u) << "one on the story itself";
+    EXPECT_TRUE(api.SampleRemarks(story, 7).empty()) << "no such chapter";
+
+    auto statusOf = [&](int number) {
+        for (const auto& row : api.Db()["chapters"])
+            if (row["story_id"] == story && row["chapter_number"] == number)
+                return row["status"].get<std::string>();
+        return std::string();
+    };
+    api.SetModeration("rework");
+    Call("ReleaseChapter", {{"story_id", story}, {"chapter_number", 1}}, author);
+    EXPECT_EQ(statusOf(1), "rework");
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Data/Stories" / std::to_string(story) /
+                                        "Chapters/1/moderation_feedback.json"));
+    api.SetModeration("release");
+    Call("ReleaseChapter", {{"story_id", story}, {"chapter_number", 1}}, author);
+    EXPECT_EQ(statusOf(1), "released");
+    EXPECT_EQ(statusOf(0), "released") << "its story is published with it";
+    auto list = Call("GetStoryList", {{"limit", 10}, {"offset", 0}, {"text", "Told"}}, author)["result"];
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]["id"], story);
+}
+
 } // namespace
 
 namespace {

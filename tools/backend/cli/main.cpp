@@ -20,10 +20,12 @@ void usage() {
     std::puts("usage: backend --content DIR [--port N] [--host ADDR] [--time TEXT] [--saves FILE]\n"
               "               [--port-file FILE] [--quiet]\n"
               "               [--social-sign-in succeed|fail|never] [--social-member yes|no] [--country CODE]\n"
-              "               [--chat-content DIR [--chat-port N] [--chat-work DIR] [--chat-state FILE]]\n"
+              "               [--chat-content DIR [--chat-port N] [--chat-work DIR] [--chat-state FILE]\n"
+              "                [--chat-moderation release|rework]]\n"
               "Serves DIR, \"TimeApi/\" and the cloud-save calls; --port 0 picks a free port,\n"
               "which is printed (and written to --port-file). With --chat-content it also serves\n"
-              "the chat content and the chat API (POST \"/api\") on --chat-port (3013).\n"
+              "the chat content and the chat API (POST \"/api\") on --chat-port (3013); its moderators\n"
+              "release, or return with remarks, every chapter sent to them when told.\n"
               "The social network's stand-in signs in as told (succeed) and answers the group\n"
               "membership question as told (yes). \"/json\" answers the player's place in\n"
               "the --country given (GB).");
@@ -57,6 +59,7 @@ int main(int argc, char** argv) {
         else if (arg == "--chat-port") chat.port = std::stoi(next());
         else if (arg == "--chat-work") chat.workDir = next();
         else if (arg == "--chat-state") chat.stateFile = next();
+        else if (arg == "--chat-moderation") chat.moderation = next();
         else if (arg == "--social-sign-in") {
             const std::string mode = next();
             if (mode == "succeed") options.social.signIn = backend::SocialStandIn::SignIn::Succeed;
