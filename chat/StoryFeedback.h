@@ -1,6 +1,6 @@
 #pragma once
 // The moderators' remarks on a story and one of its chapters, each remark paired with the
-// text of the line it is about (FeedbackView rows); the story's own remark heads the list.
+// text of the line it is about (FeedbackView rows), in the order the two files arrive.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"

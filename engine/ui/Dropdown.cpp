@@ -42,7 +42,7 @@ void Dropdown::show() {
     for (size_t i = 0; itemTemplate && i < options_.size(); ++i) {
         Object& item = instantiate(*itemTemplate, parent);
         item.setActive(true);
-        if (auto* text = item.getComponentInChildren<TextElement>()) text->setText(options_[i].text);
+        if (auto* text = item.getComponentInChildren<TextElement>(true)) text->setText(options_[i].text);
         if (Object* icon = item.findPath("Icon"))
             if (auto* image = icon->getComponent<Image>()) image->setSprite(options_[i].image);
         if (auto* button = item.getComponent<Button>()) {

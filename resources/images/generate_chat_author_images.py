@@ -2,7 +2,9 @@
 """Draws the pictures of the chat mode's author screens into QuorelleLoveStoriesSprites/Chat/:
 the flags of the story languages (flag_en, flag_ru: rounded, with a thin gold rim), the
 poster placeholder of a new story (poster: a quill over a night gradient in a dashed gold
-frame) and the plus and more icons. Needs only the Python standard library."""
+frame), the plus and more icons, the white status dot that a chapter row tints, and the
+gold ring of a selected genre chip (chip_selected, nine-sliced). Needs only the Python standard library."""
+import json
 import math
 import os
 import sys
@@ -80,9 +82,22 @@ def more(x, y):
     return None
 
 
+def dot(x, y):
+    return hexc("#FFFFFF") if math.hypot(x - 0.5, y - 0.5) < 0.46 else None
+
+
+def ring(x, y):
+    d = rounded_box(x, y, 0.5, 0.5, 0.5, 0.5, 0.3)
+    return GOLD if -0.06 < d <= 0 else None
+
+
 if __name__ == "__main__":
     render("flag_en", 96, 64, flag(english))
     render("flag_ru", 96, 64, flag(russian))
     render("poster", 240, 400, poster)
     render("icon_plus", 64, 64, plus)
     render("icon_more", 64, 64, more)
+    render("status_dot", 40, 40, dot)
+    render("chip_selected", 96, 96, ring)
+    with open(os.path.join(generate_images.OUT, "chip_selected.atlas.json"), "w") as f:
+        json.dump({"border": [32, 32, 32, 32]}, f)

@@ -1,0 +1,287 @@
+// The chat mode's author side as players reach it from the home: an author starts a story
+// (genre, name, description, language), finds it among their stories, sends its first
+// chapter to moderation; the stand-in's moderators release it, and another player finds it
+// in the library and reads it. The chapter's lines are written through the request API
+// while the chapter editor is not in the game yet.
+#include "GameHarness.h"
+
+#include "chat/ChapterView.h"
+#include "chat/GenreSelection.h"
+#include "chat/ModuleC.h"
+#include "chat/MyStoriesPage.h"
+#include "chat/ReplicaViews.h"
+#include "chat/SocketConnector.h"
+#include "chat/StoryChat.h"
+#include "chat/StoryInfo.h"
+#include "chat/StoryInfoEditing.h"
+#include "chat/StoryPage.h"
+#include "chat/StoryPoster.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
+#include "foundation/Localiz.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace e2e {
+namespace {
+
+std::string SaveOf(int userId, const std::string& token, bool author) {
+    return std::string(R"({"Stats":{},"CM_Data":{"isAuthor":)") + (author ? "true" : "false") +
+           R"(,"readingStories":[]},"Social_Data":{"userData":{"id":)" + std::to_string(userId) +
+           R"(,"token":")" + token + R"("}}})";
+}
+
+std::string ShotPath(const std::string& name) {
+    return std::string(STORIES_BINARY_DIR) + "/screenshots/chat_author_" + name + ".png";
+}
+
+TEST(ChatAuthor, ANewStoryIsWrittenSentReleasedAndReadByAnotherPlayer) {
+    GameWorld world;
+    world.storeConsent();
+    const int author =
+        world.chat().withApi([](backend::ChatApi& api) { return api.AddAuthor("Ada Quill", "quill"); });
+    world.storeSave(SaveOf(author, "quill", true));
+    int storyId = 0;
+    {
+        GameRun run(world, world.defaults());
+        ASSERT_TRUE(run.runUntil([&] { return run.atHome(); }, 120));
+        run.dismissStartPopUps();
+        engine::Object* myStories = run.find("ChatBlock(Clone)")->findPath("MyStories");
+        ASSERT_NE(myStories, nullptr);
+        ASSERT_TRUE(run.tapOn(*myStories));
+        ASSERT_TRUE(run.runUntil([&] { return run.live<MyStoriesPage>() != nullptr; }, 30));
+        ASSERT_TRUE(run.tapOn(
+            *run.live<MyStoriesPage>()->object().findPath("Scroll/Viewport/Content/Author/NewStory")));
+        ASSERT_TRUE(run.runUntil(
+            [&] {
+                GenreSelection* genres = run.live<GenreSelection>();
+                return genres && genres->genreViews.size() == 3 && genres->nextButton->interactable();
+            },
+            30));
+        GenreSelection* genres = run.live<GenreSelection>();
+        ASSERT_TRUE(run.tapOn(genres->genreViews[2]->object()));
+        EXPECT_TRUE(genres->genreViews[2]->Selected());
+        ASSERT_TRUE(run.tapOn(genres->nextButton->object()));
+        ASSERT_TRUE(run.runUntil([&] { return run.live<StoryInfoEditing>() != nullptr; }, 10));
+        StoryInfoEditing* editing = run.live<StoryInfoEditing>();
+        ASSERT_TRUE(run.runUntil([&] { return run.showsText("Fantasy"); }, 10)) << "the picked genre";
+        // The device keyboard types into the focused input.
+        ASSERT_TRUE(run.tapOn(editing->nameInput->object()));
+        editing->nameInput->setText("The Glass Orchard");
+        ASSERT_TRUE(run.tapOn(editing->descriptionInput->object()));
+        editing->descriptionInput->setText("Fruit that rings like bells");
+        ASSERT_TRUE(run.scrollIntoView(editing->languageDropdown->object()));
+        ASSERT_TRUE(run.tapOn(editing->languageDropdown->object()));
+        ASSERT_TRUE(editing->languageDropdown->isOpen());
+        run.run(0.2);
+        run.screenshot(ShotPath("story_info_editing"));
+        engine::Object* russian = editing->languageDropdown->content->child(1);
+        ASSERT_TRUE(run.tapOn(*russian));
+        EXPECT_EQ(editing->languageDropdown->captionText->text(), "ru");
+        ASSERT_TRUE(run.tapOn(*editing->createButton));
+        ASSERT_TRUE(run.runUntil([&] { return run.live<MyStoriesPage>() == nullptr; }, 30))
+            << "created: the list gives way to the chapter editor";
+        run.run(1);
+        world.chat().withApi([&](backend::ChatApi& api) {
+            for (const auto& s : api.Db()["stories"])
+                if (s["author_id"] == author) storyId = s["id"];
+            return 0;
+        });
+        ASSERT_GT(storyId, 0);
+
+        // Chapter 1's lines, as the editor would save them.
+        StoryModel::Data header;
+        header.id = storyId;
+        header.name = "The Glass Orchard";
+        header.description = "Fruit that rings like bells";
+        header.genreId = 3;
+        header.language = "ru";
+        header.heroes = {{0, "Narrator", ""}, {1, "Iris", ""}};
+        StoryModel::ChapterData chapter;
+        chapter.heroesIds = {0, 1};
+        chapter.replicas = {{0, 1, "text", "The trees are singing again.", ""},
+                            {1, 0, "text", "Iris walks between the glass trunks.", ""}};
+        chapter.nextReplicaId = 2;
+        SocketConnector::Instance->SendChapter(header, chapter, 1, {}, {});
+        run.run(1);
+
+        ASSERT_TRUE(run.tapOn(*run.find("ChatBlock(Clone)")->findPath("MyStories")));
+        ASSERT_TRUE(run.runUntil(
+            [&] {
+                MyStoriesPage* page = run.live<MyStoriesPage>();
+                return page && page->_posters.count(storyId);
+            },
+            30));
+        run.run(1);
+        run.screenshot(ShotPath("my_stories"));
+        ASSERT_TRUE(run.tapOn(run.live<MyStoriesPage>()->_posters.at(storyId)->object()));
+        ASSERT_TRUE(run.runUntil([&] { return run.live<ChapterView>() != nullptr; }, 30));
+        run.run(0.5);
+        ChapterView* row = run.live<ChapterView>();
+        EXPECT_EQ(row->status, StoryModel::Status::Writing);
+        EXPECT_EQ(row->replicaText->text(), "2");
+        ASSERT_TRUE(run.tapOn(*row->object().findPath("More")));
+        ASSERT_TRUE(row->menu->activeSelf());
+        ASSERT_TRUE(run.tapOn(*row->releaseButton));
+        ASSERT_TRUE(run.runUntil([&] { return row->status == StoryModel::Status::InModeration; }, 30));
+        EXPECT_TRUE(run.showsText("The chapter is sent to moderation"));
+        world.chat().withApi([&](backend::ChatApi& api) {
+            return api.SetChapterStatus(storyId, 1, StoryModel::Status::Released);
+        });
+    }
+
+    // Another player, on the same device, reads it.
+    const int reader =
+        world.chat().withApi([](backend::ChatApi& api) { return api.AddAuthor("Ben Reed", "page"); });
+    world.storeSave(SaveOf(reader, "page", true));
+    GameRun run(world, world.defaults());
+    ASSERT_TRUE(run.runUntil([&] { return run.atHome(); }, 120));
+    run.dismissStartPopUps();
+    ASSERT_TRUE(run.tapOn(*run.find("ChatBlock(Clone)")->findPath("Library")));
+    ASSERT_TRUE(
+        run.runUntil([&] { return run.find("SearchButton") != nullptr && run.showsText("Fantasy"); }, 60));
+    run.run(1);
+    run.screenshot(ShotPath("library"));
+    // Its genre row is the last one; the reader looks it up by name.
+    ASSERT_TRUE(run.tapOn(*run.find("SearchButton")));
+    engine::InputField* search = FindActive<engine::InputField>(run);
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(run.tapOn(search->object()));
+    search->setText("Glass");
+    StoryPoster* poster = nullptr;
+    ASSERT_TRUE(run.runUntil(
+        [&] {
+            poster = FindActive<StoryPoster>(
+                run, [&](StoryPoster& p) { return p.storyId() == storyId && run.onTop(p.object()); });
+            return poster != nullptr;
+        },
+        60));
+    ASSERT_TRUE(run.tapOn(poster->object()));
+    ASSERT_TRUE(run.runUntil(
+        [&] {
+            StoryPage* page = run.live<StoryPage>();
+            return page && page->readButton->interactable() && page->bookmarkToggle->interactable();
+        },
+        60));
+    EXPECT_TRUE(run.showsText("The Glass Orchard"));
+    ASSERT_TRUE(run.tapOn(run.live<StoryPage>()->readButton->object()));
+    ASSERT_TRUE(run.runUntil([&] { return run.live<ReplicaView>() != nullptr; }, 60));
+    EXPECT_TRUE(run.showsText("The trees are singing again."));
+}
+
+// A story with a chapter in each status, opened from the author's list: the rows, a row's
+// actions, the moderators' remarks, and the genre grid of a new story.
+TEST(ChatAuthor, TheStoryPageShowsEveryStatusAndTheModeratorsRemarks) {
+    GameWorld world;
+    world.storeConsent();
+    const int author =
+        world.chat().withApi([](backend::ChatApi& api) { return api.AddAuthor("Ada Quill", "quill"); });
+    world.storeSave(SaveOf(author, "quill", true));
+    GameRun run(world, world.defaults());
+    ASSERT_TRUE(run.runUntil([&] { return run.atHome(); }, 120));
+    run.dismissStartPopUps();
+
+    SocketConnector& api = *SocketConnector::Instance;
+    int storyId = 0;
+    api.CreateStory(1, "Lanterns at Low Tide", "A keeper, a storm, a letter", "en", nullptr,
+                    [&](int id) { storyId = id; });
+    ASSERT_TRUE(run.runUntil([&] { return storyId > 0; }, 10));
+    for (int n = 2; n <= 4; ++n) {
+        int made = 0;
+        api.CreateChapter(storyId, [&](int number) { made = number; });
+        ASSERT_TRUE(run.runUntil([&] { return made == n; }, 10));
+    }
+    StoryModel::Data header;
+    header.id = storyId;
+    header.name = "Lanterns at Low Tide";
+    header.description = "A keeper, a storm, a letter";
+    header.genreId = 1;
+    header.language = "en";
+    header.heroes = {{0, "Narrator", ""}, {1, "Mira", ""}, {2, "Tom", "hero_2"}};
+    for (int n = 1; n <= 4; ++n) {
+        StoryModel::ChapterData chapter;
+        chapter.writingDate = 1717243200 + n * 86400;
+        chapter.heroesIds = {0, 1, 2};
+        chapter.replicas = {{0, 1, "text", "The lamp is out again.", ""},
+                            {1, 2, "text", "Then we climb in the dark.", ""},
+                            {2, 0, "text", "The stairs creak under them.", ""}};
+        chapter.nextReplicaId = 3;
+        api.SendChapter(header, chapter, n, {}, {});
+    }
+    run.run(1);
+    world.chat().withApi([&](backend::ChatApi& a) {
+        a.SetChapterStatus(storyId, 1, StoryModel::Status::Released);
+        a.SetChapterStatus(storyId, 2, StoryModel::Status::InModeration);
+        a.SetChapterStatus(storyId, 3, StoryModel::Status::Rework, a.SampleRemarks(storyId, 3));
+        a.SetChapterStatus(storyId, 0, StoryModel::Status::Rework, a.SampleRemarks(storyId, 0));
+        return 0;
+    });
+
+    ASSERT_TRUE(run.tapOn(*run.find("ChatBlock(Clone)")->findPath("MyStories")));
+    ASSERT_TRUE(run.runUntil(
+        [&] {
+            MyStoriesPage* page = run.live<MyStoriesPage>();
+            return page && page->_posters.count(storyId);
+        },
+        30));
+    ASSERT_TRUE(run.tapOn(run.live<MyStoriesPage>()->_posters.at(storyId)->object()));
+    StoryInfo* info = nullptr;
+    ASSERT_TRUE(run.runUntil(
+        [&] {
+            info = run.live<StoryInfo>();
+            int rows = 0;
+            for (size_t i = 0; info && i < info->container->childCount(); ++i)
+                rows += info->container->child(i)->getComponent<ChapterView>() != nullptr;
+            return rows == 4 && run.showsText(Localiz::G("chat_status_rework"));
+        },
+        30));
+    run.run(1);
+    EXPECT_TRUE(run.showsText("Lanterns at Low Tide"));
+    EXPECT_TRUE(run.showsText("EN"));
+    for (const char* key :
+         {"chat_status_reliased", "chat_status_in_moderation", "chat_status_rework", "chat_status_writing"})
+        EXPECT_TRUE(run.showsText(Localiz::G(key))) << key;
+    run.screenshot(ShotPath("story_info"));
+
+    ChapterView* reworked = nullptr;
+    for (size_t i = 0; i < info->container->childCount(); ++i)
+        if (auto* row = info->container->child(i)->getComponent<ChapterView>();
+            row && row->chapterNumber == 3)
+            reworked = row;
+    ASSERT_NE(reworked, nullptr);
+    ASSERT_TRUE(run.scrollIntoView(*reworked->object().findPath("More")));
+    ASSERT_TRUE(run.tapOn(*reworked->object().findPath("More")));
+    run.run(0.3);
+    run.screenshot(ShotPath("chapter_menu"));
+    ASSERT_TRUE(run.tapOn(*reworked->feedbackButton));
+    ASSERT_TRUE(run.runUntil(
+        [&] {
+            return run.showsText("Check the spelling of this line.") &&
+                   run.showsText(Localiz::G("chat_main_info"));
+        },
+        30));
+    run.run(0.5);
+    EXPECT_TRUE(run.showsText("The lamp is out again."));
+    run.screenshot(ShotPath("feedback"));
+    ASSERT_TRUE(run.tapOn(*info->storyFeedback->object().findPath("Panel/Close")));
+    EXPECT_FALSE(info->storyFeedback->object().activeSelf());
+
+    // Back to the list, and a new story's genres.
+    ASSERT_TRUE(run.tapOn(*info->object().findPath("Header/Back")));
+    ASSERT_TRUE(run.runUntil([&] { return run.live<MyStoriesPage>() != nullptr; }, 10));
+    ASSERT_TRUE(
+        run.tapOn(*run.live<MyStoriesPage>()->object().findPath("Scroll/Viewport/Content/Author/NewStory")));
+    ASSERT_TRUE(run.runUntil(
+        [&] {
+            GenreSelection* genres = run.live<GenreSelection>();
+            return genres && genres->nextButton->interactable();
+        },
+        30));
+    run.run(0.5);
+    run.screenshot(ShotPath("genre_selection"));
+}
+
+} // namespace
+} // namespace e2e
