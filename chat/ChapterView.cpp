@@ -3,7 +3,6 @@
 #include "chat/DialogMenu.h"
 #include "chat/LoadingView.h"
 #include "chat/ModuleC.h"
-#include "chat/RequestWaits.h"
 #include "chat/SocketConnector.h"
 #include "chat/StoryContainer.h"
 #include "chat/StoryInfo.h"
@@ -65,7 +64,6 @@ void ChapterView::Init(StoryInfo& info, int number, const StoryModel::ChapterDat
     if (charachtersText) charachtersText->setText(std::to_string(heroes));
     if (replicaText) replicaText->setText(std::to_string(chapter.replicas.size()));
     if (dateText) dateText->setText(Extensions::ToFormatedDateTime(chapter.writingDate));
-    HideSpinnerWhenFails(*this, {"GetChaptersTableData", "CheckChapter", "ReleaseChapter"});
     SetupWithStatus(rowStatus);
 }
 

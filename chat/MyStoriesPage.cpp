@@ -2,7 +2,6 @@
 
 #include "chat/GenreSelection.h"
 #include "chat/LoadingView.h"
-#include "chat/RequestWaits.h"
 #include "chat/SocketConnector.h"
 #include "chat/StoryInfo.h"
 #include "chat/StoryPoster.h"
@@ -14,7 +13,7 @@
 #include <memory>
 
 void MyStoriesPage::Init(Callback callback) {
-    HideSpinnerWhenFails(*this, {"GetMyStories", "GetTableData"});
+    if (authorPage) authorPage->Init();
     LoadAllPosters(std::move(callback));
 }
 

@@ -2,6 +2,7 @@
 // The author's own stories: the profile block above a grid of poster tiles, one per story
 // the author wrote, and the control that starts a new story. A tile opens the story's
 // author page (StoryInfo), which keeps the tile's name and poster in step with its edits.
+#include "chat/AuthorPage.h"
 #include "chat/StoryModel.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -22,7 +23,7 @@ class MyStoriesPage : public engine::Component {
     std::string storyInfoPref = "ChatStoryInfo";
     std::string genreSelection = "ChatGenreSelection";
     engine::Ref<engine::Object> creatingContaioner;
-    engine::Ref<engine::Object> authorPage;
+    engine::Ref<AuthorPage> authorPage; // the profile block
     std::map<int, engine::Ref<StoryPoster>> _posters;
 
     void Init(Callback callback);

@@ -1,12 +1,12 @@
 #include "chat/StoryInfo.h"
 
 #include "chat/ChapterView.h"
+#include "chat/ChatFailure.h"
 #include "chat/DialogMenu.h"
 #include "chat/DownMenu.h"
 #include "chat/GenreSelection.h"
 #include "chat/LoadingView.h"
 #include "chat/ModuleC.h"
-#include "chat/RequestWaits.h"
 #include "chat/SocketConnector.h"
 #include "chat/StoryChat.h"
 #include "chat/StoryContainer.h"
@@ -34,7 +34,6 @@ void StoryInfo::Init(int id, Callback callback) {
     if (container)
         for (size_t i = 0; i + 1 < container->childCount(); ++i)
             engine::destroy(*container->child(i));
-    HideSpinnerWhenFails(*this, {"GetChaptersTableData", "DeleteStory", "CreateChapter"});
     StoryContainer* stories = StoryContainer::Main;
     if (!stories) return;
     engine::Ref<StoryInfo> self(this);
@@ -55,7 +54,7 @@ void StoryInfo::Init(int id, Callback callback) {
                                           if (self) self->ShowRows(rows, callback);
                                       });
         },
-        [] { Spinner(false); });
+        [] { ChatStories::ShowFailure(); });
     stories->LoadPoster(id, [self](StoryContainer::SpritePtr sprite) {
         if (!self || !self->poster || !sprite) return;
         self->poster->setSprite(sprite);

@@ -1,9 +1,10 @@
 #include "chat/StoryInfoEditing.h"
 
+#include "chat/ChatFailure.h"
 #include "chat/GenreSelection.h"
+#include "chat/ImageFromGallery.h"
 #include "chat/LoadingView.h"
 #include "chat/ModuleC.h"
-#include "chat/RequestWaits.h"
 #include "chat/SocketConnector.h"
 #include "chat/StoryContainer.h"
 #include "chat/StoryInfo.h"
@@ -144,13 +145,17 @@ void StoryInfoEditing::OpenGenreSelection() {
 }
 
 void StoryInfoEditing::OpenExplorer() {
-    // The device's gallery picker is not part of this build yet: nothing to pick from.
-    OwnDebug::LogWarning("No gallery picker");
+    ImageFromGallery* gallery = ImageFromGallery::Instance();
+    if (!gallery) return;
+    engine::Ref<StoryInfoEditing> self(this);
+    gallery->GetImage(PosterWidth, PosterHeight, [self](ImageFromGallery::SpritePtr picture) {
+        if (self) self->OnPosterPicked(std::move(picture));
+    });
 }
 
-void StoryInfoEditing::OnPosterPicked(std::shared_ptr<engine::Texture> picture) {
+void StoryInfoEditing::OnPosterPicked(std::shared_ptr<engine::Sprite> picture) {
     if (!picture) return;
-    posterSprite = engine::Sprite::fromTexture(std::move(picture), "poster");
+    posterSprite = std::move(picture);
     if (inputImage) inputImage->setSprite(posterSprite);
     // Editing: the page and its tile take the new poster at once, before any save.
     if (!newStory_ && storyInfo) storyInfo->UpdatePoster(posterSprite);
@@ -162,7 +167,6 @@ void StoryInfoEditing::OnCreate() {
     SocketConnector* api = SocketConnector::Instance;
     if (!api) return;
     Spinner(true);
-    HideSpinnerWhenFails(*this, {"CreateStory"});
     api->CreateStory(genreId, TextOf(nameInput), TextOf(descriptionInput), Language(), posterSprite,
                      [](int id) {
                          StoryContainer* stories = StoryContainer::Main;
@@ -177,7 +181,7 @@ void StoryInfoEditing::OnCreate() {
                                  if (module->MyStoriesPage) engine::destroy(*module->MyStoriesPage);
                                  module->MyStoriesPage = nullptr;
                              },
-                             [] { Spinner(false); });
+                             [] { ChatStories::ShowFailure(); });
                      });
 }
 

@@ -2,6 +2,7 @@
 // A story's name, description, language, genre and poster: with a create button for a new
 // story (which then opens the chapter editor on chapter 1), or a save button when editing
 // the information of a story from its page.
+#include "chat/ImageFromGallery.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
@@ -19,9 +20,8 @@ class StoryInfo;
 class StoryInfoEditing : public engine::Component {
   public:
     using SpritePtr = std::shared_ptr<const engine::Sprite>;
-    // The poster's size, in pixels, as the gallery picker crops it.
-    static constexpr int PosterWidth = 960;
-    static constexpr int PosterHeight = 1600;
+    static constexpr int PosterWidth = ImageFromGallery::PosterWidth;
+    static constexpr int PosterHeight = ImageFromGallery::PosterHeight;
 
     engine::Ref<engine::Image> inputImage;
     engine::Ref<engine::InputField> nameInput;
@@ -46,8 +46,8 @@ class StoryInfoEditing : public engine::Component {
     void SetupLanguageDropdown();
 
     void OpenExplorer();
-    // The picture the gallery picker returned.
-    void OnPosterPicked(std::shared_ptr<engine::Texture> picture);
+    // The picture the gallery picker returned (a sprite of the whole cropped picture).
+    void OnPosterPicked(std::shared_ptr<engine::Sprite> picture);
     void OpenGenreSelection();
     void OnCreate();
     void OnSave();

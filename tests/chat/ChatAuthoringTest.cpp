@@ -23,11 +23,11 @@ namespace {
 
 using Status = StoryModel::Status;
 
-// A picked poster of one colour.
-std::shared_ptr<engine::Texture> Picture(uint8_t r, uint8_t g, uint8_t b) {
+// A picked poster of one colour, as the gallery picker hands it over.
+std::shared_ptr<engine::Sprite> Picture(uint8_t r, uint8_t g, uint8_t b) {
     engine::PixelBuffer pixels(96, 160);
     pixels.fill(r, g, b, 255);
-    return std::make_shared<engine::Texture>(std::move(pixels));
+    return engine::Sprite::fromTexture(std::make_shared<engine::Texture>(std::move(pixels)));
 }
 
 class ChatAuthoring : public ChatUiTest {

@@ -207,7 +207,9 @@ TEST_F(ChatRequestApi, LikesToggleAndViewsCountOnce) {
     api->ToggleStoryLike(2);
     api->StoryAddView(2);
     settle();
-    EXPECT_EQ(failures, (std::vector<std::string>{"ToggleStoryLike", "StoryAddView"}));
+    // Both refusals, in whatever order the two replies come back.
+    std::sort(failures.begin(), failures.end());
+    EXPECT_EQ(failures, (std::vector<std::string>{"StoryAddView", "ToggleStoryLike"}));
     EXPECT_TRUE(Row(2).likes.empty());
 
     const int me = Register();

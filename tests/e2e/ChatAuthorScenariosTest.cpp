@@ -43,9 +43,17 @@ TEST(ChatAuthor, ANewStoryIsWrittenSentReleasedAndReadByAnotherPlayer) {
     const int author =
         world.chat().withApi([](backend::ChatApi& api) { return api.AddAuthor("Ada Quill", "quill"); });
     world.storeSave(SaveOf(author, "quill", true));
+    // The device's photo gallery holds one picture, the poster to be.
+    const std::filesystem::path gallery = world.folder() / "gallery";
+    std::filesystem::create_directories(gallery);
+    std::filesystem::copy_file(std::string(STORIES_SOURCE_DIR) +
+                                   "/content/chat/Data/Stories/3/small_poster.png",
+                               gallery / "orchard.png");
+    GameSettings settings = world.defaults();
+    settings.galleryFolder = gallery.string();
     int storyId = 0;
     {
-        GameRun run(world, world.defaults());
+        GameRun run(world, settings);
         ASSERT_TRUE(run.runUntil([&] { return run.atHome(); }, 120));
         run.dismissStartPopUps();
         engine::Object* myStories = run.find("ChatBlock(Clone)")->findPath("MyStories");
@@ -53,7 +61,7 @@ TEST(ChatAuthor, ANewStoryIsWrittenSentReleasedAndReadByAnotherPlayer) {
         ASSERT_TRUE(run.tapOn(*myStories));
         ASSERT_TRUE(run.runUntil([&] { return run.live<MyStoriesPage>() != nullptr; }, 30));
         ASSERT_TRUE(run.tapOn(
-            *run.live<MyStoriesPage>()->object().findPath("Scroll/Viewport/Content/Author/NewStory")));
+            *run.live<MyStoriesPage>()->object().findPath("Scroll/Viewport/Content/Actions/NewStory")));
         ASSERT_TRUE(run.runUntil(
             [&] {
                 GenreSelection* genres = run.live<GenreSelection>();
@@ -72,6 +80,11 @@ TEST(ChatAuthor, ANewStoryIsWrittenSentReleasedAndReadByAnotherPlayer) {
         editing->nameInput->setText("The Glass Orchard");
         ASSERT_TRUE(run.tapOn(editing->descriptionInput->object()));
         editing->descriptionInput->setText("Fruit that rings like bells");
+        ASSERT_TRUE(run.tapOn(editing->inputImage->object()));
+        ASSERT_TRUE(run.runUntil([&] { return editing->posterSprite != nullptr; }, 10))
+            << "picked and cropped";
+        EXPECT_EQ(editing->posterSprite->texture->width(), 960);
+        EXPECT_EQ(editing->posterSprite->texture->height(), 1600);
         ASSERT_TRUE(run.scrollIntoView(editing->languageDropdown->object()));
         ASSERT_TRUE(run.tapOn(editing->languageDropdown->object()));
         ASSERT_TRUE(editing->languageDropdown->isOpen());
@@ -90,6 +103,8 @@ TEST(ChatAuthor, ANewStoryIsWrittenSentReleasedAndReadByAnotherPlayer) {
             return 0;
         });
         ASSERT_GT(storyId, 0);
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(world.chat().workDir()) / "Data/Stories" /
+                                            std::to_string(storyId) / "poster.jpg"));
 
         // Chapter 1's lines, as the editor would save them.
         StoryModel::Data header;
@@ -114,7 +129,7 @@ TEST(ChatAuthor, ANewStoryIsWrittenSentReleasedAndReadByAnotherPlayer) {
                 return page && page->_posters.count(storyId);
             },
             30));
-        run.run(1);
+        run.run(2); // the poster fades in
         run.screenshot(ShotPath("my_stories"));
         ASSERT_TRUE(run.tapOn(run.live<MyStoriesPage>()->_posters.at(storyId)->object()));
         ASSERT_TRUE(run.runUntil([&] { return run.live<ChapterView>() != nullptr; }, 30));
@@ -272,7 +287,7 @@ TEST(ChatAuthor, TheStoryPageShowsEveryStatusAndTheModeratorsRemarks) {
     ASSERT_TRUE(run.tapOn(*info->object().findPath("Header/Back")));
     ASSERT_TRUE(run.runUntil([&] { return run.live<MyStoriesPage>() != nullptr; }, 10));
     ASSERT_TRUE(
-        run.tapOn(*run.live<MyStoriesPage>()->object().findPath("Scroll/Viewport/Content/Author/NewStory")));
+        run.tapOn(*run.live<MyStoriesPage>()->object().findPath("Scroll/Viewport/Content/Actions/NewStory")));
     ASSERT_TRUE(run.runUntil(
         [&] {
             GenreSelection* genres = run.live<GenreSelection>();

@@ -239,7 +239,7 @@ TEST_F(ChatBackend, ModerationMovesRowsAndWritesRemarks) {
 }
 
 TEST_F(ChatBackend, ToldModeratorsDecideEverySentChapterAndPairRemarksWithTextLines) {
-    const int author = api.AddAuthor("Ada", "s");
+    const Writer author{api.AddAuthor("Ada", "s3cret"), "s3cret"};
     const int story = Call("CreateStory", {{"name", "Told"}}, author)["result"].get<int>();
     json lines = json::array({{{"id", 0}, {"author", 1}, {"type", "image"}, {"imageName", "image_0"}},
                               {{"id", 3}, {"author", 1}, {"type", "text"}, {"text", "Hi"}},
