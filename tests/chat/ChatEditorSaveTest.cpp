@@ -50,7 +50,8 @@ TEST_F(ChatEditorSave, AChapterBeingWrittenIsSentWholeWithItsPicturesAndTheEdito
     settle();
     Say("second");
     ASSERT_TRUE(Leave());
-    EXPECT_FALSE(LoadingView::Instance()->IsShown());
+    // The author's stories open in its place and take the spinner down once their tiles are in.
+    EXPECT_TRUE(pump([] { return !LoadingView::Instance()->IsShown(); }));
     const json stored = StoredChapter(number);
     ASSERT_TRUE(stored.is_object());
     ASSERT_EQ(stored["replicas"].size(), 3u);

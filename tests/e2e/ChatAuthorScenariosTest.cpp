@@ -1,11 +1,11 @@
 // The chat mode's author side as players reach it from the home: an author starts a story
 // (genre, name, description, language), finds it among their stories, sends its first
 // chapter to moderation; the stand-in's moderators release it, and another player finds it
-// in the library and reads it. The chapter's lines are written through the request API
-// while the chapter editor is not in the game yet.
+// in the library and reads it.
 #include "GameHarness.h"
 
 #include "chat/ChapterView.h"
+#include "chat/ConstuctorController.h"
 #include "chat/GenreSelection.h"
 #include "chat/ModuleC.h"
 #include "chat/MyStoriesPage.h"
@@ -96,7 +96,6 @@ TEST(ChatAuthor, ANewStoryIsWrittenSentReleasedAndReadByAnotherPlayer) {
         ASSERT_TRUE(run.tapOn(*editing->createButton));
         ASSERT_TRUE(run.runUntil([&] { return run.live<MyStoriesPage>() == nullptr; }, 30))
             << "created: the list gives way to the chapter editor";
-        run.run(1);
         world.chat().withApi([&](backend::ChatApi& api) {
             for (const auto& s : api.Db()["stories"])
                 if (s["author_id"] == author) storyId = s["id"];
@@ -106,29 +105,30 @@ TEST(ChatAuthor, ANewStoryIsWrittenSentReleasedAndReadByAnotherPlayer) {
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(world.chat().workDir()) / "Data/Stories" /
                                             std::to_string(storyId) / "poster.jpg"));
 
-        // Chapter 1's lines, as the editor would save them.
-        StoryModel::Data header;
-        header.id = storyId;
-        header.name = "The Glass Orchard";
-        header.description = "Fruit that rings like bells";
-        header.genreId = 3;
-        header.language = "ru";
-        header.heroes = {{0, "Narrator", ""}, {1, "Iris", ""}};
-        StoryModel::ChapterData chapter;
-        chapter.heroesIds = {0, 1};
-        chapter.replicas = {{0, 1, "text", "The trees are singing again.", ""},
-                            {1, 0, "text", "Iris walks between the glass trunks.", ""}};
-        chapter.nextReplicaId = 2;
-        SocketConnector::Instance->SendChapter(header, chapter, 1, {}, {});
-        run.run(1);
-
-        ASSERT_TRUE(run.tapOn(*run.find("ChatBlock(Clone)")->findPath("MyStories")));
+        // Chapter 1, written in the editor the new story opened on.
+        ASSERT_TRUE(run.runUntil(
+            [&] {
+                ConstuctorController* editor = ConstuctorController::Current();
+                return editor && editor->inited && run.showsText("The Glass Orchard / ");
+            },
+            30));
+        ConstuctorController& editor = *ConstuctorController::Current();
+        for (const char* line : {"The trees are singing again.", "Iris walks between the glass trunks."}) {
+            ASSERT_TRUE(run.tapOn(*run.find("InputBar")->findPath("Write")));
+            run.ui().input().typeText(line);
+            run.run(0.1);
+            ASSERT_TRUE(run.tapOn(*editor.bigInput->object().findPath("Send")));
+            run.run(0.3);
+        }
+        ASSERT_EQ(editor.ScrollView()->replicasViewList.size(), 2u);
+        ASSERT_TRUE(run.tapOn(*run.find("Top")->findPath("Save")));
         ASSERT_TRUE(run.runUntil(
             [&] {
                 MyStoriesPage* page = run.live<MyStoriesPage>();
-                return page && page->_posters.count(storyId);
+                return ConstuctorController::Current() == nullptr && page && page->_posters.count(storyId);
             },
-            30));
+            30))
+            << "saved: back on the author's stories";
         run.run(2); // the poster fades in
         run.screenshot(ShotPath("my_stories"));
         ASSERT_TRUE(run.tapOn(run.live<MyStoriesPage>()->_posters.at(storyId)->object()));
