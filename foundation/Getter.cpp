@@ -18,7 +18,11 @@ bool under(const std::string& path, const std::string& folder) {
     return slash != std::string::npos && path.compare(slash + 1, folder.size(), folder) == 0;
 }
 
-std::shared_ptr<engine::Texture> decode(const engine::ResourceEntry& entry) {
+std::shared_ptr<const engine::Texture> decode(const engine::ResourceEntry& entry) {
+    // The engine's pictures first: a texture the screens' images use is not decoded twice.
+    if (engine::Engine* e = engine::Engine::current())
+        if (auto shared = e->resolveAsset({"texture", entry.info.path}))
+            return std::static_pointer_cast<const engine::Texture>(shared);
     auto bytes = UIResourceFolders::resources->readBytes(entry);
     if (!bytes) {
         OwnDebug::LogError("Can't read image " + entry.info.path + ": " + bytes.error());
@@ -26,7 +30,7 @@ std::shared_ptr<engine::Texture> decode(const engine::ResourceEntry& entry) {
     }
     auto pixels = engine::decodeImage(*bytes);
     if (!pixels) return nullptr;
-    return std::make_shared<engine::Texture>(std::move(*pixels), entry.info.name);
+    return std::make_shared<const engine::Texture>(std::move(*pixels), entry.info.name);
 }
 
 void appendSprites(const engine::ResourceEntry& entry, std::vector<UISpritePtr>& out) {
@@ -76,6 +80,26 @@ std::vector<UISpritePtr> UIResourceFolders::LoadSprites(const std::string& folde
     return out;
 }
 
+UISpritePtr UIResourceFolders::FindSprite(const std::string& folder, const std::string& name) {
+    if (!resources) return nullptr;
+    for (const engine::ResourceEntry& entry : resources->entries()) {
+        if (entry.info.kind != engine::AssetKind::Sprite && entry.info.kind != engine::AssetKind::Atlas)
+            continue;
+        if (!under(entry.info.path, folder)) continue;
+        if (entry.info.kind == engine::AssetKind::Sprite) {
+            if (entry.info.name != name) continue;
+            if (auto texture = decode(entry)) return engine::spriteOf(std::move(texture), entry.info);
+            continue; // unreadable: the folder's list would not have it either
+        }
+        for (const engine::SpriteRegion& r : entry.info.sprites)
+            if (r.name == name) {
+                if (auto texture = decode(entry)) return engine::spriteOf(std::move(texture), entry.info, &r);
+                break;
+            }
+    }
+    return nullptr;
+}
+
 UISpritePtr UIResourceFolders::LoadSprite(const std::string& path) {
     if (!resources) return nullptr;
     const engine::ResourceEntry* entry = resources->findByPath(path, engine::AssetKind::Sprite);
@@ -98,6 +122,7 @@ void Getter::CheckEngine() {
     if (UIResourceFolders::EngineChanged(loadedFor_)) {
         allPrefabs.reset();
         allSprites.reset();
+        foundSprites_.clear();
         girlsAndBG.reset();
         storeSprites.reset();
     }
@@ -106,6 +131,7 @@ void Getter::CheckEngine() {
 void Getter::Clear() {
     allPrefabs.reset();
     allSprites.reset();
+    foundSprites_.clear();
     girlsAndBG.reset();
     storeSprites.reset();
     loadedFor_ = 0;
@@ -161,9 +187,16 @@ const engine::Template* Getter::GetPopUpMenuPrefab(UIUnitsNames menu) {
 }
 
 UISpritePtr Getter::GetSprite(const std::string& spriteName) {
-    for (const UISpritePtr& s : AllSprites())
-        if (s->name == spriteName) return s;
-    return nullptr;
+    CheckEngine();
+    // One picture decoded for one name, not the whole folder.
+    if (allSprites) {
+        for (const UISpritePtr& s : *allSprites)
+            if (s->name == spriteName) return s;
+        return nullptr;
+    }
+    auto [it, made] = foundSprites_.try_emplace(spriteName);
+    if (made) it->second = UIResourceFolders::FindSprite(spritesPath, spriteName);
+    return it->second;
 }
 
 UISpritePtr Getter::GetSpriteByPath(const std::string& path) {
@@ -174,24 +207,24 @@ UISpritePtr Getter::GetSpriteByPath(const std::string& path) {
 
 void GetResources::Check() {
     if (UIResourceFolders::EngineChanged(loadedFor_)) {
-        allSpritesArray.reset();
+        foundSprites_.clear();
         allprefabsGO.reset();
     }
-    if (!allSpritesArray) allSpritesArray = UIResourceFolders::LoadSprites(Getter::spritesPath);
     if (!allprefabsGO) allprefabsGO = UIResourceFolders::LoadTemplates(Getter::prefabPath);
 }
 
 void GetResources::Clear() {
-    allSpritesArray.reset();
+    foundSprites_.clear();
     allprefabsGO.reset();
     loadedFor_ = 0;
 }
 
 UISpritePtr GetResources::GetSprite(const std::string& name) {
     Check();
-    for (const UISpritePtr& s : *allSpritesArray)
-        if (s->name == name) return s;
-    return nullptr;
+    // One picture decoded for one name, not the whole folder.
+    auto [it, made] = foundSprites_.try_emplace(name);
+    if (made) it->second = UIResourceFolders::FindSprite(Getter::spritesPath, name);
+    return it->second;
 }
 
 const engine::Template* GetResources::GetPrefabGO(const std::string& name) {

@@ -9,6 +9,7 @@
 #include "foundation/UIUnitsNames.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,9 @@ struct UIResourceFolders {
 
     static std::vector<UIPrefabPtr> LoadTemplates(const std::string& folder);
     static std::vector<UISpritePtr> LoadSprites(const std::string& folder);
+    // The first sprite of that name in the folder (in LoadSprites' order), decoding only its
+    // picture; none when absent.
+    static UISpritePtr FindSprite(const std::string& folder, const std::string& name);
     // The picture at a resource path (without extension); none when absent or unreadable.
     static UISpritePtr LoadSprite(const std::string& path);
     // Whether caches loaded under another engine must be dropped (and records this one).
@@ -65,12 +69,12 @@ class Getter {
 
   private:
     static void CheckEngine();
+    static inline std::map<std::string, UISpritePtr> foundSprites_; // by name, found or not
     static inline uint32_t loadedFor_ = 0;
 };
 
 class GetResources {
   public:
-    static inline std::optional<std::vector<UISpritePtr>> allSpritesArray;
     static inline std::optional<std::vector<UIPrefabPtr>> allprefabsGO;
 
     static void Check();
@@ -83,6 +87,7 @@ class GetResources {
 
   private:
     static inline uint32_t loadedFor_ = 0;
+    static inline std::map<std::string, UISpritePtr> foundSprites_; // by name, found or not
 };
 
 template <class T> const engine::Template* Getter::GetPrefab() {

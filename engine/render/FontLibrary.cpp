@@ -5,13 +5,31 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <iterator>
 
 namespace engine {
 
+// A font file's bytes: mapped from the file (only the pages the glyphs read become resident,
+// and a family registered twice from one file shares them), or held when given as bytes.
+struct FontLibrary::FontData {
+    std::vector<uint8_t> held;
+    const uint8_t* mapped = nullptr;
+    size_t mappedSize = 0;
+    ~FontData() {
+        if (mapped) munmap(const_cast<uint8_t*>(mapped), mappedSize);
+    }
+    const uint8_t* data() const { return mapped ? mapped : held.data(); }
+    size_t size() const { return mapped ? mappedSize : held.size(); }
+};
+
 struct FontLibrary::Face {
-    std::vector<uint8_t> bytes;
+    std::shared_ptr<const FontData> bytes;
     std::map<std::pair<int, bool>, TTF_Font*> opened; // (pixel size, synthetic bold)
     ~Face() {
         for (auto& [key, font] : opened)
@@ -39,10 +57,16 @@ FontLibrary::~FontLibrary() {
 
 Result<void> FontLibrary::addFont(const std::string& name, std::vector<uint8_t> bytes, FontStyle style) {
     if (bytes.empty()) return fail("empty font data for " + name);
+    auto data = std::make_shared<FontData>();
+    data->held = std::move(bytes);
+    return addFace(name, std::move(data), style);
+}
+
+Result<void> FontLibrary::addFace(const std::string& name, std::shared_ptr<const FontData> data, FontStyle style) {
     auto face = std::make_unique<Face>();
-    face->bytes = std::move(bytes);
+    face->bytes = std::move(data);
     // Check that the data is a usable font before keeping it.
-    SDL_RWops* rw = SDL_RWFromConstMem(face->bytes.data(), static_cast<int>(face->bytes.size()));
+    SDL_RWops* rw = SDL_RWFromConstMem(face->bytes->data(), static_cast<int>(face->bytes->size()));
     TTF_Font* probe = rw ? TTF_OpenFontRW(rw, 1, kReferenceSize) : nullptr;
     if (!probe) return fail("not a font: " + name + " (" + TTF_GetError() + ")");
     TTF_SetFontHinting(probe, TTF_HINTING_NONE);
@@ -58,16 +82,24 @@ Result<void> FontLibrary::addFont(const std::string& name, std::vector<uint8_t> 
 }
 
 Result<void> FontLibrary::addFontFile(const std::string& name, const std::string& path, FontStyle style) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return fail("can't open font file " + path);
-    // One read of the whole file: CJK fonts run to tens of megabytes.
-    in.seekg(0, std::ios::end);
-    std::streamoff size = in.tellg();
-    if (size < 0) return fail("can't read font file " + path);
-    std::vector<uint8_t> bytes(static_cast<size_t>(size));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return fail("can't read font file " + path);
-    return addFont(name, std::move(bytes), style);
+    // CJK fonts run to tens of megabytes: the file is mapped, once for every name given it.
+    std::shared_ptr<const FontData> data = mappedFiles_[path].lock();
+    if (!data) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return fail("can't open font file " + path);
+        struct stat info {};
+        void* mapped = MAP_FAILED;
+        if (fstat(fd, &info) == 0 && info.st_size > 0)
+            mapped = mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        ::close(fd);
+        if (mapped == MAP_FAILED) return fail("can't read font file " + path);
+        auto made = std::make_shared<FontData>();
+        made->mapped = static_cast<const uint8_t*>(mapped);
+        made->mappedSize = static_cast<size_t>(info.st_size);
+        mappedFiles_[path] = made;
+        data = std::move(made);
+    }
+    return addFace(name, std::move(data), style);
 }
 
 void FontLibrary::setFallbacks(const std::string& name, std::vector<std::string> chain) {
@@ -97,7 +129,7 @@ TTF_Font* FontLibrary::open(const Pick& p, int px) {
     auto key = std::make_pair(px, p.syntheticBold);
     auto it = p.face->opened.find(key);
     if (it != p.face->opened.end()) return it->second;
-    SDL_RWops* rw = SDL_RWFromConstMem(p.face->bytes.data(), static_cast<int>(p.face->bytes.size()));
+    SDL_RWops* rw = SDL_RWFromConstMem(p.face->bytes->data(), static_cast<int>(p.face->bytes->size()));
     TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
     if (!font) {
         log::error(std::string("can't open font: ") + TTF_GetError());

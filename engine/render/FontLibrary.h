@@ -52,8 +52,10 @@ class FontLibrary final : public TextMeasurer {
     static constexpr float kItalicShear = 0.2f;
 
   private:
+    struct FontData;
     struct Face;
     struct Family;
+    Result<void> addFace(const std::string& name, std::shared_ptr<const FontData> data, FontStyle style);
     Family* family(std::string_view name);
     // The face for a style within a family, and whether it must be emboldened or sheared.
     struct Pick {
@@ -67,6 +69,7 @@ class FontLibrary final : public TextMeasurer {
     Family* provider(std::string_view font, char32_t cp, FontStyle style);
 
     std::map<std::string, std::unique_ptr<Family>, std::less<>> families_;
+    std::map<std::string, std::weak_ptr<const FontData>> mappedFiles_; // by path
     std::string default_;
     struct GlyphKey {
         const Family* family;

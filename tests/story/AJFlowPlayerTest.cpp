@@ -287,4 +287,40 @@ TEST(FlowPlayerVariables, BalancesWinOverBaseFileAndSnapshotValues) {
     EXPECT_EQ(player.GetBookVariables().size(), count);
 }
 
+// Snapshots skip copying a table whose version they hold: the version must move with every
+// change of a value and with nothing else, and never repeat across players.
+TEST(FlowPlayerVariables, TheVersionMovesWithEveryChangeAndOnlyThen) {
+    BookContentFiles book;
+    book.Base.GlobalVariables = {{"Currency", "", {var("Gold", "Integer", "5")}},
+                                 {"General", "", {var("Trust", "Integer", "0")}}};
+    AJFlowPlayer player({&book}), other({&book});
+    player.Init("b", nullptr, {}, {}, {4, 9, 2});
+    other.Init("b", nullptr, {}, {}, {4, 9, 2});
+    EXPECT_NE(player.VariablesVersion(), 0u);
+    EXPECT_NE(player.VariablesVersion(), other.VariablesVersion()); // same values, two tables
+
+    uint64_t seen = player.VariablesVersion();
+    auto moved = [&] {
+        const bool changed = player.VariablesVersion() != seen;
+        seen = player.VariablesVersion();
+        return changed;
+    };
+    player.SetPremiumVars({4, 9, 2});
+    EXPECT_FALSE(moved()) << "the same balances";
+    player.SetPremiumVars({4, 10, 2});
+    EXPECT_TRUE(moved()) << "a new balance";
+    std::map<std::string, int> same = {{"General.Trust", 0}}, trust = {{"General.Trust", 3}};
+    player.UpdateBookVariables(&same, {4, 10, 2});
+    EXPECT_FALSE(moved()) << "a snapshot of the same values";
+    player.UpdateBookVariables(&trust, {4, 10, 2});
+    EXPECT_TRUE(moved()) << "a snapshot with another value";
+    AInstruction unchanged("General.Trust = 3", player.GetBookVariables(), {});
+    ASSERT_TRUE(player.ApplyInstruction(unchanged));
+    EXPECT_FALSE(moved()) << "an instruction that writes the value it finds";
+    AInstruction raise("Currency.Gold += 1", player.GetBookVariables(), {});
+    ASSERT_TRUE(player.ApplyInstruction(raise));
+    EXPECT_TRUE(moved()) << "an instruction that changes a value";
+    EXPECT_EQ(player.GetVariableValueByName("Currency.Gold"), 6);
+}
+
 } // namespace
