@@ -74,12 +74,12 @@ void ToHome(benchmark::State& state) {
     benchdata::QuietLog quiet;
     e2e::GameWorld world;
     const auto data = world.folder() / "game-data";
-    if (!runGame(world, data, {"--accept-terms", "--frames", "300", "--fixed-dt", "0.0333"}).ok) {
+    if (!runGame(world, data, {"--accept-terms", "--frames", "900", "--fixed-dt", "0.0333"}).ok) {
         state.SkipWithError("the first launch failed");
         return;
     }
     for (auto _ : state) {
-        const Outcome outcome = runGame(world, data, {"--frames", "240", "--fixed-dt", "0.0333"});
+        const Outcome outcome = runGame(world, data, {"--frames", "900", "--fixed-dt", "0.0333"});
         if (!outcome.ok) {
             state.SkipWithError("the launch to the home failed");
             return;

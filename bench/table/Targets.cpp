@@ -32,7 +32,7 @@ const std::vector<Target>& targets() {
         {"memory/to_home", Goal::PeakBelow, 90, "", "", ""},
         {"memory/reading_session", Goal::PeakBelow, 110, "", "", ""},
         {"scale/catalogue_parse", Goal::TimeBelow, 20, "", "", ""},
-        {"scale/catalogue_home_first_frame", Goal::TimeBelow, 100, "", "", ""},
+        {"scale/catalogue_home_first_frame/iterations:2/manual_time", Goal::TimeBelow, 100, "", "", ""},
         {"scale/catalogue_scroll_frame", Goal::TimeBelow, 3.3, "", "", ""},
         {"scale/chat_open", Goal::TimeBelow, 50, "", "", ""},
         {"scale/chat_scroll_frame", Goal::TimeBelow, 3.3, "", "", ""},
