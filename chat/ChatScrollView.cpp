@@ -50,8 +50,15 @@ void ScrollView::Init(int story, int chapterNumber, const StoryModel::ChapterDat
     replicasViewList.clear();
     const ChatStories::ReadingStory* rs = readingStory();
     const int bookmark = rs ? rs->bookmark : 0;
+    restoring_ = true;
     for (int i = 0; i <= bookmark; ++i)
         NextReplica(true);
+    restoring_ = false;
+    if (container) {
+        engine::calculateLayoutInput(*container);
+        engine::rebuildLayoutNow(*container);
+    }
+    if (readingMode() && readingStory()) SLS::Save();
     JumpToBottom();
     if (callback) callback();
     if (curtain) curtain->setActive(false);
@@ -66,7 +73,7 @@ void ScrollView::NextReplica(bool instaScroll) {
         if (readingMode()) {
             if (ChatStories::ReadingStory* rs = readingStory()) {
                 rs->bookmark = counter;
-                SLS::Save();
+                if (!restoring_) SLS::Save();
             }
         }
         const float before = scrollRect_ ? ContentHeight() : 0;
@@ -125,6 +132,7 @@ void ScrollView::Add(const Replica& replica, int siblingIndex) {
                             engine::Ref<ReplicaView>(line));
     view.setSiblingIndex(static_cast<size_t>(std::max(siblingIndex, 0)));
     ++counter;
+    if (restoring_) return;
     // The new height is needed in this frame for the scroll's duration.
     engine::calculateLayoutInput(*container);
     engine::rebuildLayoutNow(*container);

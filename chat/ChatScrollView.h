@@ -106,6 +106,8 @@ class ScrollView : public engine::Component {
     engine::Ref<OnClickNotDrug> clickNotDrug_;
     engine::Ref<engine::Object> endLineView_;
     engine::RoutineHandle scroll_;
+    // Lines restored at once are laid out and saved once, after the last of them.
+    bool restoring_ = false;
 };
 
 ENGINE_REGISTER_COMPONENT(ScrollView, engine::Component, "ChatScrollView");
