@@ -9,30 +9,29 @@
 #include "chat/BlockSetup.h"
 #include "chat/BubbleOnClick.h"
 #include "chat/CategoryView.h"
+#include "chat/ChapterList.h"
+#include "chat/ChapterView.h"
 #include "chat/CharacterList.h"
+#include "chat/ChatScrollView.h"
+#include "chat/ChatSearch.h"
+#include "chat/Comments.h"
 #include "chat/ConstuctorController.h"
+#include "chat/DialogMenu.h"
+#include "chat/DownMenu.h"
 #include "chat/EditMenu.h"
+#include "chat/EndBlock.h"
+#include "chat/GenreSelection.h"
 #include "chat/HeroPresenter.h"
 #include "chat/ImageEditor.h"
 #include "chat/ImageFromGallery.h"
 #include "chat/LetterCounter.h"
-#include "chat/ChapterList.h"
-#include "chat/ChapterView.h"
-#include "chat/ChatScrollView.h"
-#include "chat/ChatSearch.h"
-#include "chat/Comments.h"
-#include "chat/DialogMenu.h"
-#include "chat/DownMenu.h"
-#include "chat/EndBlock.h"
-#include "chat/GenreSelection.h"
-#include "chat/ImageFromGallery.h"
 #include "chat/Loader.h"
 #include "chat/LoadingView.h"
 #include "chat/ModuleC.h"
 #include "chat/MyCanvasGroup.h"
 #include "chat/MyLibrary.h"
-#include "chat/ReplicaEditor.h"
 #include "chat/MyStoriesPage.h"
+#include "chat/ReplicaEditor.h"
 #include "chat/ReplicaViews.h"
 #include "chat/SocketConnector.h"
 #include "chat/StoryChat.h"
@@ -44,6 +43,7 @@
 #include "chat/StoryPage.h"
 #include "chat/StoryPoster.h"
 #include "chat/Tost.h"
+#include "chat/Tutorial.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "foundation/Getter.h"
@@ -91,6 +91,9 @@ engine::Object* InstallChatMode(UIManager& manager, const ChatModeServices& serv
                                    ModuleC::Callback callback) {
             if (auto* constuctor = editor.getComponent<ConstuctorController>())
                 constuctor->Init(storyId, chapterNumber, std::move(callback));
+        };
+        ConstuctorController::initTutorial = [](engine::Object& tour, int storyId, int chapterNumber) {
+            if (Tutorial* tutorial = tour.getComponent<Tutorial>()) tutorial->Init(storyId, chapterNumber);
         };
         shell->Language.languagesList = StoryLanguages();
         shell->initMyStoriesPage = [](engine::Object& page, ModuleC::Callback loaded) {

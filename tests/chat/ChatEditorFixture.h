@@ -48,6 +48,7 @@ class ChatEditorTest : public ChatUiTest {
         engine::Device::instance().media().setGalleryFolder(gallery);
         engine::Device::instance().media().setCropOperation(engine::cropImageFile);
         install();
+        chat().toturialPassed = true; // the editor tutorial has its own tests
     }
     ~ChatEditorTest() override {
         engine::Device::instance().media().setGalleryFolder({});

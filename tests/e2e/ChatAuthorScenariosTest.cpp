@@ -4,6 +4,7 @@
 // in the library and reads it.
 #include "GameHarness.h"
 
+#include "chat/AddWindow.h"
 #include "chat/ChapterView.h"
 #include "chat/ConstuctorController.h"
 #include "chat/GenreSelection.h"
@@ -16,6 +17,7 @@
 #include "chat/StoryInfoEditing.h"
 #include "chat/StoryPage.h"
 #include "chat/StoryPoster.h"
+#include "chat/Tutorial.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "foundation/Localiz.h"
@@ -27,8 +29,10 @@
 namespace e2e {
 namespace {
 
-std::string SaveOf(int userId, const std::string& token, bool author) {
+// `toured`: the editor tutorial was passed.
+std::string SaveOf(int userId, const std::string& token, bool author, bool toured = true) {
     return std::string(R"({"Stats":{},"CM_Data":{"isAuthor":)") + (author ? "true" : "false") +
+           R"(,"toturialPassed":)" + (toured ? "true" : "false") +
            R"(,"readingStories":[]},"Social_Data":{"userData":{"id":)" + std::to_string(userId) +
            R"(,"token":")" + token + R"("}}})";
 }
@@ -296,6 +300,94 @@ TEST(ChatAuthor, TheStoryPageShowsEveryStatusAndTheModeratorsRemarks) {
         30));
     run.run(0.5);
     run.screenshot(ShotPath("genre_selection"));
+}
+
+// A first-time author opens a chapter from its row: the editor tutorial plays first, page by
+// page on the sample story; its end saves the pass and the editor shows the chapter asked
+// for; the editor's tutorial button plays it again.
+TEST(ChatAuthor, TheEditorTutorialPlaysOnceThenTheChapterOpensAndItsButtonReplaysIt) {
+    GameWorld world;
+    world.storeConsent();
+    const int author =
+        world.chat().withApi([](backend::ChatApi& api) { return api.AddAuthor("Ada Quill", "quill"); });
+    world.storeSave(SaveOf(author, "quill", true, false));
+    GameRun run(world, world.defaults());
+    ASSERT_TRUE(run.runUntil([&] { return run.atHome(); }, 120));
+    run.dismissStartPopUps();
+    int storyId = 0;
+    SocketConnector::Instance->CreateStory(2, "First Draft", "Learning the ropes", "en", nullptr,
+                                           [&](int id) { storyId = id; });
+    ASSERT_TRUE(run.runUntil([&] { return storyId > 0; }, 10));
+
+    ASSERT_TRUE(run.tapOn(*run.find("ChatBlock(Clone)")->findPath("MyStories")));
+    ASSERT_TRUE(run.runUntil(
+        [&] {
+            MyStoriesPage* page = run.live<MyStoriesPage>();
+            return page && page->_posters.count(storyId);
+        },
+        30));
+    ASSERT_TRUE(run.tapOn(run.live<MyStoriesPage>()->_posters.at(storyId)->object()));
+    ASSERT_TRUE(run.runUntil([&] { return run.live<ChapterView>() != nullptr; }, 30));
+    run.run(0.5);
+    ChapterView* row = run.live<ChapterView>();
+    ASSERT_TRUE(run.tapOn(*row->object().findPath("More")));
+    ASSERT_TRUE(run.tapOn(*row->editButton));
+    Tutorial* tour = nullptr;
+    ASSERT_TRUE(run.runUntil(
+        [&] {
+            tour = run.live<Tutorial>();
+            return tour && tour->constuctor && tour->constuctor->inited &&
+                   run.showsText("Romeo and Juliet / ");
+        },
+        30));
+    run.run(0.5);
+    EXPECT_EQ(run.live<StoryInfo>(), nullptr) << "the story page gave way to the editor";
+    EXPECT_TRUE(run.showsText(Localiz::G("chat_tutorial_0")));
+    EXPECT_TRUE(run.screenshot(ShotPath("tutorial_first_page")));
+
+    auto tapNext = [&] {
+        engine::Object* page = tour->pages()[static_cast<size_t>(tour->counter)];
+        ASSERT_TRUE(run.tapOn(*page->findPath("Card/Next")));
+        run.run(0.5);
+    };
+    for (int page = 0; page < 5; ++page)
+        tapNext();
+    EXPECT_TRUE(run.showsText("Ere I again behold my Romeo!"));
+    EXPECT_TRUE(run.showsText(Localiz::G("chat_tutorial_5")));
+    EXPECT_TRUE(run.screenshot(ShotPath("tutorial_lines_page")));
+    for (int page = 5; page < 9; ++page)
+        tapNext();
+    ASSERT_TRUE(run.runUntil(
+        [&] { return run.showsText("Juliet") && tour->constuctor->AddWindow()->inputImage->sprite(); }, 10));
+    EXPECT_TRUE(run.screenshot(ShotPath("tutorial_hero_window_page")));
+    for (int page = 9; page < 11; ++page)
+        tapNext();
+    EXPECT_TRUE(run.showsText(Localiz::G("chat_tutorial_start_writing")));
+    tapNext(); // the last page ends it
+    ASSERT_TRUE(run.runUntil(
+        [&] {
+            ConstuctorController* editor = ConstuctorController::Current();
+            return run.live<Tutorial>() == nullptr && editor && editor->inited;
+        },
+        30));
+    EXPECT_TRUE(ModuleC::Instance->Data->toturialPassed);
+    EXPECT_NE(run.settings().getString("Data").find("\"toturialPassed\":true"), std::string::npos);
+    EXPECT_TRUE(run.showsText("First Draft / " + Localiz::G("chat_chapter", {1})));
+
+    // The tutorial button plays it again, over the chapter being edited.
+    ASSERT_TRUE(run.tapOn(*run.find("Top")->findPath("Tutorial")));
+    ASSERT_TRUE(run.runUntil(
+        [&] {
+            tour = run.live<Tutorial>();
+            return tour && tour->constuctor && tour->constuctor->inited;
+        },
+        30));
+    run.run(0.5);
+    for (int page = 0; page < 12; ++page)
+        tapNext();
+    ASSERT_TRUE(run.runUntil([&] { return run.live<Tutorial>() == nullptr; }, 30));
+    run.run(0.5);
+    EXPECT_TRUE(run.showsText("First Draft / " + Localiz::G("chat_chapter", {1})));
 }
 
 } // namespace

@@ -34,7 +34,7 @@ namespace {
 // An author of the sample story 1 (player 1001 on the chat backend).
 constexpr const char* kAuthorSave =
     R"({"Stats":{},"Social_Data":{"userData":{"id":1001,"token":"author-secret"}},)"
-    R"("CM_Data":{"isAuthor":true,"readingStories":[]}})";
+    R"("CM_Data":{"isAuthor":true,"toturialPassed":true,"readingStories":[]}})";
 
 std::string Shots() {
     const std::string dir = std::string(STORIES_BINARY_DIR) + "/screenshots/";
