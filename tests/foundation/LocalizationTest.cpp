@@ -13,6 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 using namespace foundation_test;
 using L = LocalizController::Language;
 
@@ -51,6 +55,19 @@ class LocalizationTest : public ::testing::Test {
     PinnedWorld world;
     LocalizController controller;
 };
+
+TEST(LocalizTableFile, NamesEachKeyOnce) {
+    // A key given twice reads as its first text only: a screen that added it again would
+    // silently show another screen's words.
+    auto table = LocalizController::LoadTableFile(std::string(STORIES_SOURCE_DIR) + "/resources/" +
+                                                  LocalizController::TablePath);
+    ASSERT_TRUE(table);
+    std::map<std::string, int> seen;
+    std::vector<std::string> twice;
+    for (const auto& row : table->dataArray)
+        if (++seen[row.id] == 2) twice.push_back(row.id);
+    EXPECT_EQ(twice, std::vector<std::string>{});
+}
 
 } // namespace
 
