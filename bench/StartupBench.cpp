@@ -2,7 +2,9 @@
 // headless on the manual clock against the backend stand-in (in process, on loopback).
 // The CPU time of the loading work is reported apart from the frames the start-up's own
 // waits take: a frame once the home is shown costs what each waiting frame costs, so the
-// loading work is the launch's CPU time less that many idle frames.
+// loading work is the launch's CPU time less that many idle frames. The time is the game
+// thread's (the stand-in serves from threads of its own), less the harness's own checks
+// after each frame.
 #include "bench/support/PeakMemory.h"
 #include "bench/support/QuietLog.h"
 #include "tests/e2e/GameHarness.h"
@@ -15,7 +17,7 @@ namespace {
 
 double cpuSeconds() {
     timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
@@ -35,7 +37,15 @@ void StartupToHome(benchmark::State& state) {
     for (auto _ : state) {
         const double begin = cpuSeconds();
         e2e::GameRun run(world, world.defaults());
-        if (!run.runUntil([&] { return run.atHome(); }, 120)) {
+        double checking = 0;
+        if (!run.runUntil(
+                [&] {
+                    const double start = cpuSeconds();
+                    const bool home = run.atHome();
+                    checking += cpuSeconds() - start;
+                    return home;
+                },
+                120)) {
             state.SkipWithError("the launch did not reach the home screen");
             return;
         }
@@ -43,7 +53,7 @@ void StartupToHome(benchmark::State& state) {
         frames = static_cast<double>(run.engine().time().frameCount());
         run.run(10.0); // 300 frames with nothing left to load
         const double perFrame = (cpuSeconds() - atHome) / 300.0;
-        launchCpu = atHome - begin;
+        launchCpu = atHome - begin - checking;
         idleFrameCpu = perFrame;
         // The home's own animations can make an idle frame there dearer than a waiting frame
         // of the launch; then the whole launch's CPU time stands as an upper bound.
