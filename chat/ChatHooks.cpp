@@ -42,6 +42,7 @@
 #include "chat/StoryInfoEditing.h"
 #include "chat/StoryPage.h"
 #include "chat/StoryPoster.h"
+#include "chat/StoryRow.h"
 #include "chat/Tost.h"
 #include "chat/Tutorial.h"
 #include "engine/core/Engine.h"

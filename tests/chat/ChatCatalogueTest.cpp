@@ -9,6 +9,7 @@
 #include "chat/MyLibrary.h"
 #include "chat/StoryChat.h"
 #include "chat/StoryPage.h"
+#include "chat/StoryRow.h"
 
 namespace chat_ui_test {
 namespace {
@@ -236,6 +237,38 @@ TEST_F(ChatCatalogue, KeepInReadingToggledTwiceChangesNothingOnTheRow) {
     step();
     EXPECT_TRUE(ids(*library->readableBlock).empty());
     EXPECT_FALSE(library->readableBlock->object().activeSelf());
+}
+
+TEST_F(ChatCatalogue, AStoryRowFillsFromTheHeaderAndOpensThePage) {
+    install();
+    MyLibrary* library = openLibrary();
+    ASSERT_NE(library, nullptr);
+    engine::Object& o = engine->createObject("Row", canvas);
+    StoryRow& row = o.addComponent<StoryRow>();
+    auto label = [&](const char* name) {
+        return engine::Ref<engine::TextElement>(
+            &engine->createObject(name, &o).addComponent<engine::TextElement>());
+    };
+    row.nameText = label("Name");
+    row.authorText = label("Author");
+    row.genreText = label("Genre");
+    row.statusText = label("Status");
+    row.likesText = label("Likes");
+    row.viewersText = label("Viewers");
+    StoryModel::TableData data;
+    data.id = 1;
+    data.likes = std::vector<int>(1200, 7);
+    data.viewers = {1, 2, 3};
+    row.Init(data);
+    settle();
+    EXPECT_EQ(row.nameText->text(), "Letters to the Lighthouse");
+    EXPECT_EQ(row.authorText->text(), "Mira Vale");
+    EXPECT_EQ(row.genreText->text(), "chat_genre_romance") << "the genre's name as stored";
+    EXPECT_EQ(row.statusText->text(), "released");
+    EXPECT_EQ(row.likesText->text(), "1200") << "plain numbers";
+    EXPECT_EQ(row.viewersText->text(), "3");
+    row.OnClick();
+    EXPECT_TRUE(pump([this] { return find<StoryPage>() != nullptr; }));
 }
 
 } // namespace
