@@ -1,5 +1,6 @@
 #include "chat/ImageFromGallery.h"
 
+#include "chat/ChatFailure.h"
 #include "chat/IMG2Sprite.h"
 #include "chat/LoadingView.h"
 #include "engine/core/Routine.h"
@@ -31,7 +32,7 @@ void ImageFromGallery::GetImage(int width, int height, Callback callback) {
         [self, width, height, callback = std::move(callback)](std::optional<std::string> path) {
             if (!path || !self) return HideLoading();
             IMG2Sprite::SpritePtr picture = IMG2Sprite::LoadNewSprite(*path);
-            if (!picture) return HideLoading();
+            if (!picture) return ChatStories::ShowFailure();
             if (width != 0 && height != 0) {
                 self->startRoutine(self->Crop(*path, width, height, callback));
                 return;

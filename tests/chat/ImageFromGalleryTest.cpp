@@ -105,6 +105,7 @@ TEST_F(GalleryPicker, ACancelledPickOrAnUnreadablePictureCallsNothingAndTakesThe
     step(3);
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(loading());
+    EXPECT_EQ(Tost::Instance->tostMsg->text(), Localiz::G("chat_request_failed")) << "only a failure says so";
 }
 
 } // namespace
