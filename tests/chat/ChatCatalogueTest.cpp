@@ -271,5 +271,29 @@ TEST_F(ChatCatalogue, AStoryRowFillsFromTheHeaderAndOpensThePage) {
     EXPECT_TRUE(pump([this] { return find<StoryPage>() != nullptr; }));
 }
 
+TEST_F(ChatCatalogue, AGenreListOrHeaderThatFailsTakesTheSpinnerDownWithTheToast) {
+    install();
+    struct Case {
+        int status;
+        const char* reply; // of every request from now on
+    };
+    const Case cases[] = {
+        {500, ""}, // no genre list
+        {200,
+         R"({"ok":true,"result":[{"id":9,"name":"chat_genre_mystery","image_name":"lost"}]})"}, // no header
+    };
+    server.script("/GenreHeaders/lost.png", 404, "");
+    for (const Case& c : cases) {
+        server.script("/api", c.status, c.reply);
+        Tost::Instance->tostMsg->setText("");
+        shell().OpenLibrary();
+        EXPECT_TRUE(LoadingView::Instance()->IsShown());
+        settle();
+        EXPECT_FALSE(LoadingView::Instance()->IsShown()) << c.status;
+        EXPECT_EQ(Tost::Instance->tostMsg->text(), Localiz::G("chat_request_failed")) << c.status;
+        EXPECT_EQ(shell().Library.get(), nullptr) << c.status;
+    }
+}
+
 } // namespace
 } // namespace chat_ui_test
