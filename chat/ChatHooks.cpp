@@ -20,6 +20,7 @@
 #include "chat/DownMenu.h"
 #include "chat/EditMenu.h"
 #include "chat/EndBlock.h"
+#include "chat/GenreLoader.h"
 #include "chat/GenreSelection.h"
 #include "chat/HeroPresenter.h"
 #include "chat/ImageEditor.h"

@@ -6,6 +6,7 @@
 #include "chat/BlockSetup.h"
 #include "chat/ChatScrollView.h"
 #include "chat/ChatSearch.h"
+#include "chat/GenreLoader.h"
 #include "chat/MyLibrary.h"
 #include "chat/StoryChat.h"
 #include "chat/StoryPage.h"
@@ -293,6 +294,35 @@ TEST_F(ChatCatalogue, AGenreListOrHeaderThatFailsTakesTheSpinnerDownWithTheToast
         EXPECT_EQ(Tost::Instance->tostMsg->text(), Localiz::G("chat_request_failed")) << c.status;
         EXPECT_EQ(shell().Library.get(), nullptr) << c.status;
     }
+}
+
+TEST_F(ChatCatalogue, TheGenreStripLoadsOnceAndFiltersTheSearchByAChip) {
+    install();
+    MyLibrary* library = openLibrary();
+    ASSERT_NE(library, nullptr);
+    library->OpenSearch();
+    settle();
+    GenreLoader* strip = find<GenreLoader>();
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->loaded);
+    ASSERT_EQ(strip->genreList.size(), 3u);
+    EXPECT_EQ(strip->genreList[1]->nameText->text(), Localiz::G("chat_genre_mystery"));
+    SearchStoryList* results = strip->searchStoryList.get();
+    strip->genreList[1]->Select();
+    settle();
+    ASSERT_NE(results, nullptr);
+    EXPECT_TRUE(results->object().activeInHierarchy());
+    ASSERT_EQ(results->posters().size(), 1u);
+    EXPECT_EQ(results->posters()[0]->storyId(), 2);
+    // Shown again, the strip asks for nothing more.
+    auto ops = server.receivedOps();
+    const auto before = std::count(ops.begin(), ops.end(), "GetGenres");
+    library->search->setActive(false);
+    library->search->setActive(true);
+    settle();
+    ops = server.receivedOps();
+    EXPECT_EQ(std::count(ops.begin(), ops.end(), "GetGenres"), before);
+    EXPECT_EQ(strip->genreList.size(), 3u);
 }
 
 } // namespace
