@@ -129,7 +129,10 @@ TEST(ChatEditor, AnAuthorWritesAChapterWithTwoHeroesAndAPictureThatReadsBackAfte
         ASSERT_TRUE(run.runUntil([&] { return run.live<AvatarGallery>() != nullptr; }, 10));
         AvatarGallery& avatars = *run.live<AvatarGallery>();
         run.run(1); // the common tab places an avatar a frame
-        ASSERT_TRUE(run.tapOn(*avatars.object().findPath("Tabs/Stories")));
+        // Under a loaded machine the gallery's spinner can still cover the tabs here.
+        engine::Object& storiesTab = *avatars.object().findPath("Tabs/Stories");
+        ASSERT_TRUE(run.runUntil([&] { return run.onTop(storiesTab); }, 10));
+        ASSERT_TRUE(run.tapOn(storiesTab));
         ASSERT_TRUE(run.runUntil([&] { return run.showsText("Keeper") && run.showsText("The Missing Key"); }, 10));
         run.run(0.5);
         EXPECT_TRUE(run.screenshot(Shots() + "chat_editor_avatar_gallery.png"));
