@@ -202,28 +202,23 @@ void ConstuctorController::OpenReplicaEditor() {
 }
 
 void ConstuctorController::AddAbove() {
-    if (!replicaEditor || !scrollView) return;
-    engine::Ref<ConstuctorController> self(this);
-    replicaEditor->object().setActive(true);
-    replicaEditor->Init(
-        "",
-        [self](int index) {
-            if (self) self->InsertTextReplica(index);
-        },
-        scrollView->SelectedReplicaIndex);
-    HideEditMenu();
+    if (scrollView) AskForLineAt(scrollView->SelectedReplicaIndex);
 }
 
 void ConstuctorController::AddBelow() {
+    if (scrollView) AskForLineAt(scrollView->SelectedReplicaIndex + 1);
+}
+
+void ConstuctorController::AskForLineAt(int index) {
     if (!replicaEditor || !scrollView) return;
     engine::Ref<ConstuctorController> self(this);
     replicaEditor->object().setActive(true);
     replicaEditor->Init(
         "",
-        [self](int index) {
-            if (self) self->InsertTextReplica(index);
+        [self](int at) {
+            if (self) self->InsertTextReplica(at);
         },
-        scrollView->SelectedReplicaIndex + 1);
+        index);
     HideEditMenu();
 }
 

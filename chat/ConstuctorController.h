@@ -127,6 +127,8 @@ class ConstuctorController : public engine::Component {
                                                          const StoryModel::ChapterData& edited);
 
   private:
+    // The line editor, empty, inserting its text at index of the chapter.
+    void AskForLineAt(int index);
     struct Save;
     StoryModel::ChapterData& chapter() const;
     int MaxLines() const;

@@ -22,6 +22,7 @@
 #include "home/UIManager.h"
 #include "tests/foundation/UnitsFixture.h"
 #include "tools/backend/ChatServer.h"
+#include "tests/foundation/FoundationTestSupport.h"
 
 #include <chrono>
 #include <functional>
@@ -63,12 +64,7 @@ class ChatUiTest : public units_test::UnitTest {
             if (http) http->poll();
         });
         SaveSystemLinks links;
-        links.catalogue = [] {
-            SaveCatalogueValues v;
-            v.startAmountHearts = 10;
-            v.startAmounTickets = 2;
-            return v;
-        };
+        links.catalogue = foundation_test::StartingBalances;
         sls.emplace(settings, links);
         sls->Init();
 

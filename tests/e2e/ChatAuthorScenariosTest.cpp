@@ -41,6 +41,18 @@ std::string ShotPath(const std::string& name) {
     return std::string(STORIES_BINARY_DIR) + "/screenshots/chat_author_" + name + ".png";
 }
 
+// From the home's chat block to the author's stories, then the page of one of them.
+bool OpenOwnStory(GameRun& run, int storyId) {
+    if (!run.tapOn(*run.find("ChatBlock(Clone)")->findPath("MyStories"))) return false;
+    const bool listed = run.runUntil(
+        [&] {
+            MyStoriesPage* page = run.live<MyStoriesPage>();
+            return page && page->_posters.count(storyId);
+        },
+        30);
+    return listed && run.tapOn(run.live<MyStoriesPage>()->_posters.at(storyId)->object());
+}
+
 TEST(ChatAuthor, ANewStoryIsWrittenSentReleasedAndReadByAnotherPlayer) {
     GameWorld world;
     world.storeConsent();
@@ -238,14 +250,7 @@ TEST(ChatAuthor, TheStoryPageShowsEveryStatusAndTheModeratorsRemarks) {
         return 0;
     });
 
-    ASSERT_TRUE(run.tapOn(*run.find("ChatBlock(Clone)")->findPath("MyStories")));
-    ASSERT_TRUE(run.runUntil(
-        [&] {
-            MyStoriesPage* page = run.live<MyStoriesPage>();
-            return page && page->_posters.count(storyId);
-        },
-        30));
-    ASSERT_TRUE(run.tapOn(run.live<MyStoriesPage>()->_posters.at(storyId)->object()));
+    ASSERT_TRUE(OpenOwnStory(run, storyId));
     StoryInfo* info = nullptr;
     ASSERT_TRUE(run.runUntil(
         [&] {
@@ -319,14 +324,7 @@ TEST(ChatAuthor, TheEditorTutorialPlaysOnceThenTheChapterOpensAndItsButtonReplay
                                            [&](int id) { storyId = id; });
     ASSERT_TRUE(run.runUntil([&] { return storyId > 0; }, 10));
 
-    ASSERT_TRUE(run.tapOn(*run.find("ChatBlock(Clone)")->findPath("MyStories")));
-    ASSERT_TRUE(run.runUntil(
-        [&] {
-            MyStoriesPage* page = run.live<MyStoriesPage>();
-            return page && page->_posters.count(storyId);
-        },
-        30));
-    ASSERT_TRUE(run.tapOn(run.live<MyStoriesPage>()->_posters.at(storyId)->object()));
+    ASSERT_TRUE(OpenOwnStory(run, storyId));
     ASSERT_TRUE(run.runUntil([&] { return run.live<ChapterView>() != nullptr; }, 30));
     run.run(0.5);
     ChapterView* row = run.live<ChapterView>();

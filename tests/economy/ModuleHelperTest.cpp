@@ -5,6 +5,7 @@
 #include "engine/storage/StoredSettings.h"
 #include "foundation/LocalizController.h"
 #include "foundation/SaveLoadSystem.h"
+#include "tests/foundation/FoundationTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,7 @@ class ModuleBridge : public ::testing::Test {
 
     ModuleBridge() {
         SaveSystemLinks links;
-        links.catalogue = [] {
-            SaveCatalogueValues v;
-            v.startAmountHearts = 10;
-            v.startAmounTickets = 2;
-            return v;
-        };
+        links.catalogue = foundation_test::StartingBalances;
         links.InAppPurchase = [this](const std::string& place, const std::string&, int, int,
                                      const std::string&) { spendPlaces.push_back(place); };
         links.UpdateCurrencyInfo = [this] { ++counterRefreshes; };

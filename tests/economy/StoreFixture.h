@@ -23,6 +23,7 @@
 #include "home/UIManager.h"
 #include "story/ServerManager.h"
 #include "tests/foundation/UnitsFixture.h"
+#include "tests/foundation/FoundationTestSupport.h"
 
 #include <optional>
 #include <string>
@@ -102,12 +103,7 @@ class StoreTest : public units_test::UnitTest {
         values.vipHeartsX = 3;
 
         SaveSystemLinks links;
-        links.catalogue = [] {
-            SaveCatalogueValues v;
-            v.startAmountHearts = 10;
-            v.startAmounTickets = 2;
-            return v;
-        };
+        links.catalogue = foundation_test::StartingBalances;
         links.CurrencyAccrural = [this](int amount, const std::string& currency, int kind) {
             if (kind == 1) purchasedAccruals.emplace_back(amount, currency);
         };

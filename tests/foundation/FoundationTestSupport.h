@@ -29,6 +29,14 @@ inline std::string readFixture(const std::string& name) {
     return s;
 }
 
+// What most fixtures' catalogue gives a new player: 10 hearts and 2 tickets.
+inline SaveCatalogueValues StartingBalances() {
+    SaveCatalogueValues v;
+    v.startAmountHearts = 10;
+    v.startAmounTickets = 2;
+    return v;
+}
+
 inline engine::StoredSettings memorySettings() {
     return std::move(engine::StoredSettings::open(":memory:").value());
 }

@@ -20,6 +20,7 @@
 #include "foundation/LocalizController.h"
 #include "foundation/SaveLoadSystem.h"
 #include "tests/foundation/UnitsFixture.h"
+#include "tests/foundation/FoundationTestSupport.h"
 
 #include <functional>
 #include <memory>
@@ -77,12 +78,7 @@ class SocialWindowsTest : public units_test::UnitTest {
         useLanguage(language);
 
         SaveSystemLinks links;
-        links.catalogue = [] {
-            SaveCatalogueValues v;
-            v.startAmountHearts = 10;
-            v.startAmounTickets = 2;
-            return v;
-        };
+        links.catalogue = foundation_test::StartingBalances;
         sls.emplace(settings, links);
         sls->Init();
 
