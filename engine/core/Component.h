@@ -83,6 +83,7 @@ class Component : public Entity {
     friend class Object;
     friend class detail::Scheduler;
     template <class T> friend std::unique_ptr<T> makeComponent();
+    template <class T> friend T* componentCast(Component* c);
     RoutineHandle startRoutineKeeping(Routine routine, std::shared_ptr<void> keep);
 
     Object* object_ = nullptr;
@@ -95,6 +96,7 @@ class Component : public Entity {
     bool wantsUpdate_ = false;
     bool wantsLateUpdate_ = false;
     uint64_t liveGate_ = 0;
+    uint32_t kind_ = 0; // its concrete type's number (see componentCast), 0 when unknown
     std::vector<uint32_t> routines_; // scheduler slots
 };
 
@@ -111,15 +113,48 @@ template <class T> constexpr bool overridesLateUpdate() {
     else
         return true;
 }
+// A number per concrete component type, handed out when its first component is made.
+uint32_t newComponentKind();
+template <class T> uint32_t componentKind() {
+    static const uint32_t kind = newComponentKind();
+    return kind;
+}
 } // namespace detail
 
-// Every component is made through here, which records whether its type has per-frame work.
+// Every component is made through here, which records whether its type has per-frame work
+// and which concrete type it is.
 template <class T> std::unique_ptr<T> makeComponent() {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>();
+    c->kind_ = detail::componentKind<T>();
     c->wantsUpdate_ = detail::overridesUpdate<T>();
     c->wantsLateUpdate_ = detail::overridesLateUpdate<T>();
     return c;
+}
+
+// dynamic_cast<T*>(c), asked once per concrete type: whether a component is a T depends only
+// on its concrete type, so the answer is kept by that type's number. The component lookups
+// ask this of every component they pass, and a failing dynamic_cast walks the whole class
+// hierarchy comparing type names.
+template <class T> T* componentCast(Component* c) {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        return c;
+    } else {
+        if (!c || c->kind_ == 0) return dynamic_cast<T*>(c);
+        enum Answer : uint8_t { Unknown, No, Yes };
+        thread_local std::vector<Answer> answers; // by concrete type number
+        if (c->kind_ >= answers.size()) answers.resize(c->kind_ + 1, Unknown);
+        Answer& a = answers[c->kind_];
+        if (a == Unknown) a = dynamic_cast<T*>(c) ? Yes : No;
+        if (a == No) return nullptr;
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c); // an interface beside Component: a cross-cast
+    }
+}
+template <class T> const T* componentCast(const Component* c) {
+    return componentCast<const T>(const_cast<Component*>(c));
 }
 
 } // namespace engine

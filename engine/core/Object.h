@@ -141,14 +141,14 @@ template <class T> T& Object::addComponent() {
 
 template <class T> T* Object::getComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = componentCast<T>(c.get())) return t;
     return nullptr;
 }
 
 template <class T> std::vector<T*> Object::getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = componentCast<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -169,7 +169,7 @@ template <class T> std::vector<T*> Object::getComponentsInChildren(bool includeI
     const_cast<Object*>(this)->visit([&](Object& o) {
         if (!includeInactive && !o.activeSelf_) return false;
         for (auto& c : o.components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get())) out.push_back(t);
         return true;
     });
     return out;

@@ -1,4 +1,4 @@
-// Small out-of-line pieces: clocks, persistent calls, listener ids, null-reference logging.
+// Small out-of-line pieces: component type numbers, clocks, persistent calls, listener ids, null-reference logging.
 #include "engine/base/Log.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -6,10 +6,16 @@
 #include "engine/core/PersistentCall.h"
 #include "engine/core/TypeRegistry.h"
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 namespace engine {
+
+uint32_t detail::newComponentKind() {
+    static std::atomic<uint32_t> last{0};
+    return ++last;
+}
 
 double RealClock::now() const {
     using namespace std::chrono;

@@ -77,11 +77,11 @@ void UiRenderPass::drawFrame() {
         Rect rect = ownRectOf(o);
         Color color = item.graphic->drawColor();
         color.a *= item.groupAlpha;
-        if (auto* img = dynamic_cast<Image*>(item.graphic)) {
+        if (auto* img = componentCast<Image>(item.graphic)) {
             if (color.a <= 0) continue;
             for (const LocalQuad& q : imageQuads(*img, rect))
                 renderer_.drawQuad(toDrawQuad(q, world, img->sprite().get(), color, clip));
-        } else if (auto* raw = dynamic_cast<RawImage*>(item.graphic)) {
+        } else if (auto* raw = componentCast<RawImage>(item.graphic)) {
             if (color.a <= 0) continue;
             DrawQuad q;
             q.corners = rectmath::worldCorners(rect, world);
@@ -92,7 +92,7 @@ void UiRenderPass::drawFrame() {
             q.color = color;
             q.clip = clip;
             renderer_.drawQuad(q);
-        } else if (auto* text = dynamic_cast<TextElement*>(item.graphic)) {
+        } else if (auto* text = componentCast<TextElement>(item.graphic)) {
             const TextLayoutResult& laid = text->layout();
             float alpha = item.groupAlpha * (color.a / std::max(1e-6f, item.graphic->color().a));
             if (item.graphic->color().a <= 0) alpha = item.groupAlpha;

@@ -24,10 +24,12 @@ struct Walker {
 
     static bool live(const Object& o) { return o.activeInHierarchy() && !o.isPendingDestroy(); }
 
-    void walk(Object& o, const Transform2D& parentWorld, std::optional<Rect> clip, float alpha, size_t group,
-              bool isRoot) {
-        Transform2D world =
-            isRoot ? RectTransform(o).worldMatrix() : parentWorld * RectTransform(o).localMatrix();
+    // The parent's rect comes down the walk, so no object's rect is worked out from the
+    // root again.
+    void walk(Object& o, const Transform2D& parentWorld, const Rect& parentRect, std::optional<Rect> clip,
+              float alpha, size_t group, bool isRoot) {
+        Transform2D local = rectmath::localMatrix(o.rect(), parentRect);
+        Transform2D world = isRoot ? local : parentWorld * local;
         if (!isRoot)
             if (Canvas* c = o.getComponent<Canvas>(); c && c->isLive() && c->overrideSorting()) {
                 groups.push_back({groups[group].camera, c->sortingOrder(), groups[group].z, {}});
@@ -35,9 +37,9 @@ struct Walker {
             }
         if (const OpacityGroup* g = activeOpacityGroup(o))
             alpha = g->ignoreParent() ? g->alpha() : alpha * g->alpha();
-        Rect own = ownRectOf(o);
+        Rect own = rectmath::ownRect(o.rect(), parentRect);
         for (size_t i = 0; i < o.componentCount(); ++i) {
-            auto* gr = dynamic_cast<Graphic*>(o.component(i));
+            auto* gr = componentCast<Graphic>(o.component(i));
             if (gr && gr->isLive() && !gr->isPendingDestroy())
                 groups[group].items.push_back({gr, world, clip, alpha});
         }
@@ -52,7 +54,7 @@ struct Walker {
             if (live(*o.child(i))) children.push_back(o.child(i));
         orderSpriteLayers(children);
         for (Object* c : children)
-            walk(*c, world, clip, alpha, group, false);
+            walk(*c, world, own, clip, alpha, group, false);
     }
 };
 
@@ -72,7 +74,7 @@ std::vector<DrawItem> buildDrawList(Engine& engine) {
         if (!isRootCanvas(o)) return true;
         const Canvas* canvas = o.getComponent<Canvas>();
         w.groups.push_back({canvas->seenByCamera(), canvas->sortingOrder(), o.rect().localZ, {}});
-        w.walk(o, {}, std::nullopt, 1, w.groups.size() - 1, true);
+        w.walk(o, {}, parentRectOf(o), std::nullopt, 1, w.groups.size() - 1, true);
         return false;
     });
     std::stable_sort(w.groups.begin(), w.groups.end(), [](const Group& a, const Group& b) {

@@ -6,7 +6,7 @@ namespace engine {
 
 Color Graphic::drawColor() const {
     Color c = color_;
-    if (auto* t = dynamic_cast<TintSource*>(tintSource_.get())) {
+    if (auto* t = componentCast<TintSource>(tintSource_.get())) {
         Color k = t->currentTint();
         c = {c.r * k.r, c.g * k.g, c.b * k.b, c.a * k.a};
     }

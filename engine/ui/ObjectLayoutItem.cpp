@@ -15,7 +15,7 @@ std::vector<LayoutReporter*> liveReporters(const Object& o) {
     std::vector<LayoutReporter*> out;
     for (size_t i = 0; i < o.componentCount(); ++i) {
         Component* c = o.component(i);
-        if (auto* r = dynamic_cast<LayoutReporter*>(c); r && usable(*c)) out.push_back(r);
+        if (auto* r = componentCast<LayoutReporter>(c); r && usable(*c)) out.push_back(r);
     }
     return out;
 }
@@ -24,7 +24,7 @@ std::vector<LayoutController*> liveControllers(const Object& o) {
     std::vector<LayoutController*> out;
     for (size_t i = 0; i < o.componentCount(); ++i) {
         Component* c = o.component(i);
-        if (auto* r = dynamic_cast<LayoutController*>(c); r && usable(*c)) out.push_back(r);
+        if (auto* r = componentCast<LayoutController>(c); r && usable(*c)) out.push_back(r);
     }
     return out;
 }

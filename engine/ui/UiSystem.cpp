@@ -27,7 +27,7 @@ std::vector<PointerHandler*> liveHandlers(Object& o, PointerEventKind kind) {
     std::vector<PointerHandler*> out;
     for (size_t i = 0; i < o.componentCount(); ++i) {
         Component* c = o.component(i);
-        auto* h = dynamic_cast<PointerHandler*>(c);
+        auto* h = componentCast<PointerHandler>(c);
         if (h && c->isLive() && !c->isPendingDestroy() && h->handlesPointer(kind)) out.push_back(h);
     }
     return out;
@@ -142,6 +142,8 @@ void UiSystem::setFocused(InputField* field) {
 }
 
 void UiSystem::dispatchPointer() {
+    // Most frames have no pointer input; the hit-test list would be built for nothing.
+    if (input_.pointerFrames().empty()) return;
     LiveScene scene(engine_);
     double now = engine_.time().unscaledTime();
     for (const PointerFrame& f : input_.pointerFrames()) {

@@ -7,6 +7,19 @@ using namespace coretest;
 namespace {
 class Panel : public Component {};
 ENGINE_REGISTER_COMPONENT(Panel, Component, "Panel");
+
+// A small hierarchy for the lookups by base type: a second base beside Component, a type
+// that is never registered, a type two levels down.
+struct Clickable {
+    virtual ~Clickable() = default;
+    int clicks = 0;
+};
+class Widget : public Component {};
+class Knob : public Widget, public Clickable {};
+class Dial : public Knob {};
+class Label : public Component {};
+ENGINE_REGISTER_COMPONENT(Widget, Component, "Widget");
+ENGINE_REGISTER_COMPONENT(Knob, Widget, "Knob");
 } // namespace
 
 TEST_F(CoreTest, FindsChildrenByNameAndPathAndObjectsInTheScenes) {
@@ -36,6 +49,38 @@ TEST_F(CoreTest, FindsChildrenByNameAndPathAndObjectsInTheScenes) {
     found->setEnabled(false);
     EXPECT_EQ(engine.findComponent<Panel>(), found) << "a disabled component on an active object is found";
     EXPECT_EQ(root.getComponentsInChildren<Panel>().size(), 1u);
+}
+
+TEST_F(CoreTest, ComponentLookupsFindBaseTypesAndSecondBasesWhateverWasAskedBefore) {
+    Object& a = engine.createObject("A");
+    Label& label = a.addComponent<Label>();
+    Knob& knob = a.addComponent<Knob>();
+    Dial& dial = a.addComponent<Dial>();
+    // Made without makeComponent, so its concrete type is not known to the engine.
+    auto loose = std::make_unique<Dial>();
+    Dial* looseDial = loose.get();
+    Object& b = engine.createObject("B");
+    b.addComponent(std::move(loose));
+    b.addComponent<Label>();
+
+    // Each lookup twice: the second answer comes from what the first one learnt.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(a.getComponent<Label>(), &label);
+        EXPECT_EQ(a.getComponent<Widget>(), &knob);
+        EXPECT_EQ(a.getComponent<Dial>(), &dial);
+        EXPECT_EQ(a.getComponent<Panel>(), nullptr);
+        EXPECT_EQ(a.getComponent<Clickable>(), static_cast<Clickable*>(&knob));
+        EXPECT_EQ(a.getComponents<Widget>(), (std::vector<Widget*>{&knob, &dial}));
+        EXPECT_EQ(a.getComponents<Clickable>(), (std::vector<Clickable*>{&knob, &dial}));
+        EXPECT_EQ(a.getComponents<Component>().size(), 3u);
+        EXPECT_EQ(b.getComponent<Widget>(), looseDial);
+        EXPECT_EQ(b.getComponent<Clickable>(), static_cast<Clickable*>(looseDial));
+        EXPECT_EQ(b.getComponent<Knob>(), looseDial);
+        EXPECT_EQ(b.getComponent<Panel>(), nullptr);
+        EXPECT_EQ(b.component(1)->getComponent<Dial>(), looseDial) << "a sibling lookup";
+    }
+    EXPECT_EQ(componentCast<Knob>(static_cast<Component*>(nullptr)), nullptr);
 }
 
 TEST_F(CoreTest, SiblingOrder) {
