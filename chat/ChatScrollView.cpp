@@ -6,7 +6,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
+#include "engine/ui/LayoutGroups.h"
 #include "engine/ui/LayoutScheduler.h"
+#include "engine/ui/ObjectLayoutItem.h"
 #include "engine/ui/RectTransform.h"
 #include "foundation/Extensions.h"
 #include "foundation/SaveLoadSystem.h"
@@ -54,6 +56,15 @@ void ScrollView::Init(int story, int chapterNumber, const StoryModel::ChapterDat
     for (int i = 0; i <= bookmark; ++i)
         NextReplica(true);
     restoring_ = false;
+    for (auto& [source, probe] : probes_)
+        if (probe) engine::destroy(*probe);
+    probes_.clear();
+    if (windowed() && window_.size() > 0 && scrollRect_) {
+        // The view opens at the bottom: the lines from there up to one view height above it.
+        const float view = scrollRect_->viewBounds().h, height = window_.contentHeight();
+        const float top = std::max(0.f, height - view);
+        ShowRange(window_.overlapping(top - view, height), true);
+    }
     if (container) {
         engine::calculateLayoutInput(*container);
         engine::rebuildLayoutNow(*container);
@@ -76,11 +87,11 @@ void ScrollView::NextReplica(bool instaScroll) {
                 if (!restoring_) SLS::Save();
             }
         }
-        const float before = scrollRect_ ? ContentHeight() : 0;
+        const float before = scrollRect_ && !instaScroll ? ContentHeight() : 0;
         Add(ChapterData.replicas[counter], counter);
-        if (instaScroll)
-            JumpToBottom();
-        else {
+        if (instaScroll) {
+            if (!restoring_) JumpToBottom(); // a restore jumps once, after its last line
+        } else {
             scroll_.stop();
             scroll_ = startRoutine(SmoothScroll(before));
         }
@@ -95,6 +106,15 @@ void ScrollView::ShowEnd() {
         line.setActive(true);
         line.setAsLastSibling();
         endLineView_ = &line;
+        if (windowed()) {
+            if (restoring_) {
+                engine::rebuildLayoutNow(line);
+                window_.push(engine::resolvedLayoutValue(line, engine::LayoutProperty::Preferred, 1));
+                line.setActive(false); // shown by the restore's range when near the bottom
+            } else {
+                ShowNewLast();
+            }
+        }
     }
     if (endBlock) endBlock->object().setActive(true);
     if (!previewMode) {
@@ -109,6 +129,8 @@ void ScrollView::ShowEnd() {
     }
     ++counter;
     if (container) engine::rebuildLayoutNow(*container);
+    if (windowed() && endLineView_ && !restoring_)
+        window_.setHeight(window_.size() - 1, engine::RectTransform(*endLineView_).height());
 }
 
 const engine::Object* ScrollView::TemplateFor(const Replica& replica) const {
@@ -118,15 +140,43 @@ const engine::Object* ScrollView::TemplateFor(const Replica& replica) const {
     return image ? secondaryImageReplica.get() : secondaryTextReplica.get();
 }
 
+engine::Object& ScrollView::MakeLine(const engine::Object& source, const Replica& replica, int index,
+                                     bool fade) {
+    StoryContainer* stories = StoryContainer::Main;
+    const StoryModel::Data::Hero* hero = stories ? stories->GetHero(replica.author) : nullptr;
+    engine::Object& view = engine::instantiate(source, container.get());
+    view.setActive(true);
+    ReplicaView* line = view.getComponent<ReplicaView>();
+    if (line) line->Init(index, replica, hero, fullscreenImage.get(), !loadAll);
+    // A line brought back into view was seen whole before.
+    if (!fade)
+        if (Curtain* curtain = view.getComponent<Curtain>()) curtain->Open(false);
+    return view;
+}
+
 void ScrollView::Add(const Replica& replica, int siblingIndex) {
     const engine::Object* source = TemplateFor(replica);
     if (!source || !container) return;
-    StoryContainer* stories = StoryContainer::Main;
-    const StoryModel::Data::Hero* hero = stories ? stories->GetHero(replica.author) : nullptr;
-    engine::Object& view = engine::instantiate(*source, container.get());
-    view.setActive(true);
+    if (windowed()) {
+        // The reader only ever adds the next line, at the end.
+        if (restoring_) {
+            window_.push(MeasureLine(*source, replica));
+            replicasViewList.emplace_back();
+            ++counter;
+            return;
+        }
+        replicasViewList.emplace_back();
+        window_.push(0);
+        ShowNewLast();
+        ++counter;
+        engine::calculateLayoutInput(*container);
+        engine::rebuildLayoutNow(*container);
+        if (engine::Object* view = ItemObject(window_.size() - 1))
+            window_.setHeight(window_.size() - 1, engine::RectTransform(*view).height());
+        return;
+    }
+    engine::Object& view = MakeLine(*source, replica, siblingIndex, true);
     ReplicaView* line = view.getComponent<ReplicaView>();
-    if (line) line->Init(siblingIndex, replica, hero, fullscreenImage.get(), !loadAll);
     const size_t at = std::min(static_cast<size_t>(std::max(siblingIndex, 0)), replicasViewList.size());
     replicasViewList.insert(replicasViewList.begin() + static_cast<std::ptrdiff_t>(at),
                             engine::Ref<ReplicaView>(line));
@@ -136,6 +186,100 @@ void ScrollView::Add(const Replica& replica, int siblingIndex) {
     // The new height is needed in this frame for the scroll's duration.
     engine::calculateLayoutInput(*container);
     engine::rebuildLayoutNow(*container);
+}
+
+float ScrollView::MeasureLine(const engine::Object& source, const Replica& replica) {
+    // Probes live under the content for the restore only: destroyed at its end, they never
+    // start, so they size like a line just made.
+    engine::Object* probe = nullptr;
+    for (auto& [from, made] : probes_)
+        if (from == &source) probe = made.get();
+    if (!probe) {
+        probe = &engine::instantiate(source, container.get());
+        probe->setActive(true);
+        probes_.emplace_back(&source, probe);
+    }
+    StoryContainer* stories = StoryContainer::Main;
+    if (ReplicaView* view = probe->getComponent<ReplicaView>())
+        view->FillForMeasure(replica, stories ? stories->GetHero(replica.author) : nullptr);
+    engine::rebuildLayoutNow(*probe);
+    return engine::resolvedLayoutValue(*probe, engine::LayoutProperty::Preferred, 1);
+}
+
+void ScrollView::ResetWindow() {
+    engine::VerticalLayoutGroup* group =
+        container ? container->getComponent<engine::VerticalLayoutGroup>() : nullptr;
+    if (group && !paddingKnown_) {
+        padding_ = group->padding();
+        paddingKnown_ = true;
+    }
+    if (group) group->setPadding(padding_);
+    window_.reset(padding_.top, padding_.bottom, group ? group->spacing() : 0);
+    shown_ = {};
+}
+
+engine::Object* ScrollView::ItemObject(int item) const {
+    if (item < 0) return nullptr;
+    if (item < static_cast<int>(replicasViewList.size())) {
+        ReplicaView* view = replicasViewList[static_cast<size_t>(item)].get();
+        return view ? &view->object() : nullptr;
+    }
+    return item == static_cast<int>(replicasViewList.size()) ? endLineView_.get() : nullptr;
+}
+
+void ScrollView::ShowRange(ChatLineWindow::Range range, bool fade) {
+    if (!container) return;
+    const int lines = static_cast<int>(replicasViewList.size());
+    for (int i = shown_.first; i <= shown_.last; ++i) {
+        if (range.contains(i)) continue;
+        if (i < lines) {
+            if (ReplicaView* view = replicasViewList[static_cast<size_t>(i)].get())
+                engine::destroy(view->object());
+            replicasViewList[static_cast<size_t>(i)] = nullptr;
+        } else if (endLineView_) {
+            endLineView_->setActive(false);
+        }
+    }
+    // From the bottom up, so that each new line goes in just above the one after it.
+    for (int i = range.last; i >= range.first; --i) {
+        engine::Object* object = ItemObject(i);
+        if (object && object->activeSelf()) continue;
+        if (i < lines) {
+            const Replica& replica = ChapterData.replicas[static_cast<size_t>(i)];
+            const engine::Object* source = TemplateFor(replica);
+            object = source ? &MakeLine(*source, replica, i, fade) : nullptr;
+            replicasViewList[static_cast<size_t>(i)] = object ? object->getComponent<ReplicaView>() : nullptr;
+        } else if (object) {
+            object->setActive(true);
+        }
+        if (!object) continue;
+        if (engine::Object* next = i < range.last ? ItemObject(i + 1) : nullptr)
+            object->setSiblingIndex(next->siblingIndex());
+        else
+            object->setAsLastSibling();
+    }
+    shown_ = range;
+    if (auto* group = container->getComponent<engine::VerticalLayoutGroup>())
+        group->setPadding(
+            {padding_.left, padding_.right, window_.paddingTop(range), window_.paddingBottom(range)});
+}
+
+void ScrollView::ShowNewLast() {
+    const int item = window_.size() - 1;
+    const bool reaches = !shown_.empty() && shown_.last == item - 1;
+    ShowRange({reaches ? shown_.first : item, item}, true);
+}
+
+void ScrollView::ShowNearView() {
+    if (!scrollRect_ || window_.size() == 0 || restoring_) return;
+    const engine::Rect view = scrollRect_->viewBounds(), content = scrollRect_->contentBounds();
+    const float top = content.yMax() - view.yMax();
+    const ChatLineWindow::Range near = window_.overlapping(top - view.h, top + 2 * view.h);
+    if (near != shown_) ShowRange(near, false);
+}
+
+void ScrollView::lateUpdate() {
+    if (windowed()) ShowNearView();
 }
 
 float ScrollView::ContentHeight() const {
@@ -244,4 +388,6 @@ void ScrollView::CrearView() {
     if (container) engine::destroyAllChildren(*container);
     replicasViewList.clear();
     endLineView_ = nullptr;
+    probes_.clear();
+    ResetWindow();
 }

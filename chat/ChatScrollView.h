@@ -5,6 +5,7 @@
 // restored at once when the chapter is opened again; after the last line a tap shows the
 // end line and the end block. `loadAll` (editor) shows every line at once; `previewMode`
 // saves nothing.
+#include "chat/ChatLineWindow.h"
 #include "chat/EndBlock.h"
 #include "chat/ReplicaViews.h"
 #include "chat/StoryModel.h"
@@ -12,6 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/ui/LayoutAlgorithms.h"
 #include "engine/ui/ScrollView.h"
 #include "foundation/PressFeedback.h"
 
@@ -44,6 +46,7 @@ class ScrollView : public engine::Component {
     int ChapterNumber = 0;
     int storyId = 0;
     int SelectedReplicaIndex = 0;
+    // One per line shown; in the reader, null while the line is far from the view.
     std::vector<engine::Ref<ReplicaView>> replicasViewList;
     int counter = 0;
     bool scrolling = false;
@@ -70,6 +73,7 @@ class ScrollView : public engine::Component {
     engine::Object* endLineView() const { return endLineView_.get(); }
 
     void awake() override;
+    void lateUpdate() override;
 
     template <class V> void fields(V& v) {
         v("mainTextReplica", mainTextReplica);
@@ -96,6 +100,7 @@ class ScrollView : public engine::Component {
     bool readingMode() const { return !loadAll && !previewMode; }
     ChatStories::ReadingStory* readingStory() const;
     const engine::Object* TemplateFor(const Replica& replica) const;
+    engine::Object& MakeLine(const engine::Object& source, const Replica& replica, int index, bool fade);
     float ContentHeight() const;
     void JumpToBottom();
     void ShowEnd();
@@ -106,6 +111,27 @@ class ScrollView : public engine::Component {
     engine::Ref<OnClickNotDrug> clickNotDrug_;
     engine::Ref<engine::Object> endLineView_;
     engine::RoutineHandle scroll_;
+
+    // The reader keeps in its content only the lines near the view, and the content's padding
+    // stands in for the others (a long chat would lay out and draw thousands every frame);
+    // the editor shows every line.
+    bool windowed() const { return !loadAll; }
+    void ResetWindow();
+    // The line's object, or the end line's after the last line.
+    engine::Object* ItemObject(int item) const;
+    // Lays out `range` in the content and lets go of the other lines.
+    void ShowRange(ChatLineWindow::Range range, bool fade);
+    // The range for the view where it stands, one view height around it.
+    void ShowNearView();
+    // Adds the new last item to those shown when they reach down to it, else shows it alone.
+    void ShowNewLast();
+    // The height a line will take, from a probe of its template filled with its texts.
+    float MeasureLine(const engine::Object& source, const Replica& replica);
+    ChatLineWindow window_;
+    ChatLineWindow::Range shown_;
+    engine::LayoutPadding padding_;
+    bool paddingKnown_ = false;
+    std::vector<std::pair<const engine::Object*, engine::Ref<engine::Object>>> probes_;
     // Lines restored at once are laid out and saved once, after the last of them.
     bool restoring_ = false;
 };

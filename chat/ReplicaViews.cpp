@@ -143,6 +143,11 @@ void ReplicaView::UpdateIndex(int index) {
     if (BubbleOnClick* bubble = Bubble()) bubble->Init(index, true);
 }
 
+void ReplicaView::FillForMeasure(const Replica& replica, const Hero* hero) {
+    replica_ = replica;
+    hero_ = hero ? std::optional<Hero>(*hero) : std::nullopt;
+}
+
 void ReplicaView::Unselect() {
     if (BubbleOnClick* bubble = Bubble()) bubble->Unselect();
 }
@@ -163,10 +168,20 @@ void ReplicaView::LoadPicture(engine::Ref<engine::Image> image) {
     });
 }
 
-void TextReplicaView::Fill() {
+void TextReplicaView::FillTexts() {
     if (authorName) authorName->setText(hero_ ? hero_->name : std::string());
     if (text) text->setText(replica_.text);
+}
+
+void TextReplicaView::Fill() {
+    FillTexts();
     LoadAvatar(image);
+    if (sizeBy) sizeBy->Init();
+}
+
+void TextReplicaView::FillForMeasure(const Replica& replica, const Hero* hero) {
+    ReplicaView::FillForMeasure(replica, hero);
+    FillTexts();
     if (sizeBy) sizeBy->Init();
 }
 
@@ -216,6 +231,11 @@ void ImageReplicaView::ToFulscreen() {
 void NorrationTextView::Fill() {
     if (text) text->setText(replica_.text);
     if (layoutGroup) engine::calculateLayoutInput(*layoutGroup);
+}
+
+void NorrationTextView::FillForMeasure(const Replica& replica, const Hero* hero) {
+    ReplicaView::FillForMeasure(replica, hero);
+    Fill();
 }
 
 void NorrationTextView::Init(int index, const Replica& replica, const Hero* hero, FullscreenImage* fullscreen,

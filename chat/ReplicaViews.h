@@ -97,6 +97,9 @@ class ReplicaView : public engine::Component {
     virtual void UpdateReplica(int index, const Replica& replica, const Hero* hero);
     virtual void UpdateIndex(int index);
     virtual void Unselect();
+    // Fills only what the line's height depends on (no pictures, no fade, no selection), for
+    // measuring a line that is not shown.
+    virtual void FillForMeasure(const Replica& replica, const Hero* hero);
     int index() const { return index_; }
 
     // The line's click target (found under the view when the template names none).
@@ -125,6 +128,7 @@ class TextReplicaView : public ReplicaView {
               bool fade) override;
     void UpdateReplica(int index, const Replica& replica, const Hero* hero) override;
     void UpdateIndex(int index) override;
+    void FillForMeasure(const Replica& replica, const Hero* hero) override;
 
     template <class V> void fields(V& v) {
         v("authorName", authorName);
@@ -136,6 +140,7 @@ class TextReplicaView : public ReplicaView {
 
   private:
     void Fill();
+    void FillTexts();
 };
 
 class ImageReplicaView : public ReplicaView {
@@ -173,6 +178,7 @@ class NorrationTextView : public ReplicaView {
     void Init(int index, const Replica& replica, const Hero* hero, FullscreenImage* fullscreenImage,
               bool fade) override;
     void UpdateReplica(int index, const Replica& replica, const Hero* hero) override;
+    void FillForMeasure(const Replica& replica, const Hero* hero) override;
 
     template <class V> void fields(V& v) {
         v("text", text);

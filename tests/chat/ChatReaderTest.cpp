@@ -184,5 +184,95 @@ TEST_F(ChatReader, APictureOpensFullScreenAndATapFadesItAway) {
     EXPECT_FALSE(full.object().activeSelf());
 }
 
+// A long chat keeps in its content only the lines near the view, each where the whole list
+// puts it: the positions are checked against the same chapter with every line made.
+class LongChatReader : public ChatReader {
+  protected:
+    static constexpr int kLines = 120;
+    StoryModel::ChapterData data;
+
+    LongChatReader() {
+        std::vector<Replica> lines;
+        for (int i = 0; i < kLines; ++i) {
+            std::string text = "Line " + std::to_string(i);
+            if (i % 5 == 0)
+                text += ", long enough to wrap over more than one row of its bubble or of the narration";
+            lines.push_back(line(i, i % 3, i % 7 == 3 ? "image" : "text", text));
+        }
+        data = chapter(lines);
+    }
+    // From the content's top to each line's top, and its height, with every line made.
+    std::vector<std::pair<float, float>> wholeListPlaces(int bookmark) {
+        record().bookmark = bookmark;
+        engine::Object& o = PrefabFactory::CreatePrefab("ChatStoryChat", mode);
+        o.setActive(true);
+        ScrollView& whole = *o.getComponent<StoryChat>()->scrollView;
+        whole.loadAll = true;
+        whole.Init(1, 1, data, {}, false);
+        step();
+        std::vector<std::pair<float, float>> out;
+        for (auto& v : whole.replicasViewList)
+            out.push_back(place(whole, v->object()));
+        engine::destroy(o);
+        step();
+        return out;
+    }
+    static std::pair<float, float> place(ScrollView& in, engine::Object& line) {
+        const float contentTop = engine::RectTransform(*in.scrollArea()->content()).worldBounds().yMax();
+        const engine::Rect r = engine::RectTransform(line).worldBounds();
+        return {contentTop - r.yMax(), r.h};
+    }
+    void expectInPlace(const std::vector<std::pair<float, float>>& whole, const std::string& where) {
+        ASSERT_EQ(view().replicasViewList.size(), whole.size()) << where;
+        const engine::Rect shown = engine::RectTransform(view().scrollArea()->viewport()).worldBounds();
+        const float scrolled =
+            engine::RectTransform(*view().scrollArea()->content()).worldBounds().yMax() - shown.yMax();
+        int made = 0;
+        for (size_t i = 0; i < whole.size(); ++i) {
+            ReplicaView* line = view().replicasViewList[i].get();
+            const bool inView =
+                whole[i].first < scrolled + shown.h && whole[i].first + whole[i].second > scrolled;
+            if (!line) {
+                EXPECT_FALSE(inView) << where << ": line " << i << " is in view but not made";
+                continue;
+            }
+            ++made;
+            const auto [at, height] = place(view(), line->object());
+            EXPECT_NEAR(at, whole[i].first, 0.5f) << where << ": line " << i;
+            EXPECT_NEAR(height, whole[i].second, 0.5f) << where << ": line " << i;
+        }
+        EXPECT_LT(made, kLines / 2) << where << ": the lines far from the view are let go";
+    }
+};
+
+TEST_F(LongChatReader, RestoredLinesSitWhereTheWholeListPutsThemWhereverTheViewIs) {
+    const auto whole = wholeListPlaces(kLines - 1);
+    record().bookmark = kLines - 1;
+    open(data);
+    EXPECT_FLOAT_EQ(view().scrollArea()->verticalNormalizedPosition(), 0.0f);
+    expectInPlace(whole, "at the bottom");
+    for (const float at : {0.5f, 1.0f, 0.25f, 0.0f}) {
+        view().scrollArea()->setVerticalNormalizedPosition(at);
+        step();
+        expectInPlace(whole, "at " + std::to_string(at));
+    }
+    ASSERT_NE(view().replicasViewList.back(), nullptr);
+    EXPECT_EQ(view().replicasViewList.back()->replica().text, data.replicas.back().text);
+}
+
+TEST_F(LongChatReader, ATapWhileFarUpAddsTheNextLineInItsPlaceAndScrollsDownToIt) {
+    const auto whole = wholeListPlaces(kLines - 2);
+    record().bookmark = kLines - 3;
+    open(data);
+    view().scrollArea()->setVerticalNormalizedPosition(1);
+    step();
+    ASSERT_EQ(view().replicasViewList.back(), nullptr) << "the last line is far below the view";
+    next();
+    EXPECT_EQ(record().bookmark, kLines - 2);
+    EXPECT_FLOAT_EQ(view().scrollArea()->verticalNormalizedPosition(), 0.0f);
+    expectInPlace(whole, "after the taps");
+    EXPECT_EQ(view().replicasViewList.back()->replica().text, data.replicas[kLines - 2].text);
+}
+
 } // namespace
 } // namespace chat_ui_test
