@@ -3,8 +3,6 @@
 namespace benchtable {
 
 const std::vector<Target>& targets() {
-    static const std::string homeNotBuilt =
-        "NOT MEASURED: the start-up waits for every book's preview bundle, which generated books lack";
     static const std::string noParser = "not built: the parser is not installed (scripts/install-deps)";
     static const std::vector<Target> list = {
         {"chapter_load/records", Goal::RatioToBaseline, 1.25, "chapter_load/nlohmann_tree", "", ""},
@@ -34,8 +32,9 @@ const std::vector<Target>& targets() {
         {"memory/to_home/iterations:1/manual_time", Goal::PeakBelow, 90, "", "", ""},
         {"memory/reading_session/iterations:1/manual_time", Goal::PeakBelow, 110, "", "", ""},
         {"scale/catalogue_parse", Goal::TimeBelow, 20, "", "", ""},
-        {"scale/catalogue_home_first_frame", Goal::TimeBelow, 100, "", homeNotBuilt, ""},
-        {"scale/catalogue_scroll_frame", Goal::TimeBelow, 3.3, "", homeNotBuilt, ""},
+        {"scale/catalogue_home_first_frame/iterations:3/manual_time", Goal::TimeBelow, 100, "", "",
+         "CPU of the loading work"},
+        {"scale/catalogue_scroll_frame", Goal::TimeBelow, 3.3, "", "", ""},
         {"scale/chat_open", Goal::TimeBelow, 50, "", "", ""},
         {"scale/chat_scroll_frame", Goal::TimeBelow, 3.3, "", "", ""},
     };

@@ -41,10 +41,12 @@ std::filesystem::path MakeTempFolder() {
 
 } // namespace
 
-GameWorld::GameWorld()
-    : folder_(MakeTempFolder()), packagedData_(std::string(STORIES_BINARY_DIR) + "/content/packaged") {
+GameWorld::GameWorld() : GameWorld(std::filesystem::path(STORIES_BINARY_DIR) / "content") {}
+
+GameWorld::GameWorld(const std::filesystem::path& content)
+    : folder_(MakeTempFolder()), packagedData_(content / "packaged") {
     backend::Options options;
-    options.contentDir = std::string(STORIES_BINARY_DIR) + "/content/server";
+    options.contentDir = (content / "server").string();
     options.fixedTime = "2024-12-24T12:00:00";
     options.savesDatabase = (folder_ / "cloud.db").string();
     backend_ = std::make_unique<backend::Server>(options);

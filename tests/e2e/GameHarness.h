@@ -139,7 +139,11 @@ InfoPopUpHandler* InfoWith(GameRun& run, const std::string& fragment);
 
 class GameWorld {
   public:
+    // The build's sample content.
     GameWorld();
+    // The content of a folder laid out as the build's "content": "server" for the stand-in,
+    // "packaged" for the copies shipped with the app.
+    explicit GameWorld(const std::filesystem::path& content);
     ~GameWorld();
 
     backend::Server& backend() { return *backend_; }

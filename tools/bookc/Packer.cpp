@@ -43,7 +43,7 @@ class BookPacker {
 
     std::vector<PackedBundle> run() {
         std::vector<PackedBundle> out;
-        out.push_back(bundle(BundleKind::Preview, 0, book_.previewVersion, preview()));
+        out.push_back(previewBundle());
         out.push_back(bundle(BundleKind::BaseResources, 0, book_.baseResourcesVersion, baseResources()));
         out.push_back(bundle(BundleKind::Bin, 0, book_.binVersion, bin()));
         for (auto& chapter : compiled_.chapters)
@@ -51,6 +51,8 @@ class BookPacker {
                 bundle(BundleKind::Chapter, chapter.number, book_.binVersion, chapterBundle(chapter)));
         return out;
     }
+
+    PackedBundle previewBundle() { return bundle(BundleKind::Preview, 0, book_.previewVersion, preview()); }
 
   private:
     PackedBundle bundle(BundleKind kind, int chapter, const std::string& version, BundleWriter contents) {
@@ -221,6 +223,10 @@ class BookPacker {
 std::vector<PackedBundle> packBook(const Book& book, const CompiledBook& compiled,
                                    const PackOptions& options) {
     return BookPacker(book, compiled, options).run();
+}
+
+PackedBundle packPreview(const Book& book, const CompiledBook& compiled, const PackOptions& options) {
+    return BookPacker(book, compiled, options).previewBundle();
 }
 
 engine::Result<std::vector<std::string>> writeBundles(const std::vector<PackedBundle>& bundles,

@@ -35,6 +35,9 @@ struct PackedBundle {
 std::vector<PackedBundle> packBook(const Book& book, const CompiledBook& compiled,
                                    const PackOptions& options);
 
+// The preview bundle alone (covers, banners, descriptions): all the shelves need of a book.
+PackedBundle packPreview(const Book& book, const CompiledBook& compiled, const PackOptions& options);
+
 // Writes them as the options say; returns the keys written.
 engine::Result<std::vector<std::string>> writeBundles(const std::vector<PackedBundle>& bundles,
                                                       const PackOptions& options);
