@@ -83,15 +83,21 @@ void AJFlowPlayer::SetPremiumVars(const SafeCurrenciesData& currencies) {
 }
 
 void AJFlowPlayer::LoadChapterObjects() {
+    // A current object stays current as one of an earlier table: its successors stay as they
+    // were, and places in the old table mean nothing in the new one.
+    at_ = NotInTable;
+    branchAt_.assign(branches_.size(), NotInTable);
     index_.clear();
     table_.clear();
+    links_.clear();
+    places_.clear();
     objects_.reset();
     if (!services_.BundlesC) throw FlowContentError("no book content to load the chapter from");
     const auto& chapterObjects = services_.BundlesC->GetChapterFlowJSONFile().Objects;
     const auto& sharedObjects = services_.BundlesC->GetBaseJSONFile().SharedObjs;
     std::vector<AJObjRef> table;
     table.reserve(chapterObjects.size() + sharedObjects.size());
-    std::unordered_map<std::string_view, const AJObjRef*> index;
+    std::unordered_map<std::string_view, uint32_t> index;
     index.reserve(table.capacity());
     // The chapter's objects first, then the shared ones. The table shares the content's
     // records; only an object that charges the chapter's ticket gets a copy of its own.
@@ -105,9 +111,8 @@ void AJFlowPlayer::LoadChapterObjects() {
                 storytext::removeAll(expression, DynamicReplaceContentHelper::EXPRESSION_SPEND_TICKET);
             object = std::move(charged);
         }
-        // The table never grows past its reserve, so the index's pointers stay valid.
         const AJObjRef& added = table.emplace_back(std::move(object));
-        if (!index.emplace(added->Properties.Id, &added).second)
+        if (!index.emplace(added->Properties.Id, static_cast<uint32_t>(table.size() - 1)).second)
             throw FlowContentError("flow object " + added->Properties.Id + " appears twice");
     };
     for (const AJObjPtr& object : chapterObjects)
@@ -116,6 +121,33 @@ void AJFlowPlayer::LoadChapterObjects() {
         add(object);
     table_ = std::move(table);
     index_ = std::move(index);
+    resolveLinks();
+}
+
+void AJFlowPlayer::resolveLinks() {
+    auto place = [&](const std::string& id) {
+        auto it = index_.find(id);
+        return it == index_.end() ? Unresolved : it->second;
+    };
+    links_.resize(table_.size());
+    for (size_t i = 0; i < table_.size(); ++i) {
+        const AJObj& object = *table_[i];
+        const AJObjProps& props = object.Properties;
+        Links& links = links_[i];
+        const auto& pins = IsContainer(object.EType) ? props.InputPins : props.OutputPins;
+        links.branches = static_cast<uint32_t>(places_.size());
+        if (!pins.empty())
+            for (const AJConnection& connection : pins[0].Connections)
+                places_.push_back(place(connection.Target));
+        links.branchCount = static_cast<uint32_t>(places_.size()) - links.branches;
+        if (object.EType == AJType::Jump) links.jump = place(props.Target);
+        if (object.EType == AJType::Condition) {
+            links.outputs = static_cast<uint32_t>(places_.size());
+            for (const AJPin& pin : props.OutputPins)
+                places_.push_back(pin.Connections.empty() ? NotInTable : place(pin.Connections[0].Target));
+            links.outputCount = static_cast<uint32_t>(props.OutputPins.size());
+        }
+    }
 }
 
 const std::map<std::string, AJObjRef>& AJFlowPlayer::ObjectsList() const {
@@ -127,10 +159,19 @@ const std::map<std::string, AJObjRef>& AJFlowPlayer::ObjectsList() const {
     return *objects_;
 }
 
-const AJObjRef& AJFlowPlayer::find(const std::string& id) const {
+uint32_t AJFlowPlayer::placeOf(const std::string& id) const {
     auto it = index_.find(id);
     if (it == index_.end()) throw FlowLookupError("no flow object with id " + id);
-    return *it->second;
+    return it->second;
+}
+
+const AJObjRef& AJFlowPlayer::find(const std::string& id) const {
+    return table_[placeOf(id)];
+}
+
+AJFlowPlayer::Step AJFlowPlayer::stepTo(const std::string& id) const {
+    const uint32_t at = placeOf(id);
+    return {table_[at], at};
 }
 
 const AJObjRef& AJFlowPlayer::GetObjectByID(const std::string& id) const {
@@ -149,21 +190,38 @@ void AJFlowPlayer::Load(const std::string& id) {
         if (services_.LoadSolver) services_.LoadSolver->Activate(record.BookID, record);
         throw FlowLookupError(message);
     }
-    request(Move{Move::Kind::Reach, 0, *it->second});
+    request(Move{Move::Kind::Reach, 0, {table_[it->second], it->second}});
 }
 
-AJObjRef AJFlowPlayer::successor(int index) const {
+AJFlowPlayer::Step AJFlowPlayer::stepAt(uint32_t place, const std::string& id) const {
+    if (place == Unresolved) throw FlowLookupError("no flow object with id " + id);
+    return {table_[place], place};
+}
+
+void AJFlowPlayer::SetCurrentObjBranches(std::vector<AJObjRef> branches) {
+    branchAt_.clear();
+    for (const AJObjRef& branch : branches) {
+        auto it = branch ? index_.find(branch->Properties.Id) : index_.end();
+        branchAt_.push_back(it != index_.end() && table_[it->second] == branch ? it->second : NotInTable);
+    }
+    branches_ = std::move(branches);
+}
+
+AJFlowPlayer::Step AJFlowPlayer::successor(int index) const {
     const AJObjProps& props = current_->Properties;
-    if (current_->EType == AJType::Jump) return find(props.Target);
+    if (current_->EType == AJType::Jump)
+        return at_ == NotInTable ? stepTo(props.Target) : stepAt(links_[at_].jump, props.Target);
     if (current_->EType == AJType::Condition) {
         if (index < 0 || static_cast<size_t>(index) >= props.OutputPins.size() ||
             props.OutputPins[index].Connections.empty())
             throw FlowLookupError("condition " + props.Id + " has no output " + std::to_string(index));
-        return find(props.OutputPins[index].Connections[0].Target);
+        const std::string& target = props.OutputPins[index].Connections[0].Target;
+        if (at_ == NotInTable) return stepTo(target);
+        return stepAt(places_[links_[at_].outputs + static_cast<uint32_t>(index)], target);
     }
     if (index < 0 || static_cast<size_t>(index) >= branches_.size())
         throw FlowLookupError("object " + props.Id + " has no successor " + std::to_string(index));
-    return branches_[index];
+    return {branches_[static_cast<size_t>(index)], branchAt_[static_cast<size_t>(index)]};
 }
 
 void AJFlowPlayer::Play(int index) {
@@ -180,7 +238,9 @@ void AJFlowPlayer::ReplayCurrentObj() {
 
 void AJFlowPlayer::ClearCurrentObj() {
     current_.reset();
+    at_ = NotInTable;
     branches_.clear();
+    branchAt_.clear();
 }
 
 void AJFlowPlayer::WhenSettled(std::function<void()> then) {
@@ -204,11 +264,15 @@ void AJFlowPlayer::perform(const Move& move) {
         if (current_) setCurrentObj(successor(move.index), true);
         break;
     case Move::Kind::Replay:
-        if (current_) setCurrentObj(current_, false);
+        if (current_) setCurrentObj({current_, at_}, false);
         break;
-    case Move::Kind::Reach:
-        setCurrentObj(move.target, true);
+    case Move::Kind::Reach: {
+        // The table may have been reloaded since the move was asked for.
+        Step target = move.target;
+        if (target.at >= table_.size() || table_[target.at] != target.object) target.at = NotInTable;
+        setCurrentObj(std::move(target), true);
         break;
+    }
     }
 }
 
@@ -272,34 +336,49 @@ std::string AJFlowPlayer::loopDescription() const {
     return text;
 }
 
-void AJFlowPlayer::setCurrentObj(AJObjRef next, bool checkLeaving) {
+void AJFlowPlayer::setCurrentObj(Step next, bool checkLeaving) {
     if (current_ && checkLeaving) {
         const std::string& parent = current_->Properties.Parent;
-        if (next->EType == AJType::Dialogue && parent == next->Properties.Id) {
+        const AJObj& object = *next.object;
+        if (object.EType == AJType::Dialogue && parent == object.Properties.Id) {
             // Leaving a subchapter: on to whatever follows the Dialogue.
-            const auto& pins = next->Properties.OutputPins;
+            const auto& pins = object.Properties.OutputPins;
             if (pins.empty() || pins[0].Connections.empty())
-                throw FlowLookupError("subchapter " + next->Properties.Id + " leads nowhere");
-            next = find(pins[0].Connections[0].Target);
-            if (next->EType == AJType::FlowFragment) {
+                throw FlowLookupError("subchapter " + object.Properties.Id + " leads nowhere");
+            next = stepTo(pins[0].Connections[0].Target);
+            if (next.object->EType == AJType::FlowFragment) {
                 if (host_) host_->EndCurrentChapter();
                 return;
             }
-        } else if (next->EType == AJType::FlowFragment && parent == next->Properties.Id) {
+        } else if (object.EType == AJType::FlowFragment && parent == object.Properties.Id) {
             if (host_) host_->EndCurrentChapter();
             return;
         }
     }
     // Successors are looked up before anything changes, so a broken link leaves the player
     // where it was and runs no callback.
-    const auto& pins = IsContainer(next->EType) ? next->Properties.InputPins : next->Properties.OutputPins;
+    const AJObj& object = *next.object;
+    const auto& pins = IsContainer(object.EType) ? object.Properties.InputPins : object.Properties.OutputPins;
     nextBranches_.clear();
-    if (!pins.empty())
-        for (const AJConnection& connection : pins[0].Connections)
-            nextBranches_.push_back(find(connection.Target));
-    current_ = std::move(next);
+    nextBranchAt_.clear();
+    if (next.at != NotInTable) {
+        const Links& links = links_[next.at];
+        for (uint32_t i = 0; i < links.branchCount; ++i) {
+            Step branch = stepAt(places_[links.branches + i], pins[0].Connections[i].Target);
+            nextBranches_.push_back(std::move(branch.object));
+            nextBranchAt_.push_back(branch.at);
+        }
+    } else if (!pins.empty()) {
+        for (const AJConnection& connection : pins[0].Connections) {
+            Step branch = stepTo(connection.Target);
+            nextBranches_.push_back(std::move(branch.object));
+            nextBranchAt_.push_back(branch.at);
+        }
+    }
+    current_ = std::move(next.object);
+    at_ = next.at;
     branches_.swap(nextBranches_);
-    nextBranches_.clear();
+    branchAt_.swap(nextBranchAt_);
     if (walking_) recentIds_[recentCount_++ % RecentKept] = current_->Properties.Id;
     if (onEntered_) onEntered_(*current_);
     if (onBranchesUpdated_) onBranchesUpdated_(branches_);

@@ -53,7 +53,7 @@ class AJFlowPlayer {
     static constexpr size_t MaxObjectsWithoutPause = 100'000;
 
     explicit AJFlowPlayer(AJFlowPlayerServices services = {});
-    // The id index points into the object table: moving keeps it valid, copying would not.
+    // The id index views the ids of the table's records: moving keeps it valid.
     AJFlowPlayer(const AJFlowPlayer&) = delete;
     AJFlowPlayer& operator=(const AJFlowPlayer&) = delete;
     AJFlowPlayer(AJFlowPlayer&&) = default;
@@ -109,23 +109,45 @@ class AJFlowPlayer {
     const AJObjRef& CurrentObj() const { return current_; }
     const std::vector<AJObjRef>& CurrentObjBranches() const { return branches_; }
     // The wardrobe drops duplicate options and hands the shorter list back.
-    void SetCurrentObjBranches(std::vector<AJObjRef> branches) { branches_ = std::move(branches); }
+    void SetCurrentObjBranches(std::vector<AJObjRef> branches);
     // The table by id, ordered; built on first use after a load (the walk needs only the index).
     const std::map<std::string, AJObjRef>& ObjectsList() const;
 
   private:
+    // A table place that names no object of this table: none, or one of an earlier table.
+    static constexpr uint32_t NotInTable = UINT32_MAX;
+    // A link to an id the table lacks; following it throws.
+    static constexpr uint32_t Unresolved = UINT32_MAX - 1;
+    // Where a move leads: the object and its place in the table (NotInTable for an object
+    // of an earlier table, whose links are looked up by id).
+    struct Step {
+        AJObjRef object;
+        uint32_t at = NotInTable;
+    };
+    // An object's links as table places, resolved once when the chapter is loaded so that
+    // the walk hashes no ids: ranges of places_.
+    struct Links {
+        uint32_t branches = 0, branchCount = 0; // pin 0's targets
+        uint32_t outputs = 0, outputCount = 0;  // a Condition's first target per output pin
+        uint32_t jump = Unresolved;             // a Jump's target
+    };
+
     struct Move {
         enum class Kind { Play, Replay, Reach } kind = Kind::Play;
         int index = 0;
-        AJObjRef target; // Reach
+        Step target; // Reach
     };
 
     const AJObjRef& find(const std::string& id) const;
-    AJObjRef successor(int index) const;
+    uint32_t placeOf(const std::string& id) const; // throws for an id the table lacks
+    Step stepTo(const std::string& id) const;
+    Step stepAt(uint32_t place, const std::string& id) const; // throws for an unresolved link
+    void resolveLinks();
+    Step successor(int index) const;
     void request(Move move);
     void walk(Move first);
     void perform(const Move& move);
-    void setCurrentObj(AJObjRef next, bool checkLeaving);
+    void setCurrentObj(Step next, bool checkLeaving);
     std::string loopDescription() const;
 
     AJFlowPlayerServices services_;
@@ -136,7 +158,9 @@ class AJFlowPlayer {
     // The loaded objects in file order, and by id for the walk (ids share long prefixes,
     // which ordered lookups compare again and again).
     std::vector<AJObjRef> table_;
-    std::unordered_map<std::string_view, const AJObjRef*> index_;
+    std::vector<Links> links_; // by table place
+    std::vector<uint32_t> places_;
+    std::unordered_map<std::string_view, uint32_t> index_;
     mutable std::optional<std::map<std::string, AJObjRef>> objects_;
     std::optional<StoryVariables> variables_;
     uint64_t variablesVersion_ = 0;
@@ -146,8 +170,11 @@ class AJFlowPlayer {
     int* keysValue_ = nullptr;
     int* premiumValue_ = nullptr;
     AJObjRef current_;
+    uint32_t at_ = NotInTable; // the current object's table place
     std::vector<AJObjRef> branches_;
+    std::vector<uint32_t> branchAt_;     // their places
     std::vector<AJObjRef> nextBranches_; // reused for every move, so a step allocates nothing
+    std::vector<uint32_t> nextBranchAt_;
     // The walk in progress: moves its handlers asked for, and what waits for it to settle.
     bool walking_ = false;
     std::vector<Move> asked_;
