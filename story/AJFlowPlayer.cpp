@@ -439,11 +439,11 @@ std::string AJFlowPlayer::GetCurrentObjectTechId() const {
     return current_->Properties.TechnicalName;
 }
 
-std::string AJFlowPlayer::GetSpeakerDisplayName(const std::string& id) const {
+const std::string& AJFlowPlayer::GetSpeakerDisplayName(const std::string& id) const {
     return find(id)->Properties.DisplayName;
 }
 
-std::string AJFlowPlayer::GetLoactionDisplayName(const std::string& id) const {
+const std::string& AJFlowPlayer::GetLoactionDisplayName(const std::string& id) const {
     return find(id)->Properties.DisplayName;
 }
 

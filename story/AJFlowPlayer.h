@@ -96,8 +96,8 @@ class AJFlowPlayer {
 
     std::optional<std::string> GetCurrentObjectId() const;
     std::string GetCurrentObjectTechId() const; // throws without a current object
-    std::string GetSpeakerDisplayName(const std::string& id) const;
-    std::string GetLoactionDisplayName(const std::string& id) const;
+    const std::string& GetSpeakerDisplayName(const std::string& id) const;
+    const std::string& GetLoactionDisplayName(const std::string& id) const;
     AJType GetETypeByID(const std::string& id) const;
     const AJObjRef& GetObjectByID(const std::string& id) const;
 

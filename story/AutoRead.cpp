@@ -10,10 +10,10 @@
 #include "story/BookFilesContent.h"
 #include "story/HeadlessBookScreen.h"
 
+#include <algorithm>
 #include <mutex>
 #include <ostream>
 #include <string_view>
-#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -94,12 +94,10 @@ std::vector<AutoReadChapter> AutoReadBook(BookFilesContent& content, int maxFram
         return screen;
     };
 
-    size_t passed = 0;
-    std::unordered_set<const AJObj*> reached;
-    bc.FlowPlayer.SetEnteredObserver([&](const AJObj& object) {
-        ++passed;
-        reached.insert(&object);
-    });
+    // Every object entered, told apart at the chapter's end: a list is cheaper to grow than
+    // a set, and most objects are entered more than once.
+    std::vector<const AJObj*> entered;
+    bc.FlowPlayer.SetEnteredObserver([&](const AJObj& object) { entered.push_back(&object); });
 
     const std::string bookId = content.Meta.UniqueID;
     std::vector<AutoReadChapter> chapters;
@@ -109,8 +107,7 @@ std::vector<AutoReadChapter> AutoReadBook(BookFilesContent& content, int maxFram
         failureLog.take();
         reader.FragmentsReached.clear();
         reader.BranchesTaken.clear();
-        passed = 0;
-        reached.clear();
+        entered.clear();
         content.SetCurrentChapter(n);
         if (n > 1) {
             // What the launch entry does when the next chapter is due.
@@ -136,8 +133,9 @@ std::vector<AutoReadChapter> AutoReadBook(BookFilesContent& content, int maxFram
         // The reader's lists are cleared before the next chapter: the report takes them.
         report.fragments = std::move(reader.FragmentsReached);
         report.branches = std::move(reader.BranchesTaken);
-        report.objectsPassed = passed;
-        report.objectsReached = reached.size();
+        report.objectsPassed = entered.size();
+        std::sort(entered.begin(), entered.end());
+        report.objectsReached = static_cast<size_t>(std::unique(entered.begin(), entered.end()) - entered.begin());
         chapters.push_back(std::move(report));
         if (bc.IsOpeningRightNow) bc.CloseBook(true);
         // The reader keeps its progress out of the save; the next opening starts the next

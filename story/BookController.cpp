@@ -276,11 +276,18 @@ bool BookController::GetLockEscapeHandlerState() const {
 
 void BookController::UpdateCurrenciesValues() {
     if (!CurrencyVariables) return;
-    std::vector<std::string> values;
-    for (const std::string& name : *CurrencyVariables)
-        if (name != "Currency.Keys" && name != "Currency.Premium")
-            values.push_back(std::to_string(FlowPlayer.GetVariableValueByName(name)));
-    UIC.SetCurrenciesValue(values);
+    // Asked for after nearly every object: the texts are made again only when a variable
+    // or the list of currencies has changed since.
+    const uint64_t version = FlowPlayer.VariablesVersion();
+    if (version == 0 || version != currencyTexts_.version || *CurrencyVariables != currencyTexts_.names) {
+        currencyTexts_.values.clear();
+        for (const std::string& name : *CurrencyVariables)
+            if (name != "Currency.Keys" && name != "Currency.Premium")
+                currencyTexts_.values.push_back(std::to_string(FlowPlayer.GetVariableValueByName(name)));
+        currencyTexts_.names = *CurrencyVariables;
+        currencyTexts_.version = version;
+    }
+    UIC.SetCurrenciesValue(currencyTexts_.values);
     if (screen()) screen()->UpdateKarmaState();
 }
 
@@ -388,7 +395,10 @@ void BookController::LoadSnapshot(const StorySnapshot& snapshot) {
     ChangeLocationIdle(snapshot.CurrentLocationAID);
     ChangeLocationSprite(snapshot.CurrentLocationAID);
     ChangeMusic(snapshot.CurrentMusic);
-    FlowPlayer.UpdateBookVariables(&snapshot.GlobalVariables, SaveLoad->GetSafeCurrencies());
+    // A snapshot copied from the table as it is now has nothing to restore but the balances.
+    const uint64_t version = snapshot.CopiedVariables.version;
+    const bool current = version != 0 && version == FlowPlayer.VariablesVersion();
+    FlowPlayer.UpdateBookVariables(current ? nullptr : &snapshot.GlobalVariables, SaveLoad->GetSafeCurrencies());
 }
 
 void BookController::AIReaderLoadSnapshot(const StorySnapshot& snapshot) {

@@ -238,6 +238,13 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     engine::Routine checkIntroModeRoutine();
     engine::Routine tutorialRoutine();
 
+    // The currency texts last handed to the screen, and what they were made from.
+    struct CurrencyTexts {
+        uint64_t version = 0;
+        std::vector<std::string> names;
+        std::vector<std::string> values;
+    } currencyTexts_;
+
     IReadingServices defaultServices_;
     IReadingServices* services_ = &defaultServices_;
     IBookLoadSolver* loadSolver_ = nullptr;

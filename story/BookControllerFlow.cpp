@@ -114,7 +114,7 @@ void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
     }
 
     if (!aiWorking()) {
-        const std::string stage = BundlesC->GetBookLocalizString(props.StageDirections);
+        const std::string& stage = BundlesC->GetBookLocalizString(props.StageDirections);
         const std::string& tutorial = SaveLoad->Data.IsTutorialActive;
         if (!tutorial.empty() && contains(stage, "t"))
             if (auto step = engine::number::parseInt(storytext::removeChars(stage, "t;")))
@@ -125,19 +125,25 @@ void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
         return;
     }
 
-    std::string name = BundlesC->GetBookLocalizString(FlowPlayer.GetSpeakerDisplayName(props.Speaker));
+    const std::string& speakerName =
+        BundlesC->GetBookLocalizString(FlowPlayer.GetSpeakerDisplayName(props.Speaker));
     const std::string atlas = BundlesC->GetChAtlasNameByAID(props.Speaker);
     const AJMetaCharacterData* character = BundlesC->GetCHMetaDataByAID(props.Speaker);
-    if (atlas == "Main") name = PlayerName;
+    const std::string& name = atlas == "Main" ? PlayerName : speakerName;
 
-    std::string text = BundlesC->GetBookLocalizString(props.Text);
+    // The book's own text unless a placeholder is replaced in a copy.
+    const std::string* text = &BundlesC->GetBookLocalizString(props.Text);
+    std::string replaced;
     for (const char* placeholder : {"%pname%", "% pname%", "pname", "Pname"})
-        if (contains(text, placeholder)) text = storytext::replaceAll(text, placeholder, PlayerName);
+        if (contains(*text, placeholder)) {
+            replaced = storytext::replaceAll(*text, placeholder, PlayerName);
+            text = &replaced;
+        }
 
     static const AJMetaCharacterData noCharacter;
     if (screen())
         screen()->ShowDialogueFragment(name, character ? *character : noCharacter, EmotionFromColor(props.Color),
-                                       text, false);
+                                       *text, false);
     UpdateCurrenciesValues();
 }
 

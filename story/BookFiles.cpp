@@ -92,8 +92,8 @@ const std::string* AJLocalizInJSONFile::Find(std::string_view key) const {
     return it == index_.end() ? nullptr : it->second;
 }
 
-std::string BookContentFiles::GetBookLocalizString(const std::string& key) const {
+const std::string& BookContentFiles::GetBookLocalizString(const std::string& key) const {
     if (const std::string* text = SharedStrings.Find(key)) return *text;
     if (const std::string* text = ChapterStrings.Find(key)) return *text;
-    return "";
+    return NoBookString();
 }

@@ -25,11 +25,11 @@ const AJLinkerOutputChapterFlow& BookFilesContent::GetChapterFlowJSONFile() cons
     return current_ < ChapterCount() ? ChapterFlows[static_cast<size_t>(current_)] : emptyFlow();
 }
 
-std::string BookFilesContent::GetBookLocalizString(const std::string& key) const {
+const std::string& BookFilesContent::GetBookLocalizString(const std::string& key) const {
     if (const std::string* text = SharedStrings.Find(key)) return *text;
     if (static_cast<size_t>(current_) < ChapterStrings.size())
         if (const std::string* text = ChapterStrings[static_cast<size_t>(current_)].Find(key)) return *text;
-    return "";
+    return NoBookString();
 }
 
 std::vector<std::string> BookFilesContent::GetBookCurrenciesVars() const {

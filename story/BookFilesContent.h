@@ -36,7 +36,7 @@ class BookFilesContent : public IReadingContent {
 
     const AJLinkerOutputBase& GetBaseJSONFile() const override { return Base; }
     const AJLinkerOutputChapterFlow& GetChapterFlowJSONFile() const override;
-    std::string GetBookLocalizString(const std::string& key) const override;
+    const std::string& GetBookLocalizString(const std::string& key) const override;
     const AJLinkerMeta& GetMeta() const override { return Meta; }
     std::vector<std::string> GetBookCurrenciesVars() const override;
     std::string GetChapterEntryPoint(int chapterIndex) const override;

@@ -114,7 +114,7 @@ class BundlesController : public engine::Component, public IBookContent, public 
     std::string GetChapterStringsValue(const std::string& key) const;
     std::optional<std::map<std::string, std::string>>
     GetSharedStringsDataKeyContain(const std::string& word) const;
-    std::string GetBookLocalizString(const std::string& key) const override;
+    const std::string& GetBookLocalizString(const std::string& key) const override;
     std::vector<std::string> GetBookCurrenciesVars() const;
     static std::string ConvertLowerCurNameToArticyName(const std::string& name);
     static std::optional<std::string> FirstLetterToUpper(const std::optional<std::string>& text);

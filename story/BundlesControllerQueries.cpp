@@ -154,9 +154,10 @@ BundlesController::GetSharedStringsDataKeyContain(const std::string& word) const
     return found;
 }
 
-std::string BundlesController::GetBookLocalizString(const std::string& key) const {
-    if (auto shared = GetSharedStringsValue(key)) return *shared;
-    return GetChapterStringsValue(key);
+const std::string& BundlesController::GetBookLocalizString(const std::string& key) const {
+    if (const std::string* text = SharedStrings.Find(key)) return *text;
+    if (const std::string* text = CurrentChapterStrings.Find(key)) return *text;
+    return NoBookString();
 }
 
 std::vector<std::string> BundlesController::GetBookCurrenciesVars() const {

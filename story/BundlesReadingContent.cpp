@@ -9,7 +9,7 @@ const AJLinkerOutputChapterFlow& BundlesReadingContent::GetChapterFlowJSONFile()
     return bundles_.GetChapterFlowJSONFile();
 }
 
-std::string BundlesReadingContent::GetBookLocalizString(const std::string& key) const {
+const std::string& BundlesReadingContent::GetBookLocalizString(const std::string& key) const {
     return bundles_.GetBookLocalizString(key);
 }
 

@@ -132,13 +132,12 @@ DialogChoice::DialogChoice(std::string rootTechId, const std::vector<AJObjRef>& 
         const AJObjProps& option = options[i]->Properties;
         std::string text =
             storytext::replaceAll(strings.GetBookLocalizString(option.Text), "pname", playerName);
-        std::string script = strings.GetBookLocalizString(option.StageDirections);
+        const std::string& stage = strings.GetBookLocalizString(option.StageDirections);
         if (i == 0) {
             MenuText = strings.GetBookLocalizString(option.MenuText);
-            if (contains(script, "timer;") || contains(script, "timer_5"))
-                Type = EDialogChoiceType::WithTimer;
+            if (contains(stage, "timer;") || contains(stage, "timer_5")) Type = EDialogChoiceType::WithTimer;
         }
-        script = storytext::removeAll(script, DynamicReplaceContentHelper::EXPRESSION_SPEND_TICKET_SHORT);
+        std::string script = storytext::removeAll(stage, DynamicReplaceContentHelper::EXPRESSION_SPEND_TICKET_SHORT);
         bool priced = contains(script, "-=") || contains(script, "+=");
         if (priced && contains(script, "Cards;")) script = storytext::removeAll(script, "Cards;");
 

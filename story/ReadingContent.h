@@ -43,7 +43,7 @@ class BundlesReadingContent : public IReadingContent {
 
     const AJLinkerOutputBase& GetBaseJSONFile() const override;
     const AJLinkerOutputChapterFlow& GetChapterFlowJSONFile() const override;
-    std::string GetBookLocalizString(const std::string& key) const override;
+    const std::string& GetBookLocalizString(const std::string& key) const override;
     const AJLinkerMeta& GetMeta() const override;
     std::vector<std::string> GetBookCurrenciesVars() const override;
     std::string GetChapterEntryPoint(int chapterIndex) const override;

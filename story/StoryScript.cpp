@@ -77,11 +77,17 @@ struct ScriptStatement {
 // expressions again and again: kept per text (bounded, as books come and go).
 using Statements = std::shared_ptr<const std::vector<ScriptStatement>>;
 
+// Looked up by the expression's own text, so a hit copies nothing.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+
 Statements statementsOf(std::string_view expression) {
-    thread_local std::unordered_map<std::string, Statements> cache;
-    std::string key(expression);
-    auto it = cache.find(key);
+    thread_local std::unordered_map<std::string, Statements, TextHash, std::equal_to<>> cache;
+    auto it = cache.find(expression);
     if (it != cache.end()) return it->second;
+    std::string key(expression);
     if (cache.size() >= 8192) cache.clear();
     auto statements = std::make_shared<std::vector<ScriptStatement>>();
     for (std::string& text : SplitInstructionExpression(expression)) {

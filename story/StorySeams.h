@@ -22,11 +22,19 @@ class IBookContent {
     virtual const AJLinkerOutputChapterFlow& GetChapterFlowJSONFile() const = 0;
 };
 
-// Book strings: shared strings first, then the chapter's; "" for a key found nowhere.
+// Book strings: shared strings first, then the chapter's; "" for a key found nowhere. The
+// text is the table's own, valid while its strings are loaded: the reading asks for several
+// per line, so it is not copied.
 class IBookStrings {
   public:
     virtual ~IBookStrings() = default;
-    virtual std::string GetBookLocalizString(const std::string& key) const = 0;
+    virtual const std::string& GetBookLocalizString(const std::string& key) const = 0;
+
+  protected:
+    static const std::string& NoBookString() {
+        static const std::string none;
+        return none;
+    }
 };
 
 // The karma variable shown on the reading screen, kept within 0 and its top limit.
