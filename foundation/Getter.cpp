@@ -205,31 +205,8 @@ UISpritePtr Getter::GetSpriteByPath(const std::string& path) {
 
 // ---- GetResources
 
-void GetResources::Check() {
-    if (UIResourceFolders::EngineChanged(loadedFor_)) {
-        foundSprites_.clear();
-        allprefabsGO.reset();
-    }
-    if (!allprefabsGO) allprefabsGO = UIResourceFolders::LoadTemplates(Getter::prefabPath);
-}
-
-void GetResources::Clear() {
-    foundSprites_.clear();
-    allprefabsGO.reset();
-    loadedFor_ = 0;
-}
-
-UISpritePtr GetResources::GetSprite(const std::string& name) {
-    Check();
-    // One picture decoded for one name, not the whole folder.
-    auto [it, made] = foundSprites_.try_emplace(name);
-    if (made) it->second = UIResourceFolders::FindSprite(Getter::spritesPath, name);
-    return it->second;
-}
-
 const engine::Template* GetResources::GetPrefabGO(const std::string& name) {
-    Check();
-    for (const UIPrefabPtr& p : *allprefabsGO)
+    for (const UIPrefabPtr& p : Getter::AllPrefabs())
         if (p->root().name() == name) return p.get();
     return nullptr;
 }

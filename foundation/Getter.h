@@ -73,21 +73,14 @@ class Getter {
     static inline uint32_t loadedFor_ = 0;
 };
 
+// The same folders through Getter's loads, so the templates are read once whichever of the
+// two is asked first.
 class GetResources {
   public:
-    static inline std::optional<std::vector<UIPrefabPtr>> allprefabsGO;
-
-    static void Check();
-    static UISpritePtr GetSprite(const std::string& name);
+    static UISpritePtr GetSprite(const std::string& name) { return Getter::GetSprite(name); }
     static const engine::Template* GetPrefabGO(const std::string& name);
     // The component T of the first template of the folder, whatever it is.
     template <class T> static T* GetPrefab();
-
-    static void Clear();
-
-  private:
-    static inline uint32_t loadedFor_ = 0;
-    static inline std::map<std::string, UISpritePtr> foundSprites_; // by name, found or not
 };
 
 template <class T> const engine::Template* Getter::GetPrefab() {
@@ -97,7 +90,7 @@ template <class T> const engine::Template* Getter::GetPrefab() {
 }
 
 template <class T> T* GetResources::GetPrefab() {
-    Check();
-    if (allprefabsGO->empty()) return nullptr;
-    return allprefabsGO->front()->root().template getComponent<T>();
+    const std::vector<UIPrefabPtr>& all = Getter::AllPrefabs();
+    if (all.empty()) return nullptr;
+    return all.front()->root().template getComponent<T>();
 }

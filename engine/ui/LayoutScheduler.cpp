@@ -32,34 +32,28 @@ void LayoutScheduler::mark(Object& o) {
 }
 
 void LayoutScheduler::markSizeChanges(Engine& engine) {
-    engine.visitAll([&](Object& o) {
-        if (!o.activeInHierarchy() || o.isPendingDestroy()) return false;
-        for (LayoutController* c : liveControllers(o)) {
-            Vec2 size = RectTransform(o).size();
-            Vec2 parentSize = parentRectOf(o).size();
+    visitLiveWithParentRects(engine, [&](Object& o, const Rect& parentRect) {
+        auto controllers = liveControllers(o);
+        if (controllers.empty()) return;
+        Vec2 size = rectmath::size(o.rect(), parentRect);
+        for (LayoutController* c : controllers)
             if (!sameVec(size, c->lastSize) ||
-                (c->isSelfController() && !sameVec(parentSize, c->lastParentSize))) {
+                (c->isSelfController() && !sameVec(parentRect.size(), c->lastParentSize))) {
                 mark(o);
                 break;
             }
-        }
-        return true;
     });
 }
 
 void LayoutScheduler::recordSizes(Engine& engine) {
-    engine.visitAll([&](Object& o) {
-        if (!o.activeInHierarchy() || o.isPendingDestroy()) return false;
+    visitLiveWithParentRects(engine, [&](Object& o, const Rect& parentRect) {
         auto controllers = liveControllers(o);
-        if (!controllers.empty()) {
-            Vec2 size = RectTransform(o).size();
-            Vec2 parentSize = parentRectOf(o).size();
-            for (LayoutController* c : controllers) {
-                c->lastSize = size;
-                c->lastParentSize = parentSize;
-            }
+        if (controllers.empty()) return;
+        Vec2 size = rectmath::size(o.rect(), parentRect);
+        for (LayoutController* c : controllers) {
+            c->lastSize = size;
+            c->lastParentSize = parentRect.size();
         }
-        return true;
     });
 }
 

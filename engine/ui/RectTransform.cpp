@@ -4,6 +4,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace engine {
 
@@ -15,11 +16,28 @@ bool isRootCanvas(const Object& o) {
     return true;
 }
 
+namespace {
+Rect screenRectOf(const Engine& engine) {
+    UiSystem* ui = UiSystem::of(engine);
+    return screenParentRect(ui ? ui->screenSize() : UiSystem::kDefaultScreen);
+}
+
+void visitLive(Object& o, const Rect& parentOwnRect, bool underLiveCanvas, const Rect& screen,
+               const std::function<void(Object&, const Rect&)>& fn) {
+    if (!o.activeInHierarchy() || o.isPendingDestroy()) return;
+    const Canvas* c = o.getComponent<Canvas>();
+    const bool liveCanvas = c && c->isLive();
+    // As parentRectOf: the screen for a root canvas, nothing above a root object.
+    const Rect parentRect = liveCanvas && !underLiveCanvas ? screen : o.parent() ? parentOwnRect : Rect{};
+    fn(o, parentRect);
+    const Rect own = rectmath::ownRect(o.rect(), parentRect);
+    for (size_t i = 0; i < o.childCount(); ++i)
+        visitLive(*o.child(i), own, underLiveCanvas || liveCanvas, screen, fn);
+}
+} // namespace
+
 Rect parentRectOf(const Object& o) {
-    if (isRootCanvas(o)) {
-        UiSystem* ui = UiSystem::of(o.engine());
-        return screenParentRect(ui ? ui->screenSize() : UiSystem::kDefaultScreen);
-    }
+    if (isRootCanvas(o)) return screenRectOf(o.engine());
     if (!o.parent()) return {};
     return ownRectOf(*o.parent());
 }
@@ -29,10 +47,28 @@ Rect ownRectOf(const Object& o) {
 }
 
 Transform2D worldMatrixOf(const Object& o) {
-    Transform2D local = rectmath::localMatrix(o.rect(), parentRectOf(o));
-    // A root canvas maps straight onto the screen, whatever holds it.
-    if (isRootCanvas(o) || !o.parent()) return local;
-    return worldMatrixOf(*o.parent()) * local;
+    // A root canvas maps straight onto the screen, whatever holds it: the chain starts there
+    // or at the root. It is walked down once, each level's own rect being the next one's
+    // parent rect.
+    std::vector<const Object*> chain;
+    for (const Object* p = &o; p; p = p->parent()) {
+        chain.push_back(p);
+        if (isRootCanvas(*p)) break;
+    }
+    Rect parentRect = parentRectOf(*chain.back());
+    Transform2D world;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        Transform2D local = rectmath::localMatrix((*it)->rect(), parentRect);
+        world = it == chain.rbegin() ? local : world * local;
+        parentRect = rectmath::ownRect((*it)->rect(), parentRect);
+    }
+    return world;
+}
+
+void visitLiveWithParentRects(Engine& engine, const std::function<void(Object&, const Rect&)>& fn) {
+    const Rect screen = screenRectOf(engine);
+    for (Object* root : engine.roots())
+        visitLive(*root, Rect{}, false, screen, fn);
 }
 
 Rect boundsOf(const std::array<Vec2, 4>& c) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Transform2D.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace engine {
@@ -78,6 +79,10 @@ bool isRootCanvas(const Object& o);
 Rect parentRectOf(const Object& o);
 Rect ownRectOf(const Object& o);
 Transform2D worldMatrixOf(const Object& o);
+// Pre-order walk of the live objects (active in the hierarchy, not pending destroy) of the
+// loaded scenes, each handed with its parent rect as parentRectOf gives it; the rects are
+// carried down rather than worked out from the root for every object.
+void visitLiveWithParentRects(Engine& engine, const std::function<void(Object&, const Rect&)>& fn);
 Rect boundsOf(const std::array<Vec2, 4>& corners);
 
 } // namespace engine

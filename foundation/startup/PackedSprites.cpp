@@ -24,5 +24,4 @@ void UsePackedResources(const engine::Resources* resources) {
 
 void ClearPackedCaches() {
     Getter::Clear();
-    GetResources::Clear();
 }

@@ -71,7 +71,6 @@ struct UnitWorld {
     ~UnitWorld() {
         UnitLinks::Reset();
         Getter::Clear();
-        GetResources::Clear();
         WaitingPopUpHandler::waitingPopUp = nullptr;
         SoundController::Instance = nullptr;
         MenuController::selectedObject = nullptr;
