@@ -144,5 +144,74 @@ TEST_F(ChatScreenshot, ReaderWithLinesOfEveryKind) {
     }
 }
 
+TEST_F(ChatScreenshot, ALongChatScrolledToItsMiddleShowsItsLinesOneUnderAnother) {
+    bool loaded = false;
+    StoryContainer::Main->LoadData(1, [&](const StoryModel::Data&) { loaded = true; });
+    ASSERT_TRUE(pump([&] { return loaded; }));
+    StoryModel::ChapterData sample;
+    bool got = false;
+    StoryContainer::Main->LoadChapter(1, [&](const StoryModel::ChapterData& c) {
+        sample = c;
+        got = true;
+    });
+    ASSERT_TRUE(pump([&] { return got; }));
+    ASSERT_FALSE(sample.replicas.empty());
+    // The sample chapter's lines over and over, every fourth one long enough to wrap.
+    StoryModel::ChapterData chapter;
+    for (int i = 0; i < 300; ++i) {
+        auto line = sample.replicas[static_cast<size_t>(i) % sample.replicas.size()];
+        line.id = i;
+        if (line.type == "text")
+            line.text = std::to_string(i) + (i % 4 ? ". Short" : ". " + line.text + " " + line.text);
+        chapter.replicas.push_back(line);
+    }
+    ChatStories::ReadingStory rs(1);
+    rs.bookmark = static_cast<int>(chapter.replicas.size()) - 1;
+    chat().readingStories.push_back(rs);
+    engine::Object& o = PrefabFactory::CreatePrefab("ChatStoryChat", mode);
+    StoryChat& reader = *o.getComponent<StoryChat>();
+    reader.Init(1, 1, chapter, {}, false);
+    step(20);
+    ScrollView& view = *reader.scrollView;
+    view.scrollArea()->setVerticalNormalizedPosition(0.5f);
+    step();
+    // A finger pulls the lines down a little further.
+    auto& input = ui->input();
+    input.pointerDown({540, 700});
+    step();
+    for (int i = 1; i <= 10; ++i) {
+        input.pointerMove({540, 700 + 60.f * i});
+        step();
+    }
+    input.pointerUp({540, 1300});
+    step(30);
+    settle();
+    const auto px = shoot("chat_reader_long_middle.png");
+    ASSERT_GT(px.width, 0);
+
+    const engine::Rect shown = bounds(view.scrollArea()->viewport());
+    std::vector<size_t> inView;
+    for (size_t i = 0; i < view.replicasViewList.size(); ++i)
+        if (auto& line = view.replicasViewList[i]) {
+            const engine::Rect r = bounds(line->object());
+            if (r.yMax() > shown.y && r.y < shown.yMax()) inView.push_back(i);
+        }
+    ASSERT_GE(inView.size(), 3u);
+    EXPECT_GT(inView.front(), 50u) << "the view is in the middle";
+    EXPECT_LT(inView.back(), 250u) << "the view is in the middle";
+    EXPECT_GT(bounds(view.replicasViewList[inView.front()]->object()).yMax(), shown.yMax())
+        << "a line reaches past the top of the view";
+    EXPECT_LT(bounds(view.replicasViewList[inView.back()]->object()).y, shown.y)
+        << "a line reaches past the bottom of the view";
+    // Every line between is there, one spacing under the one before.
+    for (size_t k = 1; k < inView.size(); ++k) {
+        ASSERT_EQ(inView[k], inView[k - 1] + 1) << "no line missing";
+        const engine::Rect above = bounds(view.replicasViewList[inView[k - 1]]->object());
+        const engine::Rect below = bounds(view.replicasViewList[inView[k]]->object());
+        EXPECT_NEAR(above.y - below.yMax(), 18, 1) << "line " << inView[k];
+    }
+    EXPECT_GT(differing(px, shown, {242, 242, 250}), 20000) << "the lines drawn";
+}
+
 } // namespace
 } // namespace chat_ui_test
