@@ -197,12 +197,13 @@ float ScrollView::MeasureLine(const engine::Object& source, const Replica& repli
     if (!probe) {
         probe = &engine::instantiate(source, container.get());
         probe->setActive(true);
+        // Its parts take their widths, which no line's text changes.
+        engine::rebuildLayoutNow(*probe);
         probes_.emplace_back(&source, probe);
     }
     StoryContainer* stories = StoryContainer::Main;
     if (ReplicaView* view = probe->getComponent<ReplicaView>())
         view->FillForMeasure(replica, stories ? stories->GetHero(replica.author) : nullptr);
-    engine::rebuildLayoutNow(*probe);
     return engine::resolvedLayoutValue(*probe, engine::LayoutProperty::Preferred, 1);
 }
 

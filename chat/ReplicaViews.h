@@ -97,8 +97,9 @@ class ReplicaView : public engine::Component {
     virtual void UpdateReplica(int index, const Replica& replica, const Hero* hero);
     virtual void UpdateIndex(int index);
     virtual void Unselect();
-    // Fills only what the line's height depends on (no pictures, no fade, no selection), for
-    // measuring a line that is not shown.
+    // Fills only what the line's height depends on (no pictures, no fade, no selection) and
+    // works out that height, for measuring a line that is not shown on a probe whose widths
+    // are laid out.
     virtual void FillForMeasure(const Replica& replica, const Hero* hero);
     int index() const { return index_; }
 
