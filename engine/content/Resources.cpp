@@ -6,6 +6,7 @@
 #include <cctype>
 #include <fstream>
 #include <map>
+#include <sstream>
 
 namespace engine {
 
@@ -41,9 +42,11 @@ bool endsWith(std::string_view text, std::string_view suffix) {
 Result<std::string> readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return fail("cannot read " + file.string());
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Copied through the stream buffer in blocks: byte by byte it cost as much as the parse.
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
     if (in.bad()) return fail("cannot read " + file.string());
-    return bytes;
+    return std::move(bytes).str();
 }
 
 bool pathMatches(const std::string& entryPath, std::string_view wanted) {
@@ -65,7 +68,8 @@ Result<Resources> Resources::load(const fs::path& root) {
             if (it->is_directory(ec)) it.disable_recursion_pending();
             continue;
         }
-        if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), root, ec).generic_string());
+        // The listing's paths start with root: no need to resolve links for each file.
+        if (it->is_regular_file(ec)) files.push_back(it->path().lexically_relative(root).generic_string());
     }
     if (ec) return fail("cannot list " + root.string() + ": " + ec.message());
     std::sort(files.begin(), files.end());
