@@ -60,13 +60,16 @@ template <class Node> class PointerDispatcher {
     static constexpr float kDragThreshold = 10;
     static constexpr double kMultiClickTime = 0.3;
 
+    // Whether processing the frame asks the scene for a hit test: a mouse always hovers, a
+    // touch only while it is down.
+    static bool hitTests(const PointerFrame& f) { return !f.touch || f.pressed || f.held || f.released; }
+
     void process(PointerScene<Node>& scene, const PointerFrame& f, double unscaledTime) {
         dropDead(scene);
         data_.delta = f.position - data_.position;
         data_.position = f.position;
         data_.scrollDelta = f.scroll;
-        bool hovering = !f.touch || f.pressed || f.held || f.released;
-        Node hit = hovering ? scene.hitTest(f.position) : Node{};
+        Node hit = hitTests(f) ? scene.hitTest(f.position) : Node{};
         if (!f.touch || f.pressed || f.held) updateHover(scene, hit);
 
         if (f.pressed) press(scene, hit, unscaledTime);

@@ -36,7 +36,8 @@ std::vector<PointerHandler*> liveHandlers(Object& o, PointerEventKind kind) {
 // The pointer dispatcher's view of the live tree.
 class LiveScene final : public PointerScene<Ref<Object>> {
   public:
-    explicit LiveScene(Engine& e) : list_(buildDrawList(e)) {}
+    // The hit-test list is built only when some frame will hit-test.
+    LiveScene(Engine& e, bool hitTests) : list_(hitTests ? buildDrawList(e) : std::vector<DrawItem>{}) {}
     Ref<Object> hitTest(Vec2 screen) override { return Ref<Object>(engine::hitTest(list_, screen)); }
     Ref<Object> parentOf(const Ref<Object>& n) override {
         Object* o = n.get();
@@ -142,11 +143,12 @@ void UiSystem::setFocused(InputField* field) {
 }
 
 void UiSystem::dispatchPointer() {
-    // Most frames have no pointer input; the hit-test list would be built for nothing.
-    if (input_.pointerFrames().empty()) return;
-    LiveScene scene(engine_);
+    const std::vector<PointerFrame>& frames = input_.pointerFrames();
+    LiveScene scene(engine_, std::any_of(frames.begin(), frames.end(), [](const PointerFrame& f) {
+                        return PointerDispatcher<Ref<Object>>::hitTests(f);
+                    }));
     double now = engine_.time().unscaledTime();
-    for (const PointerFrame& f : input_.pointerFrames()) {
+    for (const PointerFrame& f : frames) {
         dispatcher_.process(scene, f, now);
         // A press anywhere but on the focused field ends its edit.
         if (f.pressed)
