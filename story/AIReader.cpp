@@ -39,15 +39,15 @@ void AIReader::StartReading() {
     Timer = 1;
 }
 
-bool AIReader::HasDFBeenShown(const std::string& fragmentId) {
+bool AIReader::HasDFBeenShown(const AJObjRef& fragment) {
     if (!Working) return true;
     engine::log::info("!AIR DFCheckHandler");
-    if (!AIDsWhichHaveBeenRead.insert(fragmentId).second) {
-        // Every id read since the start is in the report already.
+    if (!AIDsWhichHaveBeenRead.insert(fragment).second) {
+        // Every fragment read since the start is in the report already.
         Timer = 0;
         return true;
     }
-    FragmentsReached.insert(fragmentId);
+    FragmentsReached.insert(fragment->Properties.Id);
     return false;
 }
 

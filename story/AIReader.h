@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
 #include "foundation/BookLoadData.h"
+#include "story/AJObj.h"
 
 #include <optional>
 #include <string>
@@ -52,8 +53,11 @@ class AIReader : public engine::Component {
     // after its snapshot was loaded.
     std::optional<size_t> CurrentChoicePoint;
     // Sets, not lists: a reading asks about every fragment it passes, so a list would make
-    // a long chapter's walk quadratic.
-    std::unordered_set<std::string> AIDsWhichHaveBeenRead;
+    // a long chapter's walk quadratic. The fragments read since the start are kept as the
+    // flow objects themselves, held so that no other object can take their address: a
+    // fragment passed again is known without hashing its id. The chapter's objects are
+    // loaded once per opening, and every opening starts the reading again.
+    std::unordered_set<AJObjRef> AIDsWhichHaveBeenRead;
     std::unordered_set<std::string> PassedChoices;
     // What a run went through, for the tool's report: every fragment id asked about and
     // every output taken ("<root>#<output>"). Only the tool clears them.
@@ -73,7 +77,7 @@ class AIReader : public engine::Component {
 
     bool isActive() const { return Working; }
     void StartReading();
-    bool HasDFBeenShown(const std::string& fragmentId);
+    bool HasDFBeenShown(const AJObjRef& fragment);
     void DFHasBeenShownHandler();
     void ChoiceHasBeenShownHandler(bool simple, const std::string& rootId, const StorySnapshot& snapshot,
                                    int count);

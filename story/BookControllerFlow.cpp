@@ -119,7 +119,7 @@ void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
         if (!tutorial.empty() && contains(stage, "t"))
             if (auto step = engine::number::parseInt(storytext::removeChars(stage, "t;")))
                 services_->SendTutorialStep(*step);
-    } else if (AIReader::instance->HasDFBeenShown(props.Id)) {
+    } else if (AIReader::instance->HasDFBeenShown(fragment)) {
         engine::log::info("skip " + props.Id);
         Continue();
         return;

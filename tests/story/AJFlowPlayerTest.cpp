@@ -160,6 +160,38 @@ TEST_F(FlowPlayerTest, ABrokenLinkLeavesThePlayerWhereItWas) {
     EXPECT_TRUE(events.empty());
 }
 
+TEST_F(FlowPlayerTest, LinksToMissingIdsFailAtEveryPassNotOnlyTheFirst) {
+    start({jump("j", "D", "ghost"), condition("c", "D", "x", "f", "ghost"), fragment("f", "D", {})});
+    for (int pass = 0; pass < 2; ++pass) {
+        player.Load("j");
+        EXPECT_THROW(player.Play(0), FlowLookupError);
+        EXPECT_EQ(current(), "j");
+        player.Load("c");
+        EXPECT_THROW(player.Play(1), FlowLookupError);
+        EXPECT_EQ(current(), "c");
+        player.Play(0);
+        EXPECT_EQ(current(), "f");
+    }
+}
+
+TEST_F(FlowPlayerTest, AfterAReloadTheCurrentObjectGoesOnByIdInTheNewTable) {
+    start({fragment("a", "D", {"b"}), fragment("b", "D", {"a"})});
+    player.Load("a");
+    const AJObjRef oldB = player.CurrentObjBranches().at(0);
+    // The new table holds the same ids at other places, linked otherwise.
+    book.ChapterFlow.Objects = {std::make_shared<AJObj>(fragment("c", "D", {})),
+                                std::make_shared<AJObj>(fragment("a", "D", {"c"})),
+                                std::make_shared<AJObj>(fragment("b", "D", {"c"}))};
+    player.LoadChapterObjects();
+    player.Play(0); // the branch taken before the reload: the old b, whose "a" is now the new one
+    EXPECT_EQ(player.CurrentObj(), oldB);
+    ASSERT_EQ(player.CurrentObjBranches().size(), 1u);
+    EXPECT_EQ(player.CurrentObjBranches()[0], player.GetObjectByID("a"));
+    player.Play(0);
+    player.Play(0);
+    EXPECT_EQ(current(), "c");
+}
+
 TEST_F(FlowPlayerTest, LoadingAMissingEntryGoesToTheRecoveryThenFails) {
     start(twoSubchapters());
     EXPECT_THROW(player.Load("nowhere"), FlowLookupError);

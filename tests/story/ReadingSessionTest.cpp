@@ -120,6 +120,26 @@ chapter 1
     EXPECT_FALSE(s.screen().consequencesShown);
 }
 
+TEST(ReadingSession, TheCurrencyTextsFollowTheListOfCurrenciesAsWellAsTheValues) {
+    auto content = book(R"(
+chapter 1
+  subchapter at Glade
+    Teller: Before.
+    do Currency.Gold += 3
+    Teller: After.
+)");
+    engine::log::Capture quiet;
+    Session s(*content);
+    s.open();
+    s.tap();
+    ASSERT_EQ(s.lastText(), "After.");
+    EXPECT_EQ(s.screen().currencyValues, std::vector<std::string>{"3"});
+    // The variables as they were, another list of currencies: the texts follow the list.
+    s.bc->CurrencyVariables->push_back("Currency.Gold");
+    s.bc->UpdateCurrenciesValues();
+    EXPECT_EQ(s.screen().currencyValues, (std::vector<std::string>{"3", "3"}));
+}
+
 TEST(ReadingSession, HeartsSpendAndTicketGainInOneInstructionAreBothKept) {
     auto content = book(R"(
 chapter 1
