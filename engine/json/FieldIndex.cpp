@@ -19,6 +19,13 @@ bool isAscii(std::string_view s) {
     return true;
 }
 
+// Written as a JSON key, the name is its own text.
+bool isPlain(std::string_view s) {
+    for (char c : s)
+        if (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) return false;
+    return true;
+}
+
 } // namespace
 
 void foldKey(std::string_view key, std::string& out) {
@@ -43,8 +50,11 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
 
 FieldIndex::FieldIndex(std::vector<std::string_view> names) : names_(std::move(names)) {
     folded_.resize(names_.size());
-    for (size_t i = 0; i < names_.size(); ++i)
+    plain_.resize(names_.size());
+    for (size_t i = 0; i < names_.size(); ++i) {
         foldKey(names_[i], folded_[i]);
+        if (isPlain(names_[i])) plain_[i] = names_[i];
+    }
     if (names_.size() >= LinearLimit) {
         // The first declaration of a name wins, exactly as in the linear scan.
         for (size_t i = 0; i < names_.size(); ++i) {
@@ -54,8 +64,7 @@ FieldIndex::FieldIndex(std::vector<std::string_view> names) : names_(std::move(n
     }
 }
 
-int FieldIndex::find(std::string_view key, size_t hint, bool ignoreCase) const {
-    if (hint < names_.size() && names_[hint] == key) return static_cast<int>(hint);
+int FieldIndex::findElsewhere(std::string_view key, bool ignoreCase) const {
     if (names_.size() < LinearLimit) {
         for (size_t i = 0; i < names_.size(); ++i)
             if (names_[i] == key) return static_cast<int>(i);

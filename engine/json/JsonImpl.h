@@ -303,7 +303,7 @@ template <class T> bool readRecordSlow(ReadContext& c, T& out) {
     DuplicateCheck seen(c, index.size());
     while (p.nextKey(key)) {
         const int i = index.find(key, 0, c.ignoreCase);
-        if (!seen.first(i, key)) return false;
+        if (c.refuseDuplicateKeys && !seen.first(i, key)) return false;
         if (i < 0) {
             if (!p.skipValue()) return c.inKey(key);
         } else if (!local.b.readers[static_cast<size_t>(i)](c, local.members[static_cast<size_t>(i)])) {
@@ -325,10 +325,11 @@ template <class T> bool readRecord(ReadContext& c, T& out) {
     if (!members.matches || members.count != table.index.size()) return readRecordSlow(c, out);
     std::string_view key;
     size_t hint = 0;
+    bool matched = false;
     DuplicateCheck seen(c, table.index.size());
-    while (p.nextKey(key)) {
-        const int i = table.index.find(key, hint, c.ignoreCase);
-        if (!seen.first(i, key)) return false;
+    while (p.nextKey(key, table.index.plainName(hint), matched)) {
+        const int i = matched ? static_cast<int>(hint) : table.index.find(key, hint, c.ignoreCase);
+        if (c.refuseDuplicateKeys && !seen.first(i, key)) return false;
         if (i < 0) {
             // An unknown key; its raw text names it if its value is malformed.
             std::string_view unknown = key;
@@ -366,7 +367,11 @@ template <class T> bool readValue(ReadContext& c, T& out) {
         }
         // A fresh record, so a pointee shared with another record is never changed.
         using V = typename T::element_type;
-        T fresh(new V());
+        T fresh;
+        if constexpr (IsSharedPtr<T>::value)
+            fresh = std::make_shared<V>(); // the record and its count in one allocation
+        else
+            fresh.reset(new V());
         if (!readValue(c, *fresh)) return false;
         out = std::move(fresh);
         return true;

@@ -3,7 +3,10 @@
 
 #include "engine/base/TextUtil.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace engine::json::detail {
 
@@ -20,35 +23,31 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// How many of the 8 bytes at `s` are plain string text, before a '"', a '\\' or a control
+// character (8 when all are): strings are scanned a word at a time, not byte by byte.
+inline size_t plainTextBytes(const char* s) {
+    if constexpr (std::endian::native != std::endian::little) {
+        for (size_t i = 0; i < 8; ++i)
+            if (s[i] == '"' || s[i] == '\\' || static_cast<unsigned char>(s[i]) < 0x20) return i;
+        return 8;
+    } else {
+        constexpr uint64_t ones = 0x0101010101010101u;
+        constexpr uint64_t highs = 0x8080808080808080u;
+        uint64_t word;
+        std::memcpy(&word, s, 8);
+        // A byte's high bit is set where it is below `n` (bytes of 0x80 and above never
+        // are); bytes above the first such one may be marked wrongly, so only the first counts.
+        const auto below = [&](uint64_t w, uint64_t n) { return (w - ones * n) & ~w & highs; };
+        const uint64_t marks = below(word ^ (ones * '"'), 1) | below(word ^ (ones * '\\'), 1) | below(word, 0x20);
+        return marks ? static_cast<size_t>(std::countr_zero(marks)) / 8 : 8;
+    }
+}
+
 } // namespace
 
 Parser::Parser(std::string_view text) : text_(text.data()), end_(text.size()) {
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0)
         pos_ = 3; // a byte order mark is not part of the value
-}
-
-Kind Parser::peek() {
-    if (failed_) return Kind::Invalid;
-    skipSpace();
-    if (pos_ >= end_) return Kind::Invalid;
-    switch (text_[pos_]) {
-    case '{':
-        return Kind::Object;
-    case '[':
-        return Kind::Array;
-    case '"':
-        return Kind::String;
-    case 't':
-        return Kind::True;
-    case 'f':
-        return Kind::False;
-    case 'n':
-        return Kind::Null;
-    case '-':
-        return Kind::Number;
-    default:
-        return isDigit(text_[pos_]) ? Kind::Number : Kind::Invalid;
-    }
 }
 
 bool Parser::syntaxError(std::string_view what) {
@@ -99,21 +98,17 @@ bool Parser::beginArray() {
     return true;
 }
 
-bool Parser::nextKey(std::string_view& key) {
+bool Parser::nextKey(std::string_view& key, std::string_view expected, bool& matched) {
+    matched = false;
     if (failed_) return false;
     skipSpace();
     if (pos_ >= end_) return syntaxError("unexpected end of text in an object");
-    if (text_[pos_] == '}' && !started_[depth_]) {
+    if (text_[pos_] == '}') {
         ++pos_;
         --depth_;
         return false;
     }
     if (started_[depth_]) {
-        if (text_[pos_] == '}') {
-            ++pos_;
-            --depth_;
-            return false;
-        }
         if (text_[pos_] != ',') return syntaxError("expected ',' or '}'");
         ++pos_;
         skipSpace();
@@ -121,7 +116,15 @@ bool Parser::nextKey(std::string_view& key) {
     started_[depth_] = 1;
     if (pos_ >= end_ || text_[pos_] != '"')
         return syntaxError(pos_ >= end_ ? "unexpected end of text in an object" : "expected a key");
-    if (!scanString(key, keyBuffer_)) return false;
+    const size_t n = expected.size();
+    if (n != 0 && end_ - pos_ > n + 1 && text_[pos_ + 1 + n] == '"' &&
+        std::memcmp(text_ + pos_ + 1, expected.data(), n) == 0) {
+        key = std::string_view(text_ + pos_ + 1, n);
+        pos_ += n + 2;
+        matched = true;
+    } else if (!scanString(key, keyBuffer_)) {
+        return false;
+    }
     skipSpace();
     if (pos_ >= end_ || text_[pos_] != ':') return syntaxError("expected ':'");
     ++pos_;
@@ -150,6 +153,11 @@ bool Parser::nextElement() {
 bool Parser::scanString(std::string_view& out, std::string& buffer) {
     size_t p = ++pos_; // past the opening quote
     const size_t start = p;
+    while (p + 8 <= end_) {
+        const size_t plain = plainTextBytes(text_ + p);
+        p += plain;
+        if (plain < 8) break;
+    }
     while (p < end_) {
         const char c = text_[p];
         if (c == '"') {
@@ -253,6 +261,11 @@ bool Parser::scanString(std::string_view& out, std::string& buffer) {
 bool Parser::skipString() {
     size_t p = pos_ + 1;
     while (p < end_) {
+        if (p + 8 <= end_) {
+            const size_t plain = plainTextBytes(text_ + p);
+            p += plain;
+            if (plain == 8) continue;
+        }
         const char c = text_[p];
         if (c == '"') {
             pos_ = p + 1;

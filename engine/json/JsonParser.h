@@ -2,7 +2,10 @@
 // A single-pass pull parser over JSON text (RFC 8259): the record reader asks for the next
 // key or element and reads values straight into members, with no tree in between.
 // Every call returns false once an error is recorded; nothing throws.
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -18,12 +21,23 @@ class Parser {
 
     // Kind of the next value (skips white space); Invalid at the end of the text or at a
     // character that cannot start a value.
-    Kind peek();
+    Kind peek() {
+        if (failed_) return Kind::Invalid;
+        skipSpace();
+        return pos_ < end_ ? kindAt(text_[pos_]) : Kind::Invalid;
+    }
 
     // Objects: beginObject, then nextKey until it returns false (the '}' is consumed; check
     // failed() to tell the end from an error).
     bool beginObject();
-    bool nextKey(std::string_view& key);
+    bool nextKey(std::string_view& key) {
+        bool matched;
+        return nextKey(key, {}, matched);
+    }
+    // As nextKey, with the key the caller expects next: `matched` tells whether the key is
+    // exactly `expected` as written (which must hold no '"', '\\' or control character),
+    // so that it is neither scanned as a string nor looked up again.
+    bool nextKey(std::string_view& key, std::string_view expected, bool& matched);
     // Arrays: beginArray, then nextElement until false.
     bool beginArray();
     bool nextElement();
@@ -51,10 +65,36 @@ class Parser {
     bool badValue();
 
   private:
+    static Kind kindAt(char c) {
+        switch (c) {
+        case '{':
+            return Kind::Object;
+        case '[':
+            return Kind::Array;
+        case '"':
+            return Kind::String;
+        case 't':
+            return Kind::True;
+        case 'f':
+            return Kind::False;
+        case 'n':
+            return Kind::Null;
+        case '-':
+            return Kind::Number;
+        default:
+            return c >= '0' && c <= '9' ? Kind::Number : Kind::Invalid;
+        }
+    }
     void skipSpace() {
-        while (pos_ < end_ &&
-               (text_[pos_] == ' ' || text_[pos_] == '\n' || text_[pos_] == '\r' || text_[pos_] == '\t'))
-            ++pos_;
+        // A local position, as the text's bytes could otherwise alias it.
+        size_t p = pos_;
+        while (p < end_ && isBlank(text_[p]))
+            ++p;
+        pos_ = p;
+    }
+    static bool isBlank(char c) {
+        // One compare tells most characters (those above the blank) apart.
+        return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\n' || c == '\r' || c == '\t');
     }
     bool scanString(std::string_view& out, std::string& buffer);
     bool skipString();

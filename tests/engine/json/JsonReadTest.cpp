@@ -319,6 +319,56 @@ TEST(JsonRead, EscapedKeysAreMatchedAfterDecoding) {
     EXPECT_EQ(e.Text, "y");
 }
 
+TEST(JsonRead, AKeyIsTakenForTheNextFieldOnlyWhenItIsThatFieldsName) {
+    struct Case {
+        const char* json;
+        bool flag;
+        int32_t intValue;
+    };
+    const Case cases[] = {
+        {R"({"Flag":true,"Small":1,"Byte":2,"Int":3})", true, 3},
+        {R"({"Fla":true,"In":3})", false, -1},
+        {R"({"Flagx":true,"Intx":3})", false, -1},
+        {R"({"Fl\u0061g":true,"Int\u0000":3})", true, -1},
+        {R"({"Int":3,"Flag":true})", true, 3},
+        {R"({"Flag" :true, "Int"
+             :3})", true, 3},
+    };
+    for (const Case& c : cases) {
+        Everything e;
+        ASSERT_TRUE(read(c.json, e)) << c.json;
+        EXPECT_EQ(e.Flag, c.flag) << c.json;
+        EXPECT_EQ(e.Int, c.intValue) << c.json;
+    }
+    ReadOptions exact;
+    exact.refuseDuplicateKeys = true;
+    Everything e;
+    const auto twice = read(R"({"Flag":true,"Flag":false})", e, exact);
+    ASSERT_FALSE(twice);
+    EXPECT_THAT(twice.error(), HasSubstr("Flag: the key is given twice"));
+    EXPECT_FALSE(read(R"({"Flag)", e));
+}
+
+TEST(JsonRead, StringsEndWhereverTheirQuoteEscapeOrControlCharacterFalls) {
+    // Strings are scanned a word at a time: every length and place across word edges.
+    for (size_t length = 0; length <= 20; ++length) {
+        for (size_t at = 0; at <= length; ++at) {
+            const std::string before(at, 'a'), after(length - at, 'b');
+            Everything e;
+            ASSERT_TRUE(read("{\"Text\":\"" + before + "\\\"" + after + "\"}", e)) << length << " " << at;
+            EXPECT_EQ(e.Text, before + "\"" + after);
+            ASSERT_TRUE(read("{\"Text\":\"" + before + "\xC3\xA9" + after + "\"}", e));
+            EXPECT_EQ(e.Text, before + "\xC3\xA9" + after);
+            for (const char* key : {"Text", "Unknown"}) {
+                const auto control = read("{\"" + std::string(key) + "\":\"" + before + "\x1F" + after + "\"}", e);
+                ASSERT_FALSE(control) << key << " " << length << " " << at;
+                EXPECT_THAT(control.error(), HasSubstr("control character in a string at line 1, column " +
+                                                       std::to_string(std::string_view(key).size() + 6 + at)));
+            }
+        }
+    }
+}
+
 TEST(JsonRead, DeepNestingIsRefusedNotACrash) {
     const std::string deep = "{\"Tree\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
     Everything e;
