@@ -6,6 +6,7 @@
 #include "engine/json/JsonParser.h"
 #include "engine/json/JsonWriter.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -133,7 +134,38 @@ template <class I> bool integerFromToken(ReadContext& c, std::string_view token,
     return true;
 }
 
+// A short decimal without exponent ("1.0", "-0.25"): its digits and its power of ten are
+// both exact in F, so one division rounds exactly as a full conversion does.
+template <class F> bool shortDecimal(std::string_view token, F& out) {
+    constexpr bool single = std::is_same_v<F, float>;
+    constexpr uint64_t maxDigits = single ? uint64_t(1) << 24 : uint64_t(1) << 53;
+    static constexpr F powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr size_t maxPower = single ? 10 : 22;
+    if constexpr (FLT_EVAL_METHOD != 0) return false; // wider arithmetic would round twice
+    const bool negative = token.front() == '-';
+    uint64_t digits = 0;
+    size_t fraction = 0;
+    bool inFraction = false;
+    for (size_t i = negative ? 1 : 0; i < token.size(); ++i) {
+        const char ch = token[i];
+        if (ch == '.') {
+            inFraction = true;
+            continue;
+        }
+        if (ch < '0' || ch > '9' || digits >= maxDigits / 10) return false;
+        digits = digits * 10 + static_cast<uint64_t>(ch - '0');
+        fraction += inFraction;
+    }
+    if (fraction > maxPower) return false;
+    const F v = static_cast<F>(digits) / powers[fraction];
+    out = negative ? -v : v;
+    return true;
+}
+
 template <class F> bool floatFromToken(ReadContext& c, std::string_view token, F& out) {
+    if constexpr (std::is_same_v<F, float> || std::is_same_v<F, double>)
+        if (shortDecimal(token, out)) return true;
     F v{};
     const auto r = std::from_chars(token.data(), token.data() + token.size(), v);
     if (r.ec == std::errc()) {

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <limits>
 
 using namespace jsontest;
@@ -215,6 +217,34 @@ TEST(JsonRead, NumbersAreRangeCheckedForTheirField) {
     EXPECT_EQ(e.ULong, std::numeric_limits<uint64_t>::max());
     EXPECT_EQ(e.Int, 1000);
     EXPECT_EQ(e.Float, 0.0f);
+}
+
+TEST(JsonRead, DecimalsReadToTheNearestFloatAndDouble) {
+    // Short decimals take a quicker way than long ones: both must land on the same value as
+    // a full conversion, sign of zero included.
+    std::vector<std::string> tokens = {"0",          "-0",       "-0.0",      "1.0",
+                                       "0.1",        "0.3",      "-2.675",    "16777215",
+                                       "16777216",   "16777217", "0.0000001", "1.00000000001",
+                                       "123456.789", "9007199254740993",      "0.30000000000000004",
+                                       "1.5e3",      "4.35",     "-0.000000000000000000001"};
+    uint32_t state = 7;
+    for (int i = 0; i < 3000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const std::string digits = std::to_string(state % 100000000u);
+        const size_t point = (state >> 27) % (digits.size() + 1);
+        tokens.push_back((state & 1 ? "-" : "") + digits.substr(0, point) + (point == 0 ? "0" : "") + "." +
+                         digits.substr(point) + (point == digits.size() ? "0" : ""));
+    }
+    for (const std::string& token : tokens) {
+        Everything e;
+        ASSERT_TRUE(read(R"({"Float":)" + token + R"(,"Double":)" + token + "}", e)) << token;
+        float f = 0;
+        double d = 0;
+        std::from_chars(token.data(), token.data() + token.size(), f);
+        std::from_chars(token.data(), token.data() + token.size(), d);
+        EXPECT_EQ(std::bit_cast<uint32_t>(e.Float), std::bit_cast<uint32_t>(f)) << token;
+        EXPECT_EQ(std::bit_cast<uint64_t>(e.Double), std::bit_cast<uint64_t>(d)) << token;
+    }
 }
 
 TEST(JsonRead, WrongTypedValuesNameThePath) {
