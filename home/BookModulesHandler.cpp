@@ -91,19 +91,13 @@ Page* BookModulesHandler::SetValues(const std::any& data) {
     PostShowAction.add(*this, [](Page*) { wasShown = true; });
     UpdateWrapperHeight();
 
-    engine::Object* row = scrollRectEx ? scrollRectEx->content() : nullptr;
-    bool first = true;
-    for (const std::string& id : genre->Books) {
-        if (id.find("NewBookSoon") != std::string::npos || !FullBookInfo::GetAvilableBookInfo(id)) continue;
-        if (!row) break;
-        CoverBookHandler* cover = CoverBookHandler::CreateCoverBookUnit(row);
-        if (!cover) continue;
-        cover->SetValues(id);
-        CoverBookHandler::AllCoverBooks.emplace_back(cover);
-        if (first) {
-            first = false;
-            SetPreferedHeight(cover->GetRectSize().y, true);
-        }
+    if (ScrollRectEx* row = scrollRectEx.get(); row && row->content()) {
+        std::vector<std::string> books;
+        for (const std::string& id : genre->Books)
+            if (id.find("NewBookSoon") == std::string::npos && FullBookInfo::GetAvilableBookInfo(id))
+                books.push_back(id);
+        rowWindow_.reset(*row, std::move(books));
+        if (const auto made = rowWindow_.covers(); !made.empty()) SetPreferedHeight(made.front()->GetRectSize().y, true);
     }
 
     engine::Object* box = object().parent();

@@ -9,6 +9,7 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/TextElement.h"
 #include "foundation/BaseUnit.h"
+#include "home/CoverRowWindow.h"
 #include "home/ScrollRectEx.h"
 #include "story/CatalogueBookRecords.h"
 
@@ -41,6 +42,9 @@ class BookModulesHandler : public BaseUnit {
     // Fills the shelf from a ServerGenreData and shows it.
     Page* SetValues(const std::any& data) override;
     void SetPreferedHeight(float height, bool toSet);
+    // The covers made for the books in and beside the row's view, in row order.
+    std::vector<CoverBookHandler*> covers() const { return rowWindow_.covers(); }
+    void lateUpdate() override { rowWindow_.update(); }
     // The home scroll routine on `scroll`, without a previous routine or offers.
     static engine::Routine Scrolling(float end);
 
@@ -57,6 +61,7 @@ class BookModulesHandler : public BaseUnit {
   private:
     // The wrapper's height from the preferred heights of the parts.
     void UpdateWrapperHeight();
+    CoverRowWindow rowWindow_;
     static inline engine::Ref<BookModulesHandler> lastInstalled_;
     static inline engine::RoutineHandle installation_;
 };

@@ -75,8 +75,8 @@ engine::Color CoverBookHandler::GetCoverLogoColor(const std::string& bookId) {
     return HexToColor(it->second);
 }
 
-engine::Vec2 CoverBookHandler::GetRectSize() const {
-    if (isDate) return {static_cast<float>(dateXY), static_cast<float>(dateXY)};
+engine::Vec2 CoverBookHandler::RectSizeFor(bool date) const {
+    if (date) return {static_cast<float>(dateXY), static_cast<float>(dateXY)};
     const engine::Vec2 screen = UIScreen::Size();
     const float aspect = screen.y > 0 ? screen.x / screen.y : 0;
     return aspect >= 0.75f ? engine::Vec2{coverVector2.x * 0.75f, coverVector2.y * 0.75f} : coverVector2;

@@ -49,7 +49,9 @@ class CoverBookHandler : public BaseUnit {
     // Reading state, chapter text and badges again, from the save.
     void UpdateRedingProgress();
     // A dating cover is square; any other is coverVector2, three quarters of it on wide screens.
-    engine::Vec2 GetRectSize() const;
+    engine::Vec2 GetRectSize() const { return RectSizeFor(isDate); }
+    // The size this cover takes for a dating book or for any other.
+    engine::Vec2 RectSizeFor(bool date) const;
     // The covers of the last opened book (a book can stand on several shelves); none when no
     // book was opened.
     static std::optional<std::vector<CoverBookHandler*>> GetCurrentBook();

@@ -22,9 +22,12 @@ SpritePtr BookPreviewInfo::GetCoverLogo(const std::string& currentLanguageName) 
     return LoadSprite(CoverRoot() + "Logo/EnglishLogo.png");
 }
 
-// Covers always come from the "Russian/" folder, whatever the book's language.
+// Covers always come from the "Russian/" folder, whatever the book's language. Every book's
+// cover is loaded at start-up, few are drawn at once: each is decoded when first drawn.
 SpritePtr BookPreviewInfo::LoadLocalizedSprite(const std::string& root, const std::string& name) const {
-    return LoadSprite(root + "Russian/" + name + ".png");
+    const std::string path = root + "Russian/" + name + ".png";
+    if (!PreviewBundle || !PreviewBundle->find(path)) return nullptr;
+    return LoadBundleSpriteWhenDrawn(PreviewBundle.get(), path);
 }
 
 SpritePtr BookPreviewInfo::LoadSprite(const std::string& path) const {

@@ -42,6 +42,24 @@ SpritePtr LoadBundleSprite(const engine::Bundle* bundle, std::string_view pathOr
     return nullptr;
 }
 
+SpritePtr LoadBundleSpriteWhenDrawn(const engine::Bundle* bundle, std::string_view pathOrName) {
+    const auto* asset = bundle ? bundle->find(pathOrName, engine::AssetKind::Sprite) : nullptr;
+    if (!asset) return LoadBundleSprite(bundle, pathOrName);
+    auto bytes = bundle->read(*asset);
+    if (!bytes) return nullptr;
+    auto header = engine::checkImageHeader(*bytes);
+    if (!header) return nullptr;
+    auto encoded = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+    auto texture = std::make_shared<engine::Texture>(
+        header->width, header->height,
+        [encoded] {
+            auto pixels = engine::decodeImage(*encoded);
+            return pixels ? std::move(*pixels) : engine::PixelBuffer{};
+        },
+        asset->name);
+    return engine::Sprite::fromTexture(texture, asset->name);
+}
+
 std::vector<SpritePtr> LoadAtlasSprites(const engine::Bundle* bundle, std::string_view atlasName) {
     std::vector<SpritePtr> sprites;
     if (!bundle) return sprites;

@@ -87,12 +87,18 @@ Error refuse(std::string reason) {
 
 } // namespace
 
-Result<PixelBuffer> decodeImage(std::span<const uint8_t> bytes, const DecodeLimits& limits) {
+Result<ImageHeader> checkImageHeader(std::span<const uint8_t> bytes, const DecodeLimits& limits) {
     if (bytes.size() > limits.maxBytes) return refuse("image file too large");
     auto parsed = readImageHeader(bytes);
     if (!parsed || parsed->width <= 0 || parsed->height <= 0) return refuse("not a PNG or JPG image");
-    const ImageHeader header = *parsed;
-    if (int64_t(header.width) * header.height > limits.maxPixels) return refuse("image has too many pixels");
+    if (int64_t(parsed->width) * parsed->height > limits.maxPixels) return refuse("image has too many pixels");
+    return *parsed;
+}
+
+Result<PixelBuffer> decodeImage(std::span<const uint8_t> bytes, const DecodeLimits& limits) {
+    auto checked = checkImageHeader(bytes, limits);
+    if (!checked) return fail(checked.error());
+    const ImageHeader header = *checked;
 
     if (header.format == ImageFormat::Png)
         if (auto structure = checkPngStructure(bytes); !structure) return refuse(structure.error());

@@ -17,6 +17,9 @@ struct DecodeLimits {
     int64_t maxPixels = 4096 * 4096;
 };
 
+// The header's size and format, once the file passes the caps: the checks decodeImage makes
+// before it decodes anything.
+Result<ImageHeader> checkImageHeader(std::span<const uint8_t> bytes, const DecodeLimits& limits = {});
 Result<PixelBuffer> decodeImage(std::span<const uint8_t> bytes, const DecodeLimits& limits = {});
 Result<std::vector<uint8_t>> encodePng(const PixelBuffer& image);
 // quality 1..100

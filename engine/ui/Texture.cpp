@@ -19,10 +19,28 @@ static uint64_t nextTextureId() {
 }
 
 Texture::Texture(PixelBuffer pixels, std::string name)
-    : pixels_(std::move(pixels)), name_(std::move(name)), id_(nextTextureId()) {}
+    : pixels_(std::move(pixels)), width_(pixels_.width), height_(pixels_.height), name_(std::move(name)),
+      id_(nextTextureId()) {}
 
-void Texture::replacePixels(PixelBuffer pixels) {
-    pixels_ = std::move(pixels);
+Texture::Texture(int width, int height, std::function<PixelBuffer()> decode, std::string name)
+    : decode_(std::move(decode)), width_(width), height_(height), name_(std::move(name)), id_(nextTextureId()) {}
+
+const PixelBuffer& Texture::pixels() const {
+    // Renderers may ask from several threads at once.
+    std::call_once(decoded_, [this] {
+        if (!decode_) return;
+        PixelBuffer made = decode_();
+        decode_ = nullptr; // and whatever the decoder held (the encoded bytes)
+        pixels_ = made.width == width_ && made.height == height_ ? std::move(made) : PixelBuffer(width_, height_);
+    });
+    return pixels_;
+}
+
+void Texture::replacePixels(PixelBuffer replacement) {
+    (void)pixels(); // a decode still owed must not land over the new pixels later
+    pixels_ = std::move(replacement);
+    width_ = pixels_.width;
+    height_ = pixels_.height;
     ++revision_;
 }
 

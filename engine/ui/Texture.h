@@ -5,7 +5,9 @@
 #include "engine/base/Math.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -27,9 +29,13 @@ struct PixelBuffer {
 class Texture {
   public:
     explicit Texture(PixelBuffer pixels, std::string name = {});
-    const PixelBuffer& pixels() const { return pixels_; }
-    int width() const { return pixels_.width; }
-    int height() const { return pixels_.height; }
+    // A picture of that size whose pixels `decode` makes when they are first asked for, so a
+    // picture that is never drawn is never decoded. Pixels of another size (a failed decode)
+    // are replaced by transparent ones of the promised size.
+    Texture(int width, int height, std::function<PixelBuffer()> decode, std::string name = {});
+    const PixelBuffer& pixels() const;
+    int width() const { return width_; }
+    int height() const { return height_; }
     const std::string& name() const { return name_; }
     // Unique for the process; renderers key their uploaded copies by it.
     uint64_t id() const { return id_; }
@@ -38,7 +44,10 @@ class Texture {
     void replacePixels(PixelBuffer pixels);
 
   private:
-    PixelBuffer pixels_;
+    mutable PixelBuffer pixels_;
+    mutable std::function<PixelBuffer()> decode_;
+    mutable std::once_flag decoded_;
+    int width_ = 0, height_ = 0;
     std::string name_;
     uint64_t id_;
     uint64_t revision_ = 0;

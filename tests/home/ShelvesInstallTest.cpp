@@ -105,5 +105,58 @@ TEST_F(ShelvesInstall, CoversOfTheLastOpenedBookAreRefreshedOnTheWayHome) {
     }
 }
 
+// A shelf of many books makes covers only around its row's view; the others keep their room,
+// so the row is as wide as with every cover made and each cover stands in its book's place,
+// wherever the row is scrolled.
+TEST_F(ShelvesInstall, ALongRowMakesTheCoversAroundItsViewInTheirBooksPlaces) {
+    const char* cycle[] = {"Ghosts_NY", "Dates_Rose", "Space_1"}; // a dating cover is narrower
+    std::vector<std::string> books;
+    for (int i = 0; i < 30; ++i)
+        books.push_back(cycle[i % 3]);
+    BookModulesHandler* shelf = BookModulesHandler::InstallAModule(shelves, ServerGenreData("Long", books)).second;
+    ASSERT_NE(shelf, nullptr);
+    step(kFps);
+    ScrollRectEx& row = *shelf->scrollRectEx;
+    engine::Object& content = *row.content();
+    const auto made = coversOf(*shelf);
+    ASSERT_FALSE(made.empty());
+    EXPECT_LT(made.size(), books.size() / 2);
+
+    const float spacing = content.getComponent<engine::HorizontalLayoutGroup>()->spacing();
+    std::vector<float> slots; // each book's left edge in the row
+    float x = 40;             // the template's padding on either side
+    for (const std::string& id : books) {
+        slots.push_back(x);
+        x += made.front()->RectSizeFor(FullBookInfo::IsDate(id)).x + spacing;
+    }
+    EXPECT_FLOAT_EQ(engine::RectTransform(content).size().x, x - spacing + 40);
+
+    for (float position : {0.0f, 0.37f, 1.0f, 0.0f}) {
+        SCOPED_TRACE(position);
+        row.setHorizontalNormalizedPosition(position);
+        step(2);
+        const auto covers = coversOf(*shelf);
+        ASSERT_FALSE(covers.empty());
+        const float left = engine::RectTransform(content).worldBounds().x;
+        const engine::Rect view = engine::RectTransform(row.viewport()).worldBounds();
+        size_t book = 0;
+        while (book < slots.size() && std::abs(covers.front()->GetRect().worldBounds().x - left - slots[book]) > 0.5f)
+            ++book;
+        ASSERT_LT(book, slots.size()) << "the first cover stands in no book's place";
+        const size_t first = book;
+        for (CoverBookHandler* cover : covers) {
+            ASSERT_LT(book, books.size());
+            EXPECT_EQ(cover->bookID, books[book]);
+            EXPECT_NEAR(cover->GetRect().worldBounds().x - left, slots[book], 0.5f);
+            ++book;
+        }
+        // Every book whose room is in view has its cover.
+        for (size_t i = 0; i < books.size(); ++i) {
+            const float from = left + slots[i], to = from + made.front()->RectSizeFor(FullBookInfo::IsDate(books[i])).x;
+            if (to > view.x && from < view.xMax()) EXPECT_TRUE(i >= first && i < book) << "book " << i;
+        }
+    }
+}
+
 } // namespace
 } // namespace units_test

@@ -1,0 +1,121 @@
+#include "home/CoverRowWindow.h"
+
+#include "engine/ui/LayoutGroups.h"
+#include "engine/ui/ScrollView.h"
+#include "home/CoverBookHandler.h"
+#include "story/FullBookInfo.h"
+
+#include <algorithm>
+#include <map>
+
+void CoverRowWindow::reset(engine::ScrollView& row, std::vector<std::string> books) {
+    row_ = &row;
+    books_ = std::move(books);
+    widths_.clear();
+    covers_.clear();
+    first_ = 0;
+    engine::Object* content = row.content();
+    layout_ = content ? content->getComponent<engine::HorizontalLayoutGroup>() : nullptr;
+    if (engine::HorizontalLayoutGroup* layout = layout_.get()) {
+        padLeft_ = layout->padding().left;
+        padRight_ = layout->padding().right;
+        spacing_ = layout->spacing();
+    }
+    if (books_.empty() || !content) return;
+    // The first cover gives the template's sizes for the others' room.
+    CoverBookHandler* model = fill(nullptr, 0);
+    if (!model) return;
+    covers_.emplace_back(model);
+    for (const std::string& id : books_)
+        widths_.push_back(model->RectSizeFor(FullBookInfo::IsDate(id)).x);
+    update();
+}
+
+void CoverRowWindow::update() {
+    if (covers_.empty() || !layout_) return;
+    const auto [first, last] = wanted();
+    if (first != first_ || last != first_ + covers_.size()) place(first, last);
+}
+
+std::vector<CoverBookHandler*> CoverRowWindow::covers() const {
+    std::vector<CoverBookHandler*> out;
+    for (const auto& c : covers_)
+        if (CoverBookHandler* cover = c.get()) out.push_back(cover);
+    return out;
+}
+
+CoverBookHandler* CoverRowWindow::fill(CoverBookHandler* cover, size_t index) {
+    if (!cover) {
+        engine::ScrollView* row = row_.get();
+        cover = row ? CoverBookHandler::CreateCoverBookUnit(row->content()) : nullptr;
+        if (!cover) return nullptr;
+        CoverBookHandler::AllCoverBooks.emplace_back(cover);
+    }
+    cover->SetValues(books_[index]);
+    return cover;
+}
+
+std::pair<size_t, size_t> CoverRowWindow::wanted() const {
+    engine::ScrollView& row = *row_;
+    const engine::Rect view = row.viewBounds(), content = row.contentBounds();
+    // The view in the row's own space, from the row's left edge; one cover's room more on
+    // each side, so a fast swipe finds the next covers made.
+    const float margin = widths_.empty() ? 0 : widths_.front() + spacing_;
+    const float from = view.x - content.x - margin, to = view.x - content.x + view.w + margin;
+    size_t first = books_.size(), last = 0;
+    float x = padLeft_;
+    for (size_t i = 0; i < books_.size(); ++i) {
+        const float end = x + widths_[i];
+        if (end > from && x < to) {
+            first = std::min(first, i);
+            last = i + 1;
+        }
+        x = end + spacing_;
+    }
+    if (first >= last) { // nothing in view (a row scrolled past its end): keep the nearest
+        first = from <= padLeft_ ? 0 : books_.size() - 1;
+        last = first + 1;
+    }
+    return {first, last};
+}
+
+void CoverRowWindow::place(size_t first, size_t last) {
+    // Covers already showing a wanted book stay; the others are filled with the new books.
+    std::map<size_t, CoverBookHandler*> kept;
+    std::vector<CoverBookHandler*> spare;
+    for (size_t k = 0; k < covers_.size(); ++k) {
+        CoverBookHandler* cover = covers_[k].get();
+        if (!cover) continue;
+        const size_t index = first_ + k;
+        if (index >= first && index < last) kept[index] = cover;
+        else spare.push_back(cover);
+    }
+    std::vector<engine::Ref<CoverBookHandler>> placed;
+    for (size_t index = first; index < last; ++index) {
+        CoverBookHandler* cover = nullptr;
+        if (auto it = kept.find(index); it != kept.end()) {
+            cover = it->second;
+        } else {
+            CoverBookHandler* reused = spare.empty() ? nullptr : spare.back();
+            if (reused) spare.pop_back();
+            cover = fill(reused, index);
+        }
+        if (!cover) continue;
+        cover->object().setSiblingIndex(placed.size());
+        placed.emplace_back(cover);
+    }
+    for (CoverBookHandler* cover : spare)
+        engine::destroy(cover->object());
+    covers_ = std::move(placed);
+    first_ = first;
+
+    float before = 0, after = 0;
+    for (size_t i = 0; i < books_.size(); ++i) {
+        if (i < first) before += widths_[i] + spacing_;
+        if (i >= last) after += spacing_ + widths_[i];
+    }
+    engine::LayoutPadding padding = layout_->padding();
+    padding.left = padLeft_ + before;
+    padding.right = padRight_ + after;
+    layout_->setPadding(padding);
+}
