@@ -62,7 +62,8 @@ Result<void> FontLibrary::addFont(const std::string& name, std::vector<uint8_t> 
     return addFace(name, std::move(data), style);
 }
 
-Result<void> FontLibrary::addFace(const std::string& name, std::shared_ptr<const FontData> data, FontStyle style) {
+Result<void> FontLibrary::addFace(const std::string& name, std::shared_ptr<const FontData> data,
+                                  FontStyle style) {
     auto face = std::make_unique<Face>();
     face->bytes = std::move(data);
     // Check that the data is a usable font before keeping it.
@@ -78,6 +79,7 @@ Result<void> FontLibrary::addFace(const std::string& name, std::shared_ptr<const
         if (default_.empty()) default_ = name;
     }
     fam->faces[(style.bold ? 1 : 0) + (style.italic ? 2 : 0)] = std::move(face);
+    advances_.clear();
     return {};
 }
 
@@ -104,6 +106,7 @@ Result<void> FontLibrary::addFontFile(const std::string& name, const std::string
 
 void FontLibrary::setFallbacks(const std::string& name, std::vector<std::string> chain) {
     if (Family* f = family(name)) f->fallbacks = std::move(chain);
+    advances_.clear();
 }
 
 FontLibrary::Family* FontLibrary::family(std::string_view name) {
@@ -161,18 +164,26 @@ FontLibrary::Family* FontLibrary::provider(std::string_view font, char32_t cp, F
 
 float FontLibrary::advance(std::string_view font, float size, FontStyle style, char32_t cp) {
     if (cp == U'\t') cp = U' ';
+    Family* primary = family(font);
+    if (!primary) return size * 0.5f;
+    const AdvanceKey key{primary, style.bold, style.italic, cp};
+    auto known = advances_.find(key);
+    if (known == advances_.end()) known = advances_.emplace(key, referenceAdvance(font, style, cp)).first;
+    return known->second * size / kReferenceSize;
+}
+
+int FontLibrary::referenceAdvance(std::string_view font, FontStyle style, char32_t cp) {
     Family* f = provider(font, cp, style);
     if (!f) {
         // A glyph nobody has advances by the primary font's space.
         f = family(font);
         cp = U' ';
-        if (!f) return size * 0.5f;
     }
-    TTF_Font* t = open(pick(*f, style), kReferenceSize);
+    TTF_Font* t = f ? open(pick(*f, style), kReferenceSize) : nullptr;
     int adv = 0;
     if (!t || TTF_GlyphMetrics32(t, static_cast<Uint32>(cp), nullptr, nullptr, nullptr, nullptr, &adv) != 0)
         return 0;
-    return adv * size / kReferenceSize;
+    return adv;
 }
 
 float FontLibrary::ascent(std::string_view font, float size, FontStyle style) {

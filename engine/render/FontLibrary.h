@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
@@ -67,6 +68,7 @@ class FontLibrary final : public TextMeasurer {
     TTF_Font* open(const Pick& p, int pixelSize);
     // The first family in the chain whose face has the glyph.
     Family* provider(std::string_view font, char32_t cp, FontStyle style);
+    int referenceAdvance(std::string_view font, FontStyle style, char32_t cp);
 
     std::map<std::string, std::unique_ptr<Family>, std::less<>> families_;
     std::map<std::string, std::weak_ptr<const FontData>> mappedFiles_; // by path
@@ -79,6 +81,21 @@ class FontLibrary final : public TextMeasurer {
         auto operator<=>(const GlyphKey&) const = default;
     };
     std::map<GlyphKey, GlyphImage> glyphs_;
+    // Advances at the reference size by the family asked for: text is measured glyph by
+    // glyph, and finding the family that provides one goes through several font lookups.
+    struct AdvanceKey {
+        const Family* family;
+        bool bold, italic;
+        char32_t cp;
+        bool operator==(const AdvanceKey&) const = default;
+    };
+    struct AdvanceHash {
+        size_t operator()(const AdvanceKey& k) const {
+            return std::hash<const void*>()(k.family) ^
+                   (static_cast<size_t>(k.cp) << 2 | k.bold << 1 | k.italic);
+        }
+    };
+    std::unordered_map<AdvanceKey, int, AdvanceHash> advances_;
 };
 
 } // namespace engine

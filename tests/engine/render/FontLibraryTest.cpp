@@ -59,6 +59,19 @@ TEST_F(FontLibraryTest, BoldFaceOrSyntheticAndItalicShear) {
     EXPECT_GT(fonts.advance("Sans", 20, {true, false}, U'm'), regular) << "the bold face is wider";
 }
 
+TEST_F(FontLibraryTest, AFaceAddedAfterMeasuringTakesOverItsStyle) {
+    const std::string bold = testing_fonts::latinBold();
+    if (bold.empty()) GTEST_SKIP() << "no bold DejaVu font installed";
+    const float synthetic = fonts.advance("Sans", 20, {true, false}, U'W');
+    ASSERT_TRUE(fonts.addFontFile("Sans", bold, {true, false}));
+    FontLibrary fresh;
+    ASSERT_TRUE(fresh.addFontFile("Sans", testing_fonts::latin()));
+    ASSERT_TRUE(fresh.addFontFile("Sans", bold, {true, false}));
+    const float face = fresh.advance("Sans", 20, {true, false}, U'W');
+    ASSERT_NE(face, synthetic);
+    EXPECT_FLOAT_EQ(fonts.advance("Sans", 20, {true, false}, U'W'), face);
+}
+
 TEST_F(FontLibraryTest, FallbackChainSuppliesCjk) {
     std::string cjk = testing_fonts::cjk();
     if (cjk.empty()) GTEST_SKIP() << "no CJK font installed";
