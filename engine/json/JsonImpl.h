@@ -447,7 +447,9 @@ template <class T> bool readValue(ReadContext& c, T& out) {
             if (k != Kind::String) return c.typeError("a string", k);
             std::string_view s;
             if (!p.readString(s)) return false;
-            out.assign(s);
+            // A string made to its size: assigning a longer text to a short one would give it
+            // twice the short one's room.
+            out = std::string(s);
             return true;
         } else if constexpr (std::is_same_v<T, DateTime> || std::is_same_v<T, TimeSpan>) {
             if (k != Kind::String) return c.typeError("a date-time text", k);

@@ -43,6 +43,25 @@ inline size_t plainTextBytes(const char* s) {
     }
 }
 
+// Whether the n bytes at a and b are the same, compared in place: keys are short, and a
+// library call costs more than the compare itself.
+inline bool sameBytes(const char* a, const char* b, size_t n) {
+    const auto same = [&](size_t at, auto word) {
+        decltype(word) other;
+        std::memcpy(&word, a + at, sizeof word);
+        std::memcpy(&other, b + at, sizeof word);
+        return word == other;
+    };
+    if (n >= 8) {
+        for (size_t i = 0; i + 8 < n; i += 8)
+            if (!same(i, uint64_t())) return false;
+        return same(n - 8, uint64_t());
+    }
+    if (n >= 4) return same(0, uint32_t()) && same(n - 4, uint32_t());
+    if (n >= 2) return same(0, uint16_t()) && same(n - 2, uint16_t());
+    return n == 0 || *a == *b;
+}
+
 } // namespace
 
 Parser::Parser(std::string_view text) : text_(text.data()), end_(text.size()) {
@@ -118,7 +137,7 @@ bool Parser::nextKey(std::string_view& key, std::string_view expected, bool& mat
         return syntaxError(pos_ >= end_ ? "unexpected end of text in an object" : "expected a key");
     const size_t n = expected.size();
     if (n != 0 && end_ - pos_ > n + 1 && text_[pos_ + 1 + n] == '"' &&
-        std::memcmp(text_ + pos_ + 1, expected.data(), n) == 0) {
+        sameBytes(text_ + pos_ + 1, expected.data(), n)) {
         key = std::string_view(text_ + pos_ + 1, n);
         pos_ += n + 2;
         matched = true;

@@ -88,8 +88,17 @@ class Parser {
     void skipSpace() {
         // A local position, as the text's bytes could otherwise alias it.
         size_t p = pos_;
-        while (p < end_ && isBlank(text_[p]))
-            ++p;
+        while (p < end_ && isBlank(text_[p])) {
+            if (text_[p++] != '\n') continue;
+            // A line's indentation: its blanks a word at a time.
+            while (end_ - p >= 8 && std::endian::native == std::endian::little) {
+                uint64_t word;
+                std::memcpy(&word, text_ + p, 8);
+                const uint64_t others = word ^ 0x2020202020202020u;
+                p += others == 0 ? 8 : static_cast<size_t>(std::countr_zero(others)) / 8;
+                if (others != 0) break;
+            }
+        }
         pos_ = p;
     }
     static bool isBlank(char c) {

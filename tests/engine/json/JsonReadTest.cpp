@@ -379,6 +379,42 @@ TEST(JsonRead, AKeyIsTakenForTheNextFieldOnlyWhenItIsThatFieldsName) {
     EXPECT_FALSE(read(R"({"Flag)", e));
 }
 
+// Fields named "k", "kk", ... of every length up to 20, read in order.
+struct KeyLengths {
+    static constexpr size_t Count = 20;
+    int values[Count] = {};
+    static const std::string& name(size_t i) {
+        static const auto names = [] {
+            std::vector<std::string> all;
+            for (size_t n = 1; n <= Count; ++n)
+                all.emplace_back(n, 'k');
+            return all;
+        }();
+        return names[i];
+    }
+    template <class V> void Fields(V& v) {
+        for (size_t i = 0; i < Count; ++i)
+            v(name(i), values[i]);
+    }
+};
+
+TEST(JsonRead, AKeyDifferingFromTheNextFieldInAnyOneByteIsNotThatField) {
+    for (size_t field = 0; field < KeyLengths::Count; ++field) {
+        for (size_t at = 0; at <= field; ++at) {
+            std::string json = "{";
+            for (size_t i = 0; i < KeyLengths::Count; ++i) {
+                std::string key = KeyLengths::name(i);
+                if (i == field) key[at] = 'K';
+                json += (i ? ",\"" : "\"") + key + "\":" + std::to_string(i + 1);
+            }
+            KeyLengths k;
+            ASSERT_TRUE(read(json + "}", k, {.ignoreCase = false})) << json;
+            for (size_t i = 0; i < KeyLengths::Count; ++i)
+                EXPECT_EQ(k.values[i], i == field ? 0 : static_cast<int>(i + 1)) << field << " " << at;
+        }
+    }
+}
+
 TEST(JsonRead, StringsEndWhereverTheirQuoteEscapeOrControlCharacterFalls) {
     // Strings are scanned a word at a time: every length and place across word edges.
     for (size_t length = 0; length <= 20; ++length) {
@@ -413,6 +449,18 @@ TEST(JsonRead, ByteOrderMarkAndWhiteSpaceAroundTheValue) {
     Everything e;
     ASSERT_TRUE(read("\xEF\xBB\xBF \r\n{ \"Int\" : 2 }\n\t", e));
     EXPECT_EQ(e.Int, 2);
+}
+
+TEST(JsonRead, IndentationOfAnyWidthIsSkippedUpToWhatFollowsIt) {
+    for (size_t width = 0; width <= 20; ++width) {
+        const std::string indent(width, ' ');
+        Everything e;
+        ASSERT_TRUE(read("{\n" + indent + "\"Int\":\n" + indent + "\t 7\r\n" + indent + "}", e)) << width;
+        EXPECT_EQ(e.Int, 7);
+        const auto stray = read("{\n" + indent + "\x01\"Int\":7}", e);
+        ASSERT_FALSE(stray);
+        EXPECT_THAT(stray.error(), HasSubstr("expected a key at line 2, column " + std::to_string(width + 1)));
+    }
 }
 
 TEST(JsonRead, TuplesAndNestedTreesKeepTheirValues) {
