@@ -4,6 +4,7 @@
 #include "story/ACondition.h"
 #include "story/PremiumPriceRule.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,21 @@ struct InstructionPricing {
     bool isWardrobe = false;   // a wardrobe item with a price was just accepted
 };
 
+// What a statement's text alone decides: the same at every run of the statement, so the
+// script keeps it with the text and only binds it to the variables and prices of the run.
+struct AInstructionText {
+    std::string Prepared; // the text as it is split
+    bool HasOperator = false;
+    std::string Variable;
+    DInstuctionAction ActionType = DInstuctionAction::Minus;
+    std::string Operand;
+    std::optional<int> Number;
+    std::optional<bool> Flag;
+    bool Premium = false; // the variable names a premium amount
+
+    explicit AInstructionText(std::string_view text);
+};
+
 struct AInstruction {
     std::string Variable;
     int Value = 0;
@@ -28,5 +44,8 @@ struct AInstruction {
     AInstruction() = default;
     // Parses at once; an operand naming a variable takes its value now.
     AInstruction(std::string_view text, const StoryVariables& variables,
+                 const InstructionPricing& pricing = {});
+    // The same for a statement already split; `text` is the statement as written.
+    AInstruction(const AInstructionText& parsed, std::string_view text, const StoryVariables& variables,
                  const InstructionPricing& pricing = {});
 };

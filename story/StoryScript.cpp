@@ -71,6 +71,7 @@ struct ScriptStatement {
     std::string text;
     EStatementKind kind;
     std::optional<EMusicType> music;
+    std::optional<AInstructionText> assignment; // split once, for an assignment
 };
 
 // Splitting and classifying depend on the text alone, and a walk meets the same
@@ -93,7 +94,9 @@ Statements statementsOf(std::string_view expression) {
     for (std::string& text : SplitInstructionExpression(expression)) {
         const EStatementKind kind = ClassifyStatement(text);
         auto music = MusicChangeOf(text);
-        statements->push_back({std::move(text), kind, music});
+        std::optional<AInstructionText> assignment;
+        if (kind == EStatementKind::Assignment) assignment.emplace(text);
+        statements->push_back({std::move(text), kind, music, std::move(assignment)});
     }
     return cache.emplace(std::move(key), std::move(statements)).first->second;
 }
@@ -126,7 +129,7 @@ EInstructionOutcome RunInstruction(AJFlowPlayer& player, std::string_view expres
         case EStatementKind::Assignment:
             break;
         }
-        AInstruction instruction(statement, player.GetBookVariables(), effects.GetInstructionPricing());
+        AInstruction instruction(*s.assignment, statement, player.GetBookVariables(), effects.GetInstructionPricing());
         if (instruction.BadParse) {
             engine::log::error("FAIL DURING PARSING INSTRUCTION " + statement);
         } else {
