@@ -190,7 +190,10 @@ void CatalogueScrollFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["covers"] = static_cast<double>(CoverBookHandler::AllCoverBooks.size());
+    double covers = 0;
+    for (const auto& cover : CoverBookHandler::AllCoverBooks)
+        covers += cover.get() != nullptr;
+    state.counters["covers_made"] = covers;
     benchdata::reportPeakMemory(state);
 }
 

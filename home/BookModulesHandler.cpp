@@ -96,8 +96,7 @@ Page* BookModulesHandler::SetValues(const std::any& data) {
         for (const std::string& id : genre->Books)
             if (id.find("NewBookSoon") == std::string::npos && FullBookInfo::GetAvilableBookInfo(id))
                 books.push_back(id);
-        rowWindow_.reset(*row, std::move(books));
-        if (const auto made = rowWindow_.covers(); !made.empty()) SetPreferedHeight(made.front()->GetRectSize().y, true);
+        if (const auto first = rowWindow_.reset(*row, std::move(books))) SetPreferedHeight(first->y, true);
     }
 
     engine::Object* box = object().parent();

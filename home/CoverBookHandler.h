@@ -21,7 +21,8 @@
 
 class CoverBookHandler : public BaseUnit {
   public:
-    // Every cover placed on the home shelves (and the similar row) since the last installation.
+    // Every cover made on the home shelves (and the similar row) since the last installation; a
+    // row makes covers only for the books in and beside its view.
     static inline std::vector<engine::Ref<CoverBookHandler>> AllCoverBooks;
 
     engine::Ref<engine::Image> substrateImage, maskImage, coverBoookImage, coverLogoImage, readingStateImage;

@@ -1,14 +1,16 @@
 #include "home/CoverRowWindow.h"
 
 #include "engine/ui/LayoutGroups.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollView.h"
+#include "foundation/UIScreen.h"
 #include "home/CoverBookHandler.h"
 #include "story/FullBookInfo.h"
 
 #include <algorithm>
 #include <map>
 
-void CoverRowWindow::reset(engine::ScrollView& row, std::vector<std::string> books) {
+std::optional<engine::Vec2> CoverRowWindow::reset(engine::ScrollView& row, std::vector<std::string> books) {
     row_ = &row;
     books_ = std::move(books);
     widths_.clear();
@@ -21,18 +23,20 @@ void CoverRowWindow::reset(engine::ScrollView& row, std::vector<std::string> boo
         padRight_ = layout->padding().right;
         spacing_ = layout->spacing();
     }
-    if (books_.empty() || !content) return;
+    if (books_.empty() || !content) return std::nullopt;
     // The first cover gives the template's sizes for the others' room.
     CoverBookHandler* model = fill(nullptr, 0);
-    if (!model) return;
+    if (!model) return std::nullopt;
+    const engine::Vec2 size = model->GetRectSize();
     covers_.emplace_back(model);
     for (const std::string& id : books_)
         widths_.push_back(model->RectSizeFor(FullBookInfo::IsDate(id)).x);
     update();
+    return size;
 }
 
 void CoverRowWindow::update() {
-    if (covers_.empty() || !layout_) return;
+    if (widths_.empty() || !layout_ || !row_) return;
     const auto [first, last] = wanted();
     if (first != first_ || last != first_ + covers_.size()) place(first, last);
 }
@@ -49,6 +53,8 @@ CoverBookHandler* CoverRowWindow::fill(CoverBookHandler* cover, size_t index) {
         engine::ScrollView* row = row_.get();
         cover = row ? CoverBookHandler::CreateCoverBookUnit(row->content()) : nullptr;
         if (!cover) return nullptr;
+        // Covers come and go as the rows scroll: the gone ones leave the list.
+        std::erase_if(CoverBookHandler::AllCoverBooks, [](const auto& c) { return !c.get(); });
         CoverBookHandler::AllCoverBooks.emplace_back(cover);
     }
     cover->SetValues(books_[index]);
@@ -57,6 +63,9 @@ CoverBookHandler* CoverRowWindow::fill(CoverBookHandler* cover, size_t index) {
 
 std::pair<size_t, size_t> CoverRowWindow::wanted() const {
     engine::ScrollView& row = *row_;
+    // A row a row's height or more above or below the screen needs no cover at all.
+    const engine::Rect onScreen = engine::RectTransform(row.viewport()).worldBounds();
+    if (onScreen.yMax() < -onScreen.h || onScreen.y > UIScreen::Size().y + onScreen.h) return {0, 0};
     const engine::Rect view = row.viewBounds(), content = row.contentBounds();
     // The view in the row's own space, from the row's left edge; one cover's room more on
     // each side, so a fast swipe finds the next covers made.
@@ -114,6 +123,7 @@ void CoverRowWindow::place(size_t first, size_t last) {
         if (i < first) before += widths_[i] + spacing_;
         if (i >= last) after += spacing_ + widths_[i];
     }
+    if (first == last && !books_.empty()) after -= spacing_; // no cover: one space fewer
     engine::LayoutPadding padding = layout_->padding();
     padding.left = padLeft_ + before;
     padding.right = padRight_ + after;

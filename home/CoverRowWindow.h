@@ -1,12 +1,14 @@
 #pragma once
-// The covers of a shelf's row, made only for the books in and beside the row's view: a
-// shelf may hold hundreds of books, of which a few are on screen. The books before and after
+// The covers of a shelf's row, made only for the books in and beside the row's view, and
+// none while the row is far off the screen: a catalogue may hold a thousand books, of which a
+// few are on screen. The books before and after
 // the made covers keep their room as the row's padding, so the row is as wide, and scrolls
 // as far, as with every cover made; a cover that leaves the view is filled again with the
 // book coming in.
 #include "engine/base/Math.h"
 #include "engine/core/Ref.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,8 @@ class CoverBookHandler;
 class CoverRowWindow {
   public:
     // The row's scroll view and the books it shows, in order; the covers in view are made.
-    void reset(engine::ScrollView& row, std::vector<std::string> books);
+    // Gives the first book's cover size (none when no cover can be made).
+    std::optional<engine::Vec2> reset(engine::ScrollView& row, std::vector<std::string> books);
     // Makes and fills covers again when the view has moved past the made ones.
     void update();
     // The made covers, in row order.

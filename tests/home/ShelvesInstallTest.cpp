@@ -158,5 +158,33 @@ TEST_F(ShelvesInstall, ALongRowMakesTheCoversAroundItsViewInTheirBooksPlaces) {
     }
 }
 
+// A row far off the screen lets its covers go, keeping its width; back on screen it has them
+// again, for the same books.
+TEST_F(ShelvesInstall, ARowOffTheScreenHasNoCoversUntilItComesBack) {
+    std::vector<std::string> books(12, "Space_1");
+    books[0] = "Ghosts_NY";
+    std::vector<BookModulesHandler*> placed;
+    for (int i = 0; i < 8; ++i) {
+        placed.push_back(BookModulesHandler::InstallAModule(shelves, ServerGenreData("Long", books)).second);
+        ASSERT_NE(placed.back(), nullptr);
+        step(kFps);
+    }
+    BookModulesHandler& top = *placed.front();
+    engine::Object& row = *top.scrollRectEx->content();
+    const std::string shown = ids(coversOf(top));
+    const float width = engine::RectTransform(row).size().x;
+    ASSERT_EQ(shown.rfind("Ghosts_NY ", 0), 0u) << shown;
+
+    homeScroll->setVerticalNormalizedPosition(0); // the last shelves in view
+    step(2);
+    EXPECT_TRUE(coversOf(top).empty());
+    EXPECT_FLOAT_EQ(engine::RectTransform(row).size().x, width);
+
+    homeScroll->setVerticalNormalizedPosition(1);
+    step(2);
+    EXPECT_EQ(ids(coversOf(top)), shown);
+    EXPECT_FLOAT_EQ(engine::RectTransform(row).size().x, width);
+}
+
 } // namespace
 } // namespace units_test
