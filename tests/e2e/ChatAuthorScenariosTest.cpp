@@ -239,9 +239,11 @@ TEST(ChatAuthor, TheStoryPageShowsEveryStatusAndTheModeratorsRemarks) {
                             {1, 2, "text", "Then we climb in the dark.", ""},
                             {2, 0, "text", "The stairs creak under them.", ""}};
         chapter.nextReplicaId = 3;
-        api.SendChapter(header, chapter, n, {}, {});
+        bool stored = false;
+        api.SendChapter(header, chapter, n, {}, {}, [&] { stored = true; });
+        // every chapter stored before the statuses are set, or a late one resets its status
+        ASSERT_TRUE(run.runUntil([&] { return stored; }, 10));
     }
-    run.run(1);
     world.chat().withApi([&](backend::ChatApi& a) {
         a.SetChapterStatus(storyId, 1, StoryModel::Status::Released);
         a.SetChapterStatus(storyId, 2, StoryModel::Status::InModeration);
@@ -255,10 +257,12 @@ TEST(ChatAuthor, TheStoryPageShowsEveryStatusAndTheModeratorsRemarks) {
     ASSERT_TRUE(run.runUntil(
         [&] {
             info = run.live<StoryInfo>();
-            int rows = 0;
+            // a row is made before its chapter's record arrives: wait for all four filled
+            int filled = 0;
             for (size_t i = 0; info && i < info->container->childCount(); ++i)
-                rows += info->container->child(i)->getComponent<ChapterView>() != nullptr;
-            return rows == 4 && run.showsText(Localiz::G("chat_status_rework"));
+                if (auto* row = info->container->child(i)->getComponent<ChapterView>())
+                    filled += row->chapterNumber > 0;
+            return filled == 4 && run.showsText(Localiz::G("chat_status_rework"));
         },
         30));
     run.run(1);

@@ -57,7 +57,13 @@ TEST(ImportedBook, TheGameOpensItAndReadsItByTaps) {
     ASSERT_TRUE(run.runUntil([&] { return run.visible("TypeYourName"); }, 20));
     EXPECT_TRUE(run.showsText("Robin"));
     run.run(1); // the window's entry animation
-    ASSERT_TRUE(run.tap("AcceptButton"));
+    // The book's loading screen can still cover the window for a moment; a tap reaches
+    // the button only once it is on top.
+    engine::Object* accept = run.find("TypeYourName")->findChild("AcceptButton");
+    ASSERT_NE(accept, nullptr);
+    ASSERT_TRUE(run.runUntil([&] { return run.onTop(*accept); }, 10))
+        << "covered by " << (run.drawnOnTop(*accept) ? run.drawnOnTop(*accept)->name() : "nothing");
+    ASSERT_TRUE(run.tapOn(*accept));
 
     // Each line takes a tap to show it whole and one to move on; taps go to the screen's
     // continue area.
