@@ -4,6 +4,7 @@
 #include "bench/support/LargeSave.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/QuietLog.h"
+#include "bench/support/ThreadCpu.h"
 #include "bench/support/ScratchDir.h"
 #include "accounts/CloudSaveController.h"
 #include "engine/base/Base64.h"
@@ -92,12 +93,6 @@ void SaveCloudPayload(benchmark::State& state) {
     describe(state, text.size());
 }
 
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // The cloud work the frames after a save pay on the game's thread: the cloud-save controller
 // signed in against the backend stand-in, given the large save; its frames are stepped a
 // display frame apart (1/60 s of real time) until the upload has left. The time is the game
@@ -117,9 +112,9 @@ void FrameAfterSave(benchmark::State& state) {
     std::string text = engine::json::write(benchdata::largeSave());
     auto frameCpu = [&] {
         std::this_thread::sleep_for(std::chrono::microseconds(16667));
-        const double begin = threadCpuSeconds();
+        const double begin = benchdata::threadCpuSeconds();
         world.clock().step(1);
-        return threadCpuSeconds() - begin;
+        return benchdata::threadCpuSeconds() - begin;
     };
     benchdata::resetPeakMemory();
     double frames = 0;

@@ -5,6 +5,7 @@
 #include "bench/support/LargeCatalogue.h"
 #include "bench/support/PeakMemory.h"
 #include "bench/support/QuietLog.h"
+#include "bench/support/ThreadCpu.h"
 #include "engine/ui/RectTransform.h"
 #include "home/BookModulesHandler.h"
 #include "home/CoverBookHandler.h"
@@ -39,12 +40,6 @@ void CatalogueParse(benchmark::State& state) {
     state.counters["readable_books"] = static_cast<double>(readable);
     state.counters["catalogue_MB"] = static_cast<double>(text.size()) / 1e6;
     benchdata::reportPeakMemory(state);
-}
-
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 engine::Rect screenRect(engine::Object& o) {
@@ -114,16 +109,16 @@ void CatalogueHomeFirstFrame(benchmark::State& state) {
     benchdata::resetPeakMemory();
     double frames = 0, launchCpu = 0, medianFrame = 0;
     for (auto _ : state) {
-        const double begin = cpuSeconds();
+        const double begin = benchdata::threadCpuSeconds();
         e2e::GameRun run(*world, world->defaults());
         std::vector<double> frameCpu;
-        double checking = 0, last = cpuSeconds();
+        double checking = 0, last = benchdata::threadCpuSeconds();
         if (!run.runUntil(
                 [&] {
-                    const double start = cpuSeconds();
+                    const double start = benchdata::threadCpuSeconds();
                     frameCpu.push_back(start - last);
                     const bool full = homeViewFull(run);
-                    last = cpuSeconds();
+                    last = benchdata::threadCpuSeconds();
                     checking += last - start;
                     return full;
                 },
@@ -131,7 +126,7 @@ void CatalogueHomeFirstFrame(benchmark::State& state) {
             state.SkipWithError("the launch did not reach a full home screen");
             return;
         }
-        launchCpu = cpuSeconds() - begin - checking;
+        launchCpu = benchdata::threadCpuSeconds() - begin - checking;
         frames = static_cast<double>(frameCpu.size());
         std::nth_element(frameCpu.begin(), frameCpu.begin() + frameCpu.size() / 2, frameCpu.end());
         medianFrame = frameCpu[frameCpu.size() / 2];

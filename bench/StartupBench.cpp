@@ -7,6 +7,7 @@
 // after each frame.
 #include "bench/support/PeakMemory.h"
 #include "bench/support/QuietLog.h"
+#include "bench/support/ThreadCpu.h"
 #include "tests/e2e/GameHarness.h"
 
 #include <benchmark/benchmark.h>
@@ -14,12 +15,6 @@
 #include <ctime>
 
 namespace {
-
-double cpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 void StartupToHome(benchmark::State& state) {
     benchdata::QuietLog quiet;
@@ -35,24 +30,24 @@ void StartupToHome(benchmark::State& state) {
     benchdata::resetPeakMemory();
     double frames = 0, idleFrameCpu = 0, launchCpu = 0;
     for (auto _ : state) {
-        const double begin = cpuSeconds();
+        const double begin = benchdata::threadCpuSeconds();
         e2e::GameRun run(world, world.defaults());
         double checking = 0;
         if (!run.runUntil(
                 [&] {
-                    const double start = cpuSeconds();
+                    const double start = benchdata::threadCpuSeconds();
                     const bool home = run.atHome();
-                    checking += cpuSeconds() - start;
+                    checking += benchdata::threadCpuSeconds() - start;
                     return home;
                 },
                 120)) {
             state.SkipWithError("the launch did not reach the home screen");
             return;
         }
-        const double atHome = cpuSeconds();
+        const double atHome = benchdata::threadCpuSeconds();
         frames = static_cast<double>(run.engine().time().frameCount());
         run.run(10.0); // 300 frames with nothing left to load
-        const double perFrame = (cpuSeconds() - atHome) / 300.0;
+        const double perFrame = (benchdata::threadCpuSeconds() - atHome) / 300.0;
         launchCpu = atHome - begin - checking;
         idleFrameCpu = perFrame;
         // The home's own animations can make an idle frame there dearer than a waiting frame

@@ -47,6 +47,19 @@ class ChatScreenshot : public ChatUiTest {
         ui->setTextMeasurer(&measurer);
     }
 
+    // The sample story's header and its first chapter, from the stand-in's content.
+    void loadSampleChapter(StoryModel::ChapterData& chapter) {
+        bool loaded = false;
+        StoryContainer::Main->LoadData(1, [&](const StoryModel::Data&) { loaded = true; });
+        ASSERT_TRUE(pump([&] { return loaded; }));
+        bool got = false;
+        StoryContainer::Main->LoadChapter(1, [&](const StoryModel::ChapterData& c) {
+            chapter = c;
+            got = true;
+        });
+        ASSERT_TRUE(pump([&] { return got; }));
+    }
+
     engine::PixelBuffer shoot(const std::string& name) {
         step(2);
         auto pixels = renderer->readPixels();
@@ -99,16 +112,8 @@ TEST_F(ChatScreenshot, LibraryWithGenreRows) {
 }
 
 TEST_F(ChatScreenshot, ReaderWithLinesOfEveryKind) {
-    bool loaded = false;
-    StoryContainer::Main->LoadData(1, [&](const StoryModel::Data&) { loaded = true; });
-    ASSERT_TRUE(pump([&] { return loaded; }));
     StoryModel::ChapterData chapter;
-    bool got = false;
-    StoryContainer::Main->LoadChapter(1, [&](const StoryModel::ChapterData& c) {
-        chapter = c;
-        got = true;
-    });
-    ASSERT_TRUE(pump([&] { return got; }));
+    ASSERT_NO_FATAL_FAILURE(loadSampleChapter(chapter));
     ASSERT_GE(chapter.replicas.size(), 3u);
     ChatStories::ReadingStory rs(1);
     rs.bookmark = static_cast<int>(chapter.replicas.size()) - 1;
@@ -145,16 +150,8 @@ TEST_F(ChatScreenshot, ReaderWithLinesOfEveryKind) {
 }
 
 TEST_F(ChatScreenshot, ALongChatScrolledToItsMiddleShowsItsLinesOneUnderAnother) {
-    bool loaded = false;
-    StoryContainer::Main->LoadData(1, [&](const StoryModel::Data&) { loaded = true; });
-    ASSERT_TRUE(pump([&] { return loaded; }));
     StoryModel::ChapterData sample;
-    bool got = false;
-    StoryContainer::Main->LoadChapter(1, [&](const StoryModel::ChapterData& c) {
-        sample = c;
-        got = true;
-    });
-    ASSERT_TRUE(pump([&] { return got; }));
+    ASSERT_NO_FATAL_FAILURE(loadSampleChapter(sample));
     ASSERT_FALSE(sample.replicas.empty());
     // The sample chapter's lines over and over, every fourth one long enough to wrap.
     StoryModel::ChapterData chapter;
