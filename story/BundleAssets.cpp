@@ -45,15 +45,24 @@ SpritePtr LoadBundleSprite(const engine::Bundle* bundle, std::string_view pathOr
 SpritePtr LoadBundleSpriteWhenDrawn(const engine::Bundle* bundle, std::string_view pathOrName) {
     const auto* asset = bundle ? bundle->find(pathOrName, engine::AssetKind::Sprite) : nullptr;
     if (!asset) return LoadBundleSprite(bundle, pathOrName);
-    auto bytes = bundle->read(*asset);
-    if (!bytes) return nullptr;
-    auto header = engine::checkImageHeader(*bytes);
+    // A PNG's size is in its first bytes; a JPEG's can sit behind long metadata.
+    constexpr std::size_t kHeadBytes = 4096;
+    const auto fileBytes = bundle->sizeOf(*asset);
+    auto head = bundle->readHead(*asset, kHeadBytes);
+    if (!fileBytes || !head) return nullptr;
+    if (head->size() < *fileBytes && !engine::readImageHeader(*head)) head = bundle->read(*asset);
+    if (!head) return nullptr;
+    auto header = engine::checkImageHeader(*head, static_cast<std::size_t>(*fileBytes));
     if (!header) return nullptr;
-    auto encoded = std::make_shared<const std::vector<std::uint8_t>>(std::move(*bytes));
+    // The bytes are read on the raster thread that first draws the picture; a bundle gone by
+    // then leaves it transparent.
     auto texture = std::make_shared<engine::Texture>(
         header->width, header->height,
-        [encoded] {
-            auto pixels = engine::decodeImage(*encoded);
+        [source = bundle->weak_from_this(), asset = *asset] {
+            auto held = source.lock();
+            auto bytes = held ? held->read(asset) : engine::fail("bundle is gone");
+            if (!bytes) return engine::PixelBuffer{};
+            auto pixels = engine::decodeImage(*bytes);
             return pixels ? std::move(*pixels) : engine::PixelBuffer{};
         },
         asset->name);

@@ -74,11 +74,12 @@ std::string previewSource(const std::string& id, int i) {
 
 // The preview bundles of the generated books, compiled into `packaged` on a few threads
 // (each book is its own compile). A stamp names what was made, so a changed catalogue size
-// makes them again.
+// or bundle layout makes them again.
 void makePreviews(const fs::path& root) {
     const fs::path packaged = root / "previews";
     const fs::path stamp = root / "previews.stamp";
-    const std::string made = "generated previews: " + std::to_string(generatedCount()) + "\n";
+    const std::string made = "generated previews: " + std::to_string(generatedCount()) + ", bundle layout " +
+                             std::to_string(bookc::kBundleLayoutVersion) + "\n";
     if (fs::exists(stamp) && readFile(stamp) == made) return;
     fs::remove_all(packaged);
     fs::remove(stamp);

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <zip.h>
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -80,8 +82,7 @@ Result<std::shared_ptr<Bundle>> Bundle::adopt(zip* archive, std::vector<std::uin
         if (total > limits.maxTotalBytes)
             return fail("bundle holds more than " + std::to_string(limits.maxTotalBytes) +
                         " bytes uncompressed");
-        bundle->entries_.emplace(std::move(name), static_cast<std::uint64_t>(i));
-        bundle->sizes_[static_cast<std::uint64_t>(i)] = st.size;
+        bundle->entries_.emplace(std::move(name), Entry{static_cast<std::uint64_t>(i), st.size});
     }
     if (auto manifest = bundle->readManifest(); !manifest) return fail(manifest.error());
 
@@ -96,13 +97,18 @@ Bundle::~Bundle() {
 }
 
 void Bundle::unload() {
+    std::lock_guard lock(mutex_);
     if (archive_) zip_discard(archive_);
     archive_ = nullptr;
     bytes_.clear();
     bytes_.shrink_to_fit();
     entries_.clear();
-    sizes_.clear();
     assets_.clear();
+}
+
+bool Bundle::isOpen() const {
+    std::lock_guard lock(mutex_);
+    return archive_ != nullptr;
 }
 
 void Bundle::unloadAll() {
@@ -116,10 +122,10 @@ void Bundle::unloadAll() {
 Result<void> Bundle::readManifest() {
     auto entry = entries_.find(kManifestName);
     if (entry == entries_.end()) return fail(std::string("bundle has no ") + kManifestName);
-    if (sizes_.at(entry->second) > kMaxManifestBytes)
-        return fail(std::string(kManifestName) + " holds " + std::to_string(sizes_.at(entry->second)) +
+    if (entry->second.size > kMaxManifestBytes)
+        return fail(std::string(kManifestName) + " holds " + std::to_string(entry->second.size) +
                     " bytes, over its cap of " + std::to_string(kMaxManifestBytes));
-    auto text = readEntry(entry->second, entry->first);
+    auto text = readEntry<std::string>(entry->second, entry->first);
     if (!text) return fail(text.error());
     // The engine's reader, whose nesting limit holds whatever the text; each entry is then
     // a small tree of its own.
@@ -180,11 +186,12 @@ std::vector<std::string> Bundle::names() const {
     return out;
 }
 
-Result<std::string> Bundle::readEntry(std::uint64_t index, const std::string& path) const {
-    std::uint64_t size = sizes_.at(index);
-    zip_file_t* file = zip_fopen_index(archive_, index, 0);
+template <class Bytes>
+Result<Bytes> Bundle::readEntry(const Entry& entry, const std::string& path, std::uint64_t limit) const {
+    const std::uint64_t size = std::min(entry.size, limit);
+    zip_file_t* file = zip_fopen_index(archive_, entry.index, 0);
     if (!file) return fail("cannot read " + path + ": " + zip_strerror(archive_));
-    std::string out(static_cast<size_t>(size), '\0');
+    Bytes out(static_cast<size_t>(size), '\0');
     std::uint64_t got = 0;
     std::string error;
     while (got < size) {
@@ -199,7 +206,7 @@ Result<std::string> Bundle::readEntry(std::uint64_t index, const std::string& pa
         }
         got += static_cast<std::uint64_t>(n);
     }
-    if (error.empty()) {
+    if (error.empty() && size == entry.size) {
         // The declared size is the cap's basis, so an entry must not run past it; reading
         // to the end also makes libzip check the CRC.
         char extra;
@@ -213,17 +220,31 @@ Result<std::string> Bundle::readEntry(std::uint64_t index, const std::string& pa
     return out;
 }
 
-Result<std::string> Bundle::readText(const AssetInfo& asset) const {
-    if (!isOpen()) return fail("bundle is unloaded");
+template <class Bytes> Result<Bytes> Bundle::readAsset(const AssetInfo& asset, std::uint64_t limit) const {
+    std::lock_guard lock(mutex_);
+    if (!archive_) return fail("bundle is unloaded");
     auto entry = entries_.find(asset.path);
     if (entry == entries_.end()) return fail("no entry " + asset.path + " in the bundle");
-    return readEntry(entry->second, entry->first);
+    return readEntry<Bytes>(entry->second, entry->first, limit);
+}
+
+Result<std::string> Bundle::readText(const AssetInfo& asset) const {
+    return readAsset<std::string>(asset);
 }
 
 Result<std::vector<std::uint8_t>> Bundle::read(const AssetInfo& asset) const {
-    auto text = readText(asset);
-    if (!text) return fail(text.error());
-    return std::vector<std::uint8_t>(text->begin(), text->end());
+    return readAsset<std::vector<std::uint8_t>>(asset);
+}
+
+Result<std::vector<std::uint8_t>> Bundle::readHead(const AssetInfo& asset, std::size_t count) const {
+    return readAsset<std::vector<std::uint8_t>>(asset, count);
+}
+
+std::optional<std::uint64_t> Bundle::sizeOf(const AssetInfo& asset) const {
+    std::lock_guard lock(mutex_);
+    auto entry = entries_.find(asset.path);
+    if (entry == entries_.end()) return std::nullopt;
+    return entry->second.size;
 }
 
 } // namespace engine

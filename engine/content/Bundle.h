@@ -1,7 +1,9 @@
 #pragma once
 // A content bundle: a zip of named assets with a "manifest.json" listing them. It is read
 // in memory only (never extracted to disk) and each asset's bytes are read when asked.
-// Entry sizes and the uncompressed total are capped before anything is read.
+// Entry sizes and the uncompressed total are capped before anything is read. Finding assets
+// belongs to the game's thread; reads may come from any thread (pictures are decoded on the
+// raster threads), also while the bundle is unloaded: those after the unload fail.
 #include "engine/base/Result.h"
 #include "engine/content/AssetInfo.h"
 
@@ -9,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,7 +26,7 @@ struct BundleLimits {
     std::size_t maxTotalBytes = 512u << 20;
 };
 
-class Bundle {
+class Bundle : public std::enable_shared_from_this<Bundle> {
   public:
     static constexpr const char* kManifestName = "manifest.json";
     // The manifest lists names and regions only; anything larger is not a manifest.
@@ -43,7 +46,7 @@ class Bundle {
     // Releases the zip; afterwards the bundle finds nothing and reads nothing. Whatever was
     // already read stays with its holder.
     void unload();
-    bool isOpen() const { return archive_ != nullptr; }
+    bool isOpen() const;
     // Unloads every bundle still open anywhere in the process.
     static void unloadAll();
 
@@ -56,19 +59,32 @@ class Bundle {
 
     Result<std::vector<std::uint8_t>> read(const AssetInfo& asset) const;
     Result<std::string> readText(const AssetInfo& asset) const;
+    // The asset's first `count` bytes (all of them when it is shorter), the rest left unread:
+    // enough for a picture's header.
+    Result<std::vector<std::uint8_t>> readHead(const AssetInfo& asset, std::size_t count) const;
+    // The asset's size uncompressed; nothing when it is not in the bundle or it is unloaded.
+    std::optional<std::uint64_t> sizeOf(const AssetInfo& asset) const;
 
   private:
     Bundle() = default;
     static Result<std::shared_ptr<Bundle>> adopt(zip* archive, std::vector<std::uint8_t> bytes,
                                                  BundleLimits limits);
-    Result<std::string> readEntry(std::uint64_t index, const std::string& path) const;
+    struct Entry {
+        std::uint64_t index = 0;
+        std::uint64_t size = 0; // uncompressed
+    };
+    // Up to `limit` bytes of the entry; a whole entry is checked against its declared size and
+    // its CRC. The caller holds mutex_ (or has the bundle to itself).
+    template <class Bytes>
+    Result<Bytes> readEntry(const Entry& entry, const std::string& path, std::uint64_t limit = UINT64_MAX) const;
+    template <class Bytes> Result<Bytes> readAsset(const AssetInfo& asset, std::uint64_t limit = UINT64_MAX) const;
     Result<void> readManifest();
 
+    mutable std::mutex mutex_; // libzip reads one entry at a time per archive
     zip* archive_ = nullptr;
     std::vector<std::uint8_t> bytes_; // backs archive_ when opened from memory
     BundleLimits limits_;
-    std::map<std::string, std::uint64_t, std::less<>> entries_; // zip entry name -> index
-    std::map<std::uint64_t, std::uint64_t> sizes_;              // index -> uncompressed size
+    std::map<std::string, Entry, std::less<>> entries_; // by zip entry name
     std::vector<AssetInfo> assets_;
 };
 

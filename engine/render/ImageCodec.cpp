@@ -88,8 +88,12 @@ Error refuse(std::string reason) {
 } // namespace
 
 Result<ImageHeader> checkImageHeader(std::span<const uint8_t> bytes, const DecodeLimits& limits) {
-    if (bytes.size() > limits.maxBytes) return refuse("image file too large");
-    auto parsed = readImageHeader(bytes);
+    return checkImageHeader(bytes, bytes.size(), limits);
+}
+
+Result<ImageHeader> checkImageHeader(std::span<const uint8_t> head, size_t fileBytes, const DecodeLimits& limits) {
+    if (fileBytes > limits.maxBytes) return refuse("image file too large");
+    auto parsed = readImageHeader(head);
     if (!parsed || parsed->width <= 0 || parsed->height <= 0) return refuse("not a PNG or JPG image");
     if (int64_t(parsed->width) * parsed->height > limits.maxPixels) return refuse("image has too many pixels");
     return *parsed;

@@ -20,6 +20,9 @@ struct DecodeLimits {
 // The header's size and format, once the file passes the caps: the checks decodeImage makes
 // before it decodes anything.
 Result<ImageHeader> checkImageHeader(std::span<const uint8_t> bytes, const DecodeLimits& limits = {});
+// The same checks from the file's first bytes and its whole size, before the rest is read.
+Result<ImageHeader> checkImageHeader(std::span<const uint8_t> head, size_t fileBytes,
+                                     const DecodeLimits& limits = {});
 Result<PixelBuffer> decodeImage(std::span<const uint8_t> bytes, const DecodeLimits& limits = {});
 Result<std::vector<uint8_t>> encodePng(const PixelBuffer& image);
 // quality 1..100

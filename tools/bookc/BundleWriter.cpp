@@ -2,10 +2,29 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <ctime>
 #include <memory>
+#include <string_view>
 
 namespace bookc {
+namespace {
+
+// Pictures and coded sounds are compressed by their own format: deflating them again saves
+// well under 1 % and makes every read inflate them.
+bool storedAsIs(std::string_view path) {
+    static constexpr std::array<std::string_view, 5> kCoded = {".png", ".jpg", ".jpeg", ".ogg", ".mp3"};
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string_view::npos) return false;
+    std::string extension(path.substr(dot));
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return std::find(kCoded.begin(), kCoded.end(), extension) != kCoded.end();
+}
+
+} // namespace
 
 void BundleWriter::add(std::string path, std::string kind, std::string bytes, std::vector<SpriteRect> sprites,
                        std::string name) {
@@ -65,7 +84,8 @@ engine::Result<void> BundleWriter::write(const std::filesystem::path& file) cons
             return false;
         }
         zip_file_set_mtime(zip, static_cast<zip_uint64_t>(index), fixedTime, 0);
-        return true;
+        return !storedAsIs(name) ||
+               zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) == 0;
     };
     bool ok = addEntry("manifest.json", manifestText);
     for (auto& a : assets_)

@@ -1,7 +1,9 @@
 #pragma once
 // Writes one content bundle: a zip whose entries are named by asset path, plus a
 // "manifest.json" listing every asset as {"path","name","kind"} and, for atlases, the
-// named sprite rectangles, and for pictures drawn nine-sliced their slice border. Entries carry a fixed date so a rebuild gives the same bytes.
+// named sprite rectangles, and for pictures drawn nine-sliced their slice border. Entries
+// carry a fixed date so a rebuild gives the same bytes. Pictures and coded sounds are stored
+// as they are, everything else deflated.
 #include "engine/base/Result.h"
 
 #include <nlohmann/json.hpp>
@@ -11,6 +13,10 @@
 #include <vector>
 
 namespace bookc {
+
+// Raised whenever the same assets would be written to other bytes, so that bundles kept from
+// an earlier build are made again.
+constexpr int kBundleLayoutVersion = 2;
 
 struct SpriteRect {
     std::string name;
