@@ -3,7 +3,6 @@
 #include "engine/json/Json.h"
 
 #include <nlohmann/json.hpp>
-#include <zip.h>
 
 #include <algorithm>
 
@@ -22,67 +21,39 @@ struct Manifest {
     template <class V> void Fields(V& v) { v("assets", assets); }
 };
 
-std::string zipErrorText(int code) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    std::string text = zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return text;
-}
-
 } // namespace
 
 Result<std::shared_ptr<Bundle>> Bundle::openFile(const std::string& path, BundleLimits limits) {
-    int code = 0;
-    zip* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-    if (!archive) return fail("cannot open bundle " + path + ": " + zipErrorText(code));
-    auto bundle = adopt(archive, {}, limits);
+    auto zip = ZipReader::openFile(path);
+    if (!zip) return fail("cannot open bundle " + path + ": " + zip.error());
+    auto bundle = adopt(std::move(*zip), limits);
     if (!bundle) return fail(path + ": " + bundle.error());
     return bundle;
 }
 
 Result<std::shared_ptr<Bundle>> Bundle::openBytes(std::vector<std::uint8_t> bytes, BundleLimits limits) {
-    zip_error_t error;
-    zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-    zip* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error) : nullptr;
-    if (!archive) {
-        std::string text = zip_error_strerror(&error);
-        zip_error_fini(&error);
-        if (source) zip_source_free(source);
-        return fail("cannot open bundle: " + text);
-    }
-    zip_error_fini(&error);
-    // The vector's buffer moves with it, so the source keeps pointing at live bytes.
-    return adopt(archive, std::move(bytes), limits);
+    auto zip = ZipReader::openBytes(std::move(bytes));
+    if (!zip) return fail("cannot open bundle: " + zip.error());
+    return adopt(std::move(*zip), limits);
 }
 
-Result<std::shared_ptr<Bundle>> Bundle::adopt(zip* archive, std::vector<std::uint8_t> bytes,
-                                              BundleLimits limits) {
+Result<std::shared_ptr<Bundle>> Bundle::adopt(ZipReader zip, BundleLimits limits) {
     std::shared_ptr<Bundle> bundle(new Bundle());
-    bundle->archive_ = archive;
-    bundle->bytes_ = std::move(bytes);
+    bundle->zip_ = std::make_unique<ZipReader>(std::move(zip));
     bundle->limits_ = limits;
 
-    zip_int64_t count = zip_get_num_entries(archive, 0);
     std::uint64_t total = 0;
-    for (zip_int64_t i = 0; i < count; ++i) {
-        zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &st) != 0)
-            return fail(std::string("unreadable bundle entry: ") + zip_strerror(archive));
-        if (!(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
-            return fail("bundle entry without name or size");
-        std::string name = st.name;
+    for (const ZipReader::Entry& entry : bundle->zip_->entries()) {
+        const std::string& name = entry.name;
         if (!name.empty() && name.back() == '/') continue;
-        if (st.size > limits.maxEntryBytes)
-            return fail("bundle entry " + name + " holds " + std::to_string(st.size) +
+        if (entry.size > limits.maxEntryBytes)
+            return fail("bundle entry " + name + " holds " + std::to_string(entry.size) +
                         " bytes, over the cap of " + std::to_string(limits.maxEntryBytes));
-        total += st.size;
+        total += entry.size;
         if (total > limits.maxTotalBytes)
             return fail("bundle holds more than " + std::to_string(limits.maxTotalBytes) +
                         " bytes uncompressed");
-        bundle->entries_.emplace(std::move(name), Entry{static_cast<std::uint64_t>(i), st.size});
+        bundle->entries_.emplace(name, &entry);
     }
     if (auto manifest = bundle->readManifest(); !manifest) return fail(manifest.error());
 
@@ -98,17 +69,14 @@ Bundle::~Bundle() {
 
 void Bundle::unload() {
     std::lock_guard lock(mutex_);
-    if (archive_) zip_discard(archive_);
-    archive_ = nullptr;
-    bytes_.clear();
-    bytes_.shrink_to_fit();
     entries_.clear();
     assets_.clear();
+    zip_.reset();
 }
 
 bool Bundle::isOpen() const {
     std::lock_guard lock(mutex_);
-    return archive_ != nullptr;
+    return zip_ != nullptr;
 }
 
 void Bundle::unloadAll() {
@@ -122,10 +90,10 @@ void Bundle::unloadAll() {
 Result<void> Bundle::readManifest() {
     auto entry = entries_.find(kManifestName);
     if (entry == entries_.end()) return fail(std::string("bundle has no ") + kManifestName);
-    if (entry->second.size > kMaxManifestBytes)
-        return fail(std::string(kManifestName) + " holds " + std::to_string(entry->second.size) +
+    if (entry->second->size > kMaxManifestBytes)
+        return fail(std::string(kManifestName) + " holds " + std::to_string(entry->second->size) +
                     " bytes, over its cap of " + std::to_string(kMaxManifestBytes));
-    auto text = readEntry<std::string>(entry->second, entry->first);
+    auto text = readEntry<std::string>(*entry->second);
     if (!text) return fail(text.error());
     // The engine's reader, whose nesting limit holds whatever the text; each entry is then
     // a small tree of its own.
@@ -186,46 +154,19 @@ std::vector<std::string> Bundle::names() const {
     return out;
 }
 
-template <class Bytes>
-Result<Bytes> Bundle::readEntry(const Entry& entry, const std::string& path, std::uint64_t limit) const {
-    const std::uint64_t size = std::min(entry.size, limit);
-    zip_file_t* file = zip_fopen_index(archive_, entry.index, 0);
-    if (!file) return fail("cannot read " + path + ": " + zip_strerror(archive_));
-    Bytes out(static_cast<size_t>(size), '\0');
-    std::uint64_t got = 0;
-    std::string error;
-    while (got < size) {
-        zip_int64_t n = zip_fread(file, out.data() + got, size - got);
-        if (n < 0) {
-            error = zip_file_strerror(file);
-            break;
-        }
-        if (n == 0) {
-            error = "shorter than its declared size";
-            break;
-        }
-        got += static_cast<std::uint64_t>(n);
-    }
-    if (error.empty() && size == entry.size) {
-        // The declared size is the cap's basis, so an entry must not run past it; reading
-        // to the end also makes libzip check the CRC.
-        char extra;
-        zip_int64_t n = zip_fread(file, &extra, 1);
-        if (n > 0) error = "longer than its declared size";
-        if (n < 0) error = zip_file_strerror(file);
-    }
-    int closed = zip_fclose(file);
-    if (error.empty() && closed != 0) error = zipErrorText(closed);
-    if (!error.empty()) return fail("cannot read " + path + ": " + error);
+template <class Bytes> Result<Bytes> Bundle::readEntry(const ZipReader::Entry& entry, std::uint64_t limit) const {
+    Bytes out(static_cast<size_t>(std::min(entry.size, limit)), '\0');
+    auto read = zip_->read(entry, out.size(), reinterpret_cast<std::uint8_t*>(out.data()));
+    if (!read) return fail("cannot read " + entry.name + ": " + read.error());
     return out;
 }
 
 template <class Bytes> Result<Bytes> Bundle::readAsset(const AssetInfo& asset, std::uint64_t limit) const {
     std::lock_guard lock(mutex_);
-    if (!archive_) return fail("bundle is unloaded");
+    if (!zip_) return fail("bundle is unloaded");
     auto entry = entries_.find(asset.path);
     if (entry == entries_.end()) return fail("no entry " + asset.path + " in the bundle");
-    return readEntry<Bytes>(entry->second, entry->first, limit);
+    return readEntry<Bytes>(*entry->second, limit);
 }
 
 Result<std::string> Bundle::readText(const AssetInfo& asset) const {
@@ -244,7 +185,7 @@ std::optional<std::uint64_t> Bundle::sizeOf(const AssetInfo& asset) const {
     std::lock_guard lock(mutex_);
     auto entry = entries_.find(asset.path);
     if (entry == entries_.end()) return std::nullopt;
-    return entry->second.size;
+    return entry->second->size;
 }
 
 } // namespace engine

@@ -6,6 +6,7 @@
 // raster threads), also while the bundle is unloaded: those after the unload fail.
 #include "engine/base/Result.h"
 #include "engine/content/AssetInfo.h"
+#include "engine/content/ZipReader.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,8 +17,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct zip;
 
 namespace engine {
 
@@ -67,24 +66,18 @@ class Bundle : public std::enable_shared_from_this<Bundle> {
 
   private:
     Bundle() = default;
-    static Result<std::shared_ptr<Bundle>> adopt(zip* archive, std::vector<std::uint8_t> bytes,
-                                                 BundleLimits limits);
-    struct Entry {
-        std::uint64_t index = 0;
-        std::uint64_t size = 0; // uncompressed
-    };
+    static Result<std::shared_ptr<Bundle>> adopt(ZipReader zip, BundleLimits limits);
     // Up to `limit` bytes of the entry; a whole entry is checked against its declared size and
     // its CRC. The caller holds mutex_ (or has the bundle to itself).
     template <class Bytes>
-    Result<Bytes> readEntry(const Entry& entry, const std::string& path, std::uint64_t limit = UINT64_MAX) const;
+    Result<Bytes> readEntry(const ZipReader::Entry& entry, std::uint64_t limit = UINT64_MAX) const;
     template <class Bytes> Result<Bytes> readAsset(const AssetInfo& asset, std::uint64_t limit = UINT64_MAX) const;
     Result<void> readManifest();
 
-    mutable std::mutex mutex_; // libzip reads one entry at a time per archive
-    zip* archive_ = nullptr;
-    std::vector<std::uint8_t> bytes_; // backs archive_ when opened from memory
+    mutable std::mutex mutex_; // a read must not see the zip closed under it
+    std::unique_ptr<ZipReader> zip_;
     BundleLimits limits_;
-    std::map<std::string, Entry, std::less<>> entries_; // by zip entry name
+    std::map<std::string, const ZipReader::Entry*, std::less<>> entries_; // into zip_, by name
     std::vector<AssetInfo> assets_;
 };
 

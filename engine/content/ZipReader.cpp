@@ -1,0 +1,239 @@
+#include "engine/content/ZipReader.h"
+
+#include <zlib.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+constexpr std::uint32_t kEndSignature = 0x06054b50, kCentralSignature = 0x02014b50,
+                        kLocalSignature = 0x04034b50;
+constexpr std::size_t kEndBytes = 22, kCentralBytes = 46, kLocalBytes = 30;
+constexpr std::size_t kMaxCommentBytes = 0xffff;
+constexpr std::uint16_t kStored = 0, kDeflated = 8;
+constexpr std::uint16_t kEncryptedFlag = 1;
+
+std::uint16_t le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+std::uint32_t le32(const std::uint8_t* p) {
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
+           (std::uint32_t(p[3]) << 24);
+}
+
+Error broken(const std::string& why) {
+    return fail("not a readable zip archive: " + why);
+}
+
+} // namespace
+
+Result<ZipReader> ZipReader::openFile(const std::string& path) {
+    ZipReader zip;
+    zip.fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (zip.fd_ < 0) return fail(std::strerror(errno));
+    struct stat st;
+    if (::fstat(zip.fd_, &st) != 0) return fail(std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return fail("not a file");
+    zip.size_ = static_cast<std::uint64_t>(st.st_size);
+    if (auto read = zip.readDirectory(); !read) return fail(read.error());
+    return zip;
+}
+
+Result<ZipReader> ZipReader::openBytes(std::vector<std::uint8_t> bytes) {
+    ZipReader zip;
+    zip.bytes_ = std::move(bytes);
+    zip.size_ = zip.bytes_.size();
+    if (auto read = zip.readDirectory(); !read) return fail(read.error());
+    return zip;
+}
+
+ZipReader::ZipReader(ZipReader&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), bytes_(std::move(other.bytes_)), size_(other.size_),
+      entries_(std::move(other.entries_)) {}
+
+ZipReader& ZipReader::operator=(ZipReader&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        bytes_ = std::move(other.bytes_);
+        size_ = other.size_;
+        entries_ = std::move(other.entries_);
+    }
+    return *this;
+}
+
+ZipReader::~ZipReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+Result<void> ZipReader::readAt(std::uint64_t offset, std::size_t count, std::uint8_t* out) const {
+    if (offset > size_ || count > size_ - offset) return broken("data past the end of the archive");
+    if (fd_ < 0) {
+        std::memcpy(out, bytes_.data() + offset, count);
+        return {};
+    }
+    while (count > 0) {
+        const ssize_t got = ::pread(fd_, out, count, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return fail(std::strerror(errno));
+        if (got == 0) return broken("the file got shorter");
+        out += got;
+        offset += static_cast<std::uint64_t>(got);
+        count -= static_cast<std::size_t>(got);
+    }
+    return {};
+}
+
+Result<void> ZipReader::readDirectory() {
+    if (size_ < kEndBytes) return broken("too short");
+    // The end record closes the file unless a comment follows it: look at the last bytes
+    // first, and search the longest comment's reach only when they are not the record.
+    std::uint64_t tailStart = size_ - kEndBytes;
+    std::vector<std::uint8_t> tail(kEndBytes);
+    if (auto read = readAt(tailStart, tail.size(), tail.data()); !read) return read;
+    std::size_t at = 0;
+    if (le32(tail.data()) != kEndSignature || le16(tail.data() + 20) != 0) {
+        tailStart = size_ - std::min<std::uint64_t>(size_, kEndBytes + kMaxCommentBytes);
+        tail.resize(static_cast<std::size_t>(size_ - tailStart));
+        if (auto read = readAt(tailStart, tail.size(), tail.data()); !read) return read;
+        at = tail.size(); // none found
+        for (std::size_t i = tail.size() - kEndBytes + 1; i-- > 0;) {
+            if (le32(tail.data() + i) == kEndSignature && i + kEndBytes + le16(tail.data() + i + 20) == tail.size()) {
+                at = i;
+                break;
+            }
+        }
+        if (at == tail.size()) return broken("no end of central directory");
+    }
+    const std::uint8_t* end = tail.data() + at;
+    const std::uint64_t endOffset = tailStart + at;
+    const std::uint16_t disk = le16(end + 4), directoryDisk = le16(end + 6);
+    const std::uint16_t onDisk = le16(end + 8), count = le16(end + 10);
+    const std::uint32_t directorySize = le32(end + 12), directoryOffset = le32(end + 16);
+    if (count == 0xffff || directorySize == 0xffffffffu || directoryOffset == 0xffffffffu)
+        return broken("zip64 archives are not read");
+    if (disk != 0 || directoryDisk != 0 || onDisk != count) return broken("split over several files");
+    if (std::uint64_t(directoryOffset) + directorySize > endOffset) return broken("central directory out of place");
+
+    std::vector<std::uint8_t> directory(directorySize);
+    if (auto read = readAt(directoryOffset, directory.size(), directory.data()); !read) return read;
+    entries_.reserve(count);
+    std::size_t pos = 0;
+    for (std::uint16_t i = 0; i < count; ++i) {
+        if (pos + kCentralBytes > directory.size() || le32(directory.data() + pos) != kCentralSignature)
+            return broken("central directory cut short");
+        const std::uint8_t* h = directory.data() + pos;
+        const std::size_t nameBytes = le16(h + 28), extraBytes = le16(h + 30), commentBytes = le16(h + 32);
+        if (pos + kCentralBytes + nameBytes + extraBytes + commentBytes > directory.size())
+            return broken("central directory cut short");
+        Entry entry;
+        entry.name.assign(reinterpret_cast<const char*>(h + kCentralBytes), nameBytes);
+        entry.method = le16(h + 10);
+        entry.crc = le32(h + 16);
+        entry.compressedSize = le32(h + 20);
+        entry.size = le32(h + 24);
+        entry.headerOffset = le32(h + 42);
+        if (le16(h + 8) & kEncryptedFlag) return broken("entry " + entry.name + " is encrypted");
+        if (entry.method != kStored && entry.method != kDeflated)
+            return broken("entry " + entry.name + " compressed by method " + std::to_string(entry.method));
+        if (entry.compressedSize == 0xffffffffu || entry.size == 0xffffffffu || entry.headerOffset == 0xffffffffu)
+            return broken("zip64 archives are not read");
+        if (entry.method == kStored && entry.compressedSize != entry.size)
+            return broken("stored entry " + entry.name + " with two sizes");
+        entries_.push_back(std::move(entry));
+        pos += kCentralBytes + nameBytes + extraBytes + commentBytes;
+    }
+
+    // Every local header where the directory says, naming the same entry, and the data of
+    // each entry before the next entry and the directory.
+    std::vector<std::uint8_t> local;
+    for (Entry& entry : entries_) {
+        local.resize(kLocalBytes + entry.name.size());
+        if (auto read = readAt(entry.headerOffset, local.size(), local.data()); !read)
+            return broken("local header of " + entry.name + " out of the archive");
+        if (le32(local.data()) != kLocalSignature || le16(local.data() + 8) != entry.method ||
+            le16(local.data() + 26) != entry.name.size() ||
+            std::memcmp(local.data() + kLocalBytes, entry.name.data(), entry.name.size()) != 0)
+            return broken("local header of " + entry.name + " differs from the directory");
+        entry.dataOffset = entry.headerOffset + kLocalBytes + entry.name.size() + le16(local.data() + 28);
+        if (entry.dataOffset + entry.compressedSize > directoryOffset)
+            return broken("data of " + entry.name + " runs into the directory");
+    }
+    std::vector<const Entry*> byPlace;
+    for (const Entry& entry : entries_)
+        byPlace.push_back(&entry);
+    std::sort(byPlace.begin(), byPlace.end(),
+              [](const Entry* a, const Entry* b) { return a->headerOffset < b->headerOffset; });
+    for (std::size_t i = 1; i < byPlace.size(); ++i) {
+        if (byPlace[i - 1]->dataOffset + byPlace[i - 1]->compressedSize > byPlace[i]->headerOffset)
+            return broken("entries " + byPlace[i - 1]->name + " and " + byPlace[i]->name + " overlap");
+    }
+    return {};
+}
+
+Result<void> ZipReader::read(const Entry& entry, std::uint64_t count, std::uint8_t* out) const {
+    count = std::min(count, entry.size);
+    if (entry.method == kStored) {
+        if (auto read = readAt(entry.dataOffset, static_cast<std::size_t>(count), out); !read) return read;
+    } else if (auto inflated = inflateEntry(entry, count, out); !inflated) {
+        return inflated;
+    }
+    if (count == entry.size &&
+        crc32_z(0, out, static_cast<z_size_t>(count)) != entry.crc)
+        return fail("CRC error");
+    return {};
+}
+
+Result<void> ZipReader::inflateEntry(const Entry& entry, std::uint64_t count, std::uint8_t* out) const {
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return fail("cannot start inflating");
+    struct End {
+        z_stream& s;
+        ~End() { inflateEnd(&s); }
+    } end{stream};
+    const bool whole = count == entry.size;
+    std::uint8_t spare = 0; // room for a byte past the declared size
+    std::vector<std::uint8_t> chunk;
+    std::uint64_t offset = entry.dataOffset, left = entry.compressedSize, produced = 0;
+    while (true) {
+        if (stream.avail_in == 0 && left > 0) {
+            const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(left, 64u << 10));
+            if (fd_ < 0) {
+                stream.next_in = const_cast<Bytef*>(bytes_.data() + offset);
+            } else {
+                chunk.resize(take);
+                if (auto read = readAt(offset, take, chunk.data()); !read) return read;
+                stream.next_in = chunk.data();
+            }
+            stream.avail_in = static_cast<uInt>(take);
+            offset += take;
+            left -= take;
+        }
+        const bool full = produced == count;
+        if (full && !whole) return {};
+        stream.next_out = full ? &spare : out + produced;
+        stream.avail_out = full ? 1u : static_cast<uInt>(std::min<std::uint64_t>(count - produced, 1u << 30));
+        const uInt room = stream.avail_out;
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        const uInt made = room - stream.avail_out;
+        if (full && made > 0) return fail("longer than its declared size");
+        if (!full) produced += made;
+        if (status == Z_STREAM_END) break;
+        if (status == Z_BUF_ERROR && stream.avail_in == 0 && left == 0)
+            return fail(whole ? "shorter than its declared size" : "compressed data cut short");
+        if (status != Z_OK && status != Z_BUF_ERROR) return fail(stream.msg ? stream.msg : "broken compressed data");
+    }
+    if (produced < count) return fail("shorter than its declared size");
+    return {};
+}
+
+} // namespace engine

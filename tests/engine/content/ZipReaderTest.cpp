@@ -1,0 +1,142 @@
+#include "engine/content/ZipReader.h"
+
+#include "ContentFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+using namespace engine;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+const std::string kText = "a text that deflates: " + std::string(3000, 't');
+const std::string kPicture(2000, 'p');
+
+std::vector<ZipEntry> entries() {
+    return {{"a/text.json", kText}, {"a/picture.png", kPicture, true}, {"a/empty.txt", ""}};
+}
+
+// Where the n-th record with that signature starts ("PK\1\2" central, "PK\3\4" local).
+size_t recordAt(const Bytes& zip, const char* signature, int n) {
+    auto at = zip.begin();
+    for (int i = 0; i <= n; ++i) {
+        at = std::search(i == 0 ? at : at + 1, zip.end(), signature, signature + 4);
+        if (at == zip.end()) throw std::runtime_error("no such record");
+    }
+    return static_cast<size_t>(at - zip.begin());
+}
+const char kCentral[] = "PK\x01\x02", kLocal[] = "PK\x03\x04";
+
+void put16(Bytes& zip, size_t at, std::uint16_t v) {
+    zip[at] = v & 0xff;
+    zip[at + 1] = v >> 8;
+}
+void put32(Bytes& zip, size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        zip[at + i] = (v >> (8 * i)) & 0xff;
+}
+std::uint32_t get32(const Bytes& zip, size_t at) {
+    return zip[at] | (zip[at + 1] << 8) | (zip[at + 2] << 16) | (std::uint32_t(zip[at + 3]) << 24);
+}
+
+Result<std::string> readWhole(const ZipReader& zip, const std::string& name, std::uint64_t count = UINT64_MAX) {
+    for (const auto& entry : zip.entries()) {
+        if (entry.name != name) continue;
+        std::string out(std::min(count, entry.size), '\0');
+        auto read = zip.read(entry, out.size(), reinterpret_cast<std::uint8_t*>(out.data()));
+        if (!read) return fail(read.error());
+        return out;
+    }
+    return fail("no entry " + name);
+}
+
+} // namespace
+
+TEST(ZipReader, ReadsStoredAndDeflatedEntriesWholeOrTheirFirstBytesFromAFileOrMemory) {
+    TempDir dir;
+    const Bytes bytes = makeZip(dir.path() / "a.zip", entries());
+    auto fromFile = ZipReader::openFile((dir.path() / "a.zip").string());
+    auto fromBytes = ZipReader::openBytes(bytes);
+    ASSERT_TRUE(fromFile.ok()) << fromFile.error();
+    ASSERT_TRUE(fromBytes.ok()) << fromBytes.error();
+    for (const ZipReader* zip : {&*fromFile, &*fromBytes}) {
+        ASSERT_EQ(zip->entries().size(), 3u);
+        EXPECT_EQ(zip->entries()[0].method, 8);
+        EXPECT_EQ(zip->entries()[1].method, 0);
+        EXPECT_EQ(readWhole(*zip, "a/text.json").value(), kText);
+        EXPECT_EQ(readWhole(*zip, "a/picture.png").value(), kPicture);
+        EXPECT_EQ(readWhole(*zip, "a/empty.txt").value(), "");
+        for (std::uint64_t count : {0, 1, 100, 2999}) {
+            EXPECT_EQ(readWhole(*zip, "a/text.json", count).value(), kText.substr(0, count));
+            EXPECT_EQ(readWhole(*zip, "a/picture.png", count).value(), kPicture.substr(0, count));
+        }
+    }
+    EXPECT_FALSE(ZipReader::openFile((dir.path() / "absent.zip").string()).ok());
+    EXPECT_FALSE(ZipReader::openFile(dir.path().string()).ok()) << "a folder";
+}
+
+TEST(ZipReader, AnArchiveCommentIsSkipped) {
+    TempDir dir;
+    const auto file = dir.path() / "c.zip";
+    makeZip(file, entries());
+    int error = 0;
+    zip_t* z = zip_open(file.c_str(), 0, &error);
+    ASSERT_NE(z, nullptr);
+    const std::string comment = "made for a test";
+    ASSERT_EQ(zip_set_archive_comment(z, comment.data(), static_cast<zip_uint16_t>(comment.size())), 0);
+    ASSERT_EQ(zip_close(z), 0);
+    auto zip = ZipReader::openBytes(readAll(file));
+    ASSERT_TRUE(zip.ok()) << zip.error();
+    EXPECT_EQ(readWhole(*zip, "a/text.json").value(), kText);
+}
+
+// Damage a well-made archive in one place: it either does not open or the entry does not
+// read, never giving other bytes.
+TEST(ZipReader, DamagedArchivesFailToOpenOrToRead) {
+    TempDir dir;
+    const Bytes good = makeZip(dir.path() / "a.zip", entries());
+    const size_t text = recordAt(good, kCentral, 0), picture = recordAt(good, kCentral, 1);
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> damage;
+        const char* failsToRead; // nullptr: fails to open
+    } cases[] = {
+        {"no end record", [](Bytes& z) { z.resize(z.size() - 10); }, nullptr},
+        {"central directory cut short", [&](Bytes& z) { put32(z, z.size() - 22 + 12, get32(z, z.size() - 22 + 12) - 10); }, nullptr},
+        {"local name differs", [&](Bytes& z) { z[recordAt(z, kLocal, 1) + 30] ^= 1; }, nullptr},
+        {"local header elsewhere", [&](Bytes& z) { put32(z, picture + 42, get32(z, picture + 42) + 3); }, nullptr},
+        {"data overlaps the next entry", [&](Bytes& z) { put32(z, text + 20, get32(z, text + 20) + 40); }, nullptr},
+        {"encrypted", [&](Bytes& z) { z[text + 8] |= 1; }, nullptr},
+        {"unknown method", [&](Bytes& z) { put16(z, text + 10, 12); put16(z, recordAt(z, kLocal, 0) + 8, 12); }, nullptr},
+        {"zip64 size", [&](Bytes& z) { put32(z, text + 24, 0xffffffffu); }, nullptr},
+        {"stored with two sizes", [&](Bytes& z) { put32(z, picture + 24, get32(z, picture + 24) + 1); }, nullptr},
+        {"deflated longer than declared", [&](Bytes& z) { put32(z, text + 24, get32(z, text + 24) - 1); }, "a/text.json"},
+        {"deflated shorter than declared", [&](Bytes& z) { put32(z, text + 24, get32(z, text + 24) + 1); }, "a/text.json"},
+        {"deflated data cut", [&](Bytes& z) { put32(z, text + 20, get32(z, text + 20) - 20); }, "a/text.json"},
+        {"stored byte flipped",
+         [&](Bytes& z) {
+             const size_t local = recordAt(z, kLocal, 1);
+             z[local + 30 + z[local + 26] + z[local + 28] + 500] ^= 1;
+         },
+         "a/picture.png"},
+        {"wrong CRC", [&](Bytes& z) { z[text + 16] ^= 1; }, "a/text.json"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = good;
+        c.damage(bytes);
+        auto zip = ZipReader::openBytes(bytes);
+        if (!c.failsToRead) {
+            EXPECT_FALSE(zip.ok());
+            continue;
+        }
+        ASSERT_TRUE(zip.ok()) << zip.error();
+        EXPECT_FALSE(readWhole(*zip, c.failsToRead).ok());
+        EXPECT_TRUE(readWhole(*zip, "a/empty.txt").ok());
+    }
+}
