@@ -47,7 +47,7 @@ class ChapterWalk : public IFlowPlayerHost, public IStoryScriptEffects {
             if (object.EType == AJType::Instruction) {
                 if (runScript && RunInstruction(player_, object.Properties.Expression, *this) !=
                                      EInstructionOutcome::Finished)
-                    throw std::runtime_error("the walk stopped at " + object.Properties.Id);
+                    throw std::runtime_error("the walk stopped at " + std::string(object.Properties.Id));
             } else if (object.EType == AJType::Condition) {
                 if (runScript)
                     way = CheckConditionExpression(object.Properties.Expression, player_.GetBookVariables())

@@ -47,7 +47,7 @@ bool AIReader::HasDFBeenShown(const AJObjRef& fragment) {
         Timer = 0;
         return true;
     }
-    FragmentsReached.insert(fragment->Properties.Id);
+    FragmentsReached.emplace(fragment->Properties.Id);
     return false;
 }
 
@@ -89,8 +89,8 @@ void AIReader::ChoiceHasBeenShownHandler(bool simple, const std::string& rootId,
         }
         BookController* bc = BC();
         if (!captured && !bc) return;
-        Stack.push_back(ChoicePoint{rootId, captured ? std::move(*captured) : bc->LastPointSnapshotOrEmpty(), 0,
-                                    count, simple});
+        Stack.push_back(ChoicePoint{rootId, captured ? std::move(*captured) : bc->LastPointSnapshotOrEmpty(),
+                                    0, count, simple});
         CurrentChoicePoint = Stack.size() - 1;
         if (bc) Stack.back().PlayNextChoice(*bc);
     });

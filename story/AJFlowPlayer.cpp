@@ -104,16 +104,24 @@ void AJFlowPlayer::LoadChapterObjects() {
     auto add = [&](const AJObjPtr& source) {
         AJObjRef object = source ? AJObjRef(source) : std::make_shared<const AJObj>();
         // A chapter's ticket is charged by the end-of-chapter page, never by the flow.
-        const std::string& expression = object->Properties.Expression;
+        const std::string_view expression = object->Properties.Expression;
         if (storytext::contains(expression, DynamicReplaceContentHelper::EXPRESSION_SPEND_TICKET)) {
-            auto charged = std::make_shared<AJObj>(*object);
-            charged->Properties.Expression =
-                storytext::removeAll(expression, DynamicReplaceContentHelper::EXPRESSION_SPEND_TICKET);
-            object = std::move(charged);
+            // The copy keeps its source, whose storage its other texts view, and its own text.
+            struct Charged {
+                AJObjRef source;
+                std::string expression;
+                AJObj object;
+            };
+            auto charged = std::make_shared<Charged>(Charged{
+                object,
+                storytext::removeAll(expression, DynamicReplaceContentHelper::EXPRESSION_SPEND_TICKET),
+                *object});
+            charged->object.Properties.Expression = std::string_view(charged->expression);
+            object = AJObjRef(charged, &charged->object);
         }
         const AJObjRef& added = table.emplace_back(std::move(object));
         if (!index.emplace(added->Properties.Id, static_cast<uint32_t>(table.size() - 1)).second)
-            throw FlowContentError("flow object " + added->Properties.Id + " appears twice");
+            throw FlowContentError("flow object " + std::string(added->Properties.Id) + " appears twice");
     };
     for (const AJObjPtr& object : chapterObjects)
         add(object);
@@ -125,7 +133,7 @@ void AJFlowPlayer::LoadChapterObjects() {
 }
 
 void AJFlowPlayer::resolveLinks() {
-    auto place = [&](const std::string& id) {
+    auto place = [&](std::string_view id) {
         auto it = index_.find(id);
         return it == index_.end() ? Unresolved : it->second;
     };
@@ -159,29 +167,29 @@ const std::map<std::string, AJObjRef>& AJFlowPlayer::ObjectsList() const {
     return *objects_;
 }
 
-uint32_t AJFlowPlayer::placeOf(const std::string& id) const {
+uint32_t AJFlowPlayer::placeOf(std::string_view id) const {
     auto it = index_.find(id);
-    if (it == index_.end()) throw FlowLookupError("no flow object with id " + id);
+    if (it == index_.end()) throw FlowLookupError("no flow object with id " + std::string(id));
     return it->second;
 }
 
-const AJObjRef& AJFlowPlayer::find(const std::string& id) const {
+const AJObjRef& AJFlowPlayer::find(std::string_view id) const {
     return table_[placeOf(id)];
 }
 
-AJFlowPlayer::Step AJFlowPlayer::stepTo(const std::string& id) const {
+AJFlowPlayer::Step AJFlowPlayer::stepTo(std::string_view id) const {
     const uint32_t at = placeOf(id);
     return {table_[at], at};
 }
 
-const AJObjRef& AJFlowPlayer::GetObjectByID(const std::string& id) const {
+const AJObjRef& AJFlowPlayer::GetObjectByID(std::string_view id) const {
     return find(id);
 }
 
-void AJFlowPlayer::Load(const std::string& id) {
+void AJFlowPlayer::Load(std::string_view id) {
     auto it = index_.find(id);
     if (it == index_.end()) {
-        std::string message = "no flow object with id " + id;
+        std::string message = "no flow object with id " + std::string(id);
         LoadBookException record;
         record.BookID = host_ ? host_->GetBookID() : std::string();
         record.ChapterN = host_ ? host_->GetCurrentChapterN() : 0;
@@ -193,8 +201,8 @@ void AJFlowPlayer::Load(const std::string& id) {
     request(Move{Move::Kind::Reach, 0, {table_[it->second], it->second}});
 }
 
-AJFlowPlayer::Step AJFlowPlayer::stepAt(uint32_t place, const std::string& id) const {
-    if (place == Unresolved) throw FlowLookupError("no flow object with id " + id);
+AJFlowPlayer::Step AJFlowPlayer::stepAt(uint32_t place, std::string_view id) const {
+    if (place == Unresolved) throw FlowLookupError("no flow object with id " + std::string(id));
     return {table_[place], place};
 }
 
@@ -214,13 +222,15 @@ AJFlowPlayer::Step AJFlowPlayer::successor(int index) const {
     if (current_->EType == AJType::Condition) {
         if (index < 0 || static_cast<size_t>(index) >= props.OutputPins.size() ||
             props.OutputPins[index].Connections.empty())
-            throw FlowLookupError("condition " + props.Id + " has no output " + std::to_string(index));
-        const std::string& target = props.OutputPins[index].Connections[0].Target;
+            throw FlowLookupError("condition " + std::string(props.Id) + " has no output " +
+                                  std::to_string(index));
+        const std::string_view target = props.OutputPins[index].Connections[0].Target;
         if (at_ == NotInTable) return stepTo(target);
         return stepAt(places_[links_[at_].outputs + static_cast<uint32_t>(index)], target);
     }
     if (index < 0 || static_cast<size_t>(index) >= branches_.size())
-        throw FlowLookupError("object " + props.Id + " has no successor " + std::to_string(index));
+        throw FlowLookupError("object " + std::string(props.Id) + " has no successor " +
+                              std::to_string(index));
     return {branches_[static_cast<size_t>(index)], branchAt_[static_cast<size_t>(index)]};
 }
 
@@ -322,7 +332,9 @@ std::string AJFlowPlayer::loopDescription() const {
     const size_t count = std::min(recentCount_, RecentKept);
     if (count == 0) return "nothing";
     // Oldest first; the loop is what follows the previous visit of the last object.
-    auto at = [&](size_t i) -> const std::string& { return recentIds_[(recentCount_ - count + i) % RecentKept]; };
+    auto at = [&](size_t i) -> const std::string& {
+        return recentIds_[(recentCount_ - count + i) % RecentKept];
+    };
     const std::string& last = at(count - 1);
     size_t from = 0;
     for (size_t i = count - 1; i-- > 0;)
@@ -338,13 +350,13 @@ std::string AJFlowPlayer::loopDescription() const {
 
 void AJFlowPlayer::setCurrentObj(Step next, bool checkLeaving) {
     if (current_ && checkLeaving) {
-        const std::string& parent = current_->Properties.Parent;
+        const std::string_view parent = current_->Properties.Parent;
         const AJObj& object = *next.object;
         if (object.EType == AJType::Dialogue && parent == object.Properties.Id) {
             // Leaving a subchapter: on to whatever follows the Dialogue.
             const auto& pins = object.Properties.OutputPins;
             if (pins.empty() || pins[0].Connections.empty())
-                throw FlowLookupError("subchapter " + object.Properties.Id + " leads nowhere");
+                throw FlowLookupError("subchapter " + std::string(object.Properties.Id) + " leads nowhere");
             next = stepTo(pins[0].Connections[0].Target);
             if (next.object->EType == AJType::FlowFragment) {
                 if (host_) host_->EndCurrentChapter();
@@ -431,23 +443,23 @@ const StoryVariables& AJFlowPlayer::GetBookVariables() const {
 
 std::optional<std::string> AJFlowPlayer::GetCurrentObjectId() const {
     if (!current_) return std::nullopt;
-    return current_->Properties.Id;
+    return std::string(current_->Properties.Id);
 }
 
 std::string AJFlowPlayer::GetCurrentObjectTechId() const {
     if (!current_) throw FlowLookupError("no current flow object");
-    return current_->Properties.TechnicalName;
+    return std::string(current_->Properties.TechnicalName);
 }
 
-const std::string& AJFlowPlayer::GetSpeakerDisplayName(const std::string& id) const {
+FlowText AJFlowPlayer::GetSpeakerDisplayName(std::string_view id) const {
     return find(id)->Properties.DisplayName;
 }
 
-const std::string& AJFlowPlayer::GetLoactionDisplayName(const std::string& id) const {
+FlowText AJFlowPlayer::GetLoactionDisplayName(std::string_view id) const {
     return find(id)->Properties.DisplayName;
 }
 
-AJType AJFlowPlayer::GetETypeByID(const std::string& id) const {
+AJType AJFlowPlayer::GetETypeByID(std::string_view id) const {
     return find(id)->EType;
 }
 
@@ -475,7 +487,8 @@ bool AJFlowPlayer::ApplyInstruction(AInstruction& instruction) {
         int amount = CorrectPremiumValueIfClickRewardButtonInChoise(instruction.Value, true);
         instruction.Value = amount;
         const int64_t change = instruction.ActionType == DInstuctionAction::Minus ? -int64_t(amount) : amount;
-        if (services_.Economy && !services_.Economy->UseCurrencies(EShopSection::Hearts, ClampToInt32(change))) {
+        if (services_.Economy &&
+            !services_.Economy->UseCurrencies(EShopSection::Hearts, ClampToInt32(change))) {
             // Nothing was spent, so nothing is shown as spent.
             engine::log::warning("premium change " + std::to_string(change) + " refused: " + name);
             return false;
@@ -516,7 +529,7 @@ bool AJFlowPlayer::ApplyInstruction(AInstruction& instruction) {
             services_.Analytics->SendNegativeVariableEvent(
                 host_ ? host_->GetBookID() : std::string(),
                 host_ ? host_->GetCurrentChapterVersion() : std::string(), name, value,
-                current_ ? current_->Properties.TechnicalName : "");
+                current_ ? std::string(current_->Properties.TechnicalName) : std::string());
         value = 0;
     }
     const size_t names = variables_->size();

@@ -74,7 +74,7 @@ class AJFlowPlayer {
     void LoadChapterObjects();
 
     // Moves to the object; a missing id goes to the load recovery and then throws.
-    void Load(const std::string& id);
+    void Load(std::string_view id);
     // Moves along successor i (a Condition: output pin i; a Jump: its target).
     void Play(int index);
     void ReplayCurrentObj();
@@ -96,10 +96,10 @@ class AJFlowPlayer {
 
     std::optional<std::string> GetCurrentObjectId() const;
     std::string GetCurrentObjectTechId() const; // throws without a current object
-    const std::string& GetSpeakerDisplayName(const std::string& id) const;
-    const std::string& GetLoactionDisplayName(const std::string& id) const;
-    AJType GetETypeByID(const std::string& id) const;
-    const AJObjRef& GetObjectByID(const std::string& id) const;
+    FlowText GetSpeakerDisplayName(std::string_view id) const;
+    FlowText GetLoactionDisplayName(std::string_view id) const;
+    AJType GetETypeByID(std::string_view id) const;
+    const AJObjRef& GetObjectByID(std::string_view id) const;
 
     // Applies a parsed statement; false when it is not applied (a bad parse, or a premium
     // "=" or "/=", which the economy cannot express).
@@ -138,10 +138,10 @@ class AJFlowPlayer {
         Step target; // Reach
     };
 
-    const AJObjRef& find(const std::string& id) const;
-    uint32_t placeOf(const std::string& id) const; // throws for an id the table lacks
-    Step stepTo(const std::string& id) const;
-    Step stepAt(uint32_t place, const std::string& id) const; // throws for an unresolved link
+    const AJObjRef& find(std::string_view id) const;
+    uint32_t placeOf(std::string_view id) const; // throws for an id the table lacks
+    Step stepTo(std::string_view id) const;
+    Step stepAt(uint32_t place, std::string_view id) const; // throws for an unresolved link
     void resolveLinks();
     Step successor(int index) const;
     void request(Move move);

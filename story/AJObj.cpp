@@ -7,5 +7,7 @@ std::string AJObjProps::MenuTextLocalize(const IBookStrings& strings) const {
 }
 
 std::string AJObj::ToString() const {
-    return Properties.Id + " " + Properties.DisplayName + " " + Type;
+    std::string text(Properties.Id);
+    text.append(" ").append(Properties.DisplayName).append(" ").append(Type);
+    return text;
 }

@@ -1,18 +1,32 @@
 #pragma once
 // One object of a book's exported flow with its properties, pins and connections, read
 // field by field from the chapter flow and base files.
+//
+// A file's records own their texts and lists together: they are views into the storage the
+// file was read into (ReadChapterFlow, ReadBookBase), which every object read from it
+// co-owns, so loading a chapter makes a few large allocations and dropping it frees them at
+// once. A text kept beyond the object that holds it is copied (std::string(text)).
 #include "story/AJType.h"
 
 #include <memory>
+#include <span>
 #include <string>
-#include <vector>
+#include <string_view>
 
 class IBookStrings;
 
+// A text of a flow record: a view into storage that outlives the record (its file's
+// storage, or a literal). Never made from a std::string, which would leave it dangling.
+struct FlowText : std::string_view {
+    using std::string_view::string_view;
+    constexpr FlowText(std::string_view text) : std::string_view(text) {}
+    FlowText(const std::string&) = delete;
+};
+
 struct AJConnection {
-    std::string Label;     // not read
-    std::string TargetPin; // not read
-    std::string Target;    // Id of the object the connection leads to
+    FlowText Label;     // not read
+    FlowText TargetPin; // not read
+    FlowText Target;    // Id of the object the connection leads to
 
     template <class V> void Fields(V& v) {
         v("Label", Label);
@@ -22,10 +36,10 @@ struct AJConnection {
 };
 
 struct AJPin {
-    std::string Text; // not read
-    std::string Id;
-    std::string Owner;
-    std::vector<AJConnection> Connections;
+    FlowText Text; // not read
+    FlowText Id;
+    FlowText Owner;
+    std::span<const AJConnection> Connections;
 
     template <class V> void Fields(V& v) {
         v("Text", Text);
@@ -48,23 +62,23 @@ struct AJColor {
 };
 
 struct AJObjProps {
-    std::string TechnicalName;
-    std::string Id;
-    std::string DisplayName;
-    std::string Parent;
-    std::vector<std::string> Attachments;
+    FlowText TechnicalName;
+    FlowText Id;
+    FlowText DisplayName;
+    FlowText Parent;
+    std::span<const FlowText> Attachments;
     AJColor Color;
-    std::string Text;
-    std::string ExternalId; // not read
-    std::string ShortId;    // not read
-    std::vector<AJPin> InputPins;
-    std::vector<AJPin> OutputPins;
-    std::string MenuText;
-    std::string StageDirections;
-    std::string Speaker;
-    std::string Expression;
-    std::string Target;
-    std::string TargetPin; // not read
+    FlowText Text;
+    FlowText ExternalId; // not read
+    FlowText ShortId;    // not read
+    std::span<const AJPin> InputPins;
+    std::span<const AJPin> OutputPins;
+    FlowText MenuText;
+    FlowText StageDirections;
+    FlowText Speaker;
+    FlowText Expression;
+    FlowText Target;
+    FlowText TargetPin; // not read
 
     // The book string of "MenuText".
     std::string MenuTextLocalize(const IBookStrings& strings) const;
@@ -91,7 +105,7 @@ struct AJObjProps {
 };
 
 struct AJObj {
-    std::string Type;      // the export's own type name; only in ToString
+    FlowText Type;         // the export's own type name; only in ToString
     AJType EType = NoKind; // until read or set
     AJObjProps Properties;
 
@@ -107,7 +121,8 @@ struct AJObj {
 
 // Flow objects are shared between the content records, the object table, the current object
 // and the branch lists handed to the book controller; a chapter reload replaces the table,
-// not these.
+// not these. Each pointer keeps its object's storage alive; a copy of an object made by hand
+// must keep its source's pointer with it.
 using AJObjRef = std::shared_ptr<const AJObj>;
 // A flow object as the content records hold it: read once and never changed afterwards, so
 // copies of a record and the object tables share it. Change one through a fresh copy.

@@ -14,7 +14,8 @@
 using storytext::contains;
 
 std::string BookController::currentTechId() const {
-    return FlowPlayer.CurrentObj() ? FlowPlayer.CurrentObj()->Properties.TechnicalName : std::string();
+    return FlowPlayer.CurrentObj() ? std::string(FlowPlayer.CurrentObj()->Properties.TechnicalName)
+                                   : std::string();
 }
 
 PremiumPriceRule BookController::CataloguePricing() {
@@ -56,7 +57,7 @@ void BookController::GenerateChoice(bool _regenerate) {
             CurrentFragmentBranchesInfo = branches;
     }
 
-    const std::string& speaker = branches.front()->Properties.Speaker;
+    const std::string_view speaker = branches.front()->Properties.Speaker;
     const std::string speakerName = BundlesC->GetBookLocalizString(FlowPlayer.GetSpeakerDisplayName(speaker));
     const AJMetaCharacterData* character = BundlesC->GetCHMetaDataByAID(speaker);
     const ChoiceBuildContext context{FlowPlayer.GetBookVariables(), CataloguePricing(), NextChoiceIsWardrobe};

@@ -120,7 +120,7 @@ void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
             if (auto step = engine::number::parseInt(storytext::removeChars(stage, "t;")))
                 services_->SendTutorialStep(*step);
     } else if (AIReader::instance->HasDFBeenShown(fragment)) {
-        engine::log::info("skip " + props.Id);
+        engine::log::info("skip " + std::string(props.Id));
         Continue();
         return;
     }
@@ -142,8 +142,8 @@ void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
 
     static const AJMetaCharacterData noCharacter;
     if (screen())
-        screen()->ShowDialogueFragment(name, character ? *character : noCharacter, EmotionFromColor(props.Color),
-                                       *text, false);
+        screen()->ShowDialogueFragment(name, character ? *character : noCharacter,
+                                       EmotionFromColor(props.Color), *text, false);
     UpdateCurrenciesValues();
 }
 
@@ -162,10 +162,10 @@ void BookController::reactToInstruction(const AJObj& instruction) {
 void BookController::reactToCondition(const AJObj& condition) {
     if (aiWorking()) {
         rememberLastPosition(condition);
-        AIReader::instance->ChoiceHasBeenShownHandler(false, condition.Properties.Id,
+        AIReader::instance->ChoiceHasBeenShownHandler(false, std::string(condition.Properties.Id),
                                                       LastPointSnapshotOrEmpty(), 2);
     } else {
-        const std::string& expression = condition.Properties.Expression;
+        const std::string_view expression = condition.Properties.Expression;
         const bool result = CheckConditionExpression(expression, FlowPlayer.GetBookVariables());
         const std::string karma = meta() ? meta()->KarmaCurrency : std::string();
         if (karma.size() > 4 &&
@@ -222,14 +222,15 @@ void BookController::ChangeSubchapter(const AJObjRef& _subc_obj, bool _forced) {
     CurrentOverridedMainID.clear();
     CurrentSubchapterID = _subc_obj->Properties.Id;
     auto action = [this, subchapter = _subc_obj, _forced] {
-        for (const std::string& attachment : subchapter->Properties.Attachments) {
+        for (const std::string_view attachment : subchapter->Properties.Attachments) {
             const AJType kind = FlowPlayer.GetETypeByID(attachment);
             if (kind == AJType::Entity) {
                 CurrentOverridedMainID = BundlesC->GetChAtlasNameByAID(attachment);
                 engine::log::info("!!!FIND CurrentOverridedMainID " + CurrentOverridedMainID);
             } else if (kind == AJType::Location) {
-                ChangeLocationSprite(attachment);
-                ChangeLocationIdle(attachment);
+                const std::string location(attachment);
+                ChangeLocationSprite(location);
+                ChangeLocationIdle(location);
             }
         }
         if (_forced)

@@ -3,13 +3,26 @@
 #include "engine/json/Json.h"
 #include "story/ScriptText.h"
 
+#include <algorithm>
+#include <memory_resource>
+
 namespace {
 
-template <class T> engine::Result<T> readRecord(std::string_view text) {
+template <class T>
+engine::Result<T> readRecord(std::string_view text, const engine::json::ReadOptions& options = {}) {
     T record;
-    auto result = engine::json::read(text, record);
+    auto result = engine::json::read(text, record, options);
     if (!result) return engine::fail(result.error());
     return record;
+}
+
+// A file of flow objects is read into one storage its objects co-own (see AJObj.h). Its
+// records take about half the file's size; the storage grows from there if they need more.
+engine::json::ReadOptions flowStorage(std::string_view text) {
+    engine::json::ReadOptions options;
+    options.storage =
+        std::make_shared<std::pmr::monotonic_buffer_resource>(std::max<size_t>(text.size() / 2, 1024));
+    return options;
 }
 
 // Every reader branches on an object's kind, so an object without one (no "EType", a number
@@ -21,9 +34,9 @@ engine::Result<void> requireKinds(const std::vector<AJObjPtr>& objects, const ch
         if (object && IsKnownKind(object->EType)) continue;
         const std::string where = std::string(list) + "[" + std::to_string(i) + "]: ";
         if (!object) return engine::fail(where + "a null where a flow object belongs");
-        std::string name =
-            object->Properties.Id.empty() ? "without an id" : "\"" + object->Properties.Id + "\"";
-        if (!object->Type.empty()) name += " (type \"" + object->Type + "\")";
+        std::string name = object->Properties.Id.empty() ? "without an id"
+                                                         : "\"" + std::string(object->Properties.Id) + "\"";
+        if (!object->Type.empty()) name += " (type \"" + std::string(object->Type) + "\")";
         if (object->EType == NoKind)
             return engine::fail(where + "flow object " + name + " has no kind (\"EType\")");
         return engine::fail(where + "flow object " + name + " has the kind " +
@@ -39,13 +52,13 @@ engine::Result<AJLinkerMeta> ReadBookMeta(std::string_view text) {
     return readRecord<AJLinkerMeta>(text);
 }
 engine::Result<AJLinkerOutputBase> ReadBookBase(std::string_view text) {
-    auto base = readRecord<AJLinkerOutputBase>(text);
+    auto base = readRecord<AJLinkerOutputBase>(text, flowStorage(text));
     if (!base) return base;
     if (auto kinds = requireKinds(base->SharedObjs, "SharedObjs"); !kinds) return engine::fail(kinds.error());
     return base;
 }
 engine::Result<AJLinkerOutputChapterFlow> ReadChapterFlow(std::string_view text) {
-    auto flow = readRecord<AJLinkerOutputChapterFlow>(text);
+    auto flow = readRecord<AJLinkerOutputChapterFlow>(text, flowStorage(text));
     if (!flow) return flow;
     if (auto kinds = requireKinds(flow->Objects, "Objects"); !kinds) return engine::fail(kinds.error());
     return flow;
@@ -77,7 +90,7 @@ std::vector<std::string> SuccessorIds(const AJObj& object) {
     std::vector<std::string> ids;
     if (!pins.empty())
         for (const AJConnection& connection : pins[0].Connections)
-            ids.push_back(connection.Target);
+            ids.emplace_back(connection.Target);
     return ids;
 }
 
@@ -92,7 +105,7 @@ const std::string* AJLocalizInJSONFile::Find(std::string_view key) const {
     return it == index_.end() ? nullptr : it->second;
 }
 
-const std::string& BookContentFiles::GetBookLocalizString(const std::string& key) const {
+const std::string& BookContentFiles::GetBookLocalizString(std::string_view key) const {
     if (const std::string* text = SharedStrings.Find(key)) return *text;
     if (const std::string* text = ChapterStrings.Find(key)) return *text;
     return NoBookString();

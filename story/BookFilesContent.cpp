@@ -25,7 +25,7 @@ const AJLinkerOutputChapterFlow& BookFilesContent::GetChapterFlowJSONFile() cons
     return current_ < ChapterCount() ? ChapterFlows[static_cast<size_t>(current_)] : emptyFlow();
 }
 
-const std::string& BookFilesContent::GetBookLocalizString(const std::string& key) const {
+const std::string& BookFilesContent::GetBookLocalizString(std::string_view key) const {
     if (const std::string* text = SharedStrings.Find(key)) return *text;
     if (static_cast<size_t>(current_) < ChapterStrings.size())
         if (const std::string* text = ChapterStrings[static_cast<size_t>(current_)].Find(key)) return *text;
@@ -46,15 +46,15 @@ std::string BookFilesContent::GetIntroLocation() {
     return GetIntroLocationAID(Meta).value_or("");
 }
 
-const AJMetaCharacterData* BookFilesContent::GetCHMetaDataByAID(const std::string& aid) const {
+const AJMetaCharacterData* BookFilesContent::GetCHMetaDataByAID(std::string_view aid) const {
     for (const auto& character : Meta.Characters)
         if (character.AID == aid) return &character;
     return nullptr;
 }
 
-std::string BookFilesContent::GetChAtlasNameByAID(const std::string& aid) const {
+std::string BookFilesContent::GetChAtlasNameByAID(std::string_view aid) const {
     const auto* character = GetCHMetaDataByAID(aid);
-    if (!character) throw std::out_of_range("character with aid " + aid + " not found in meta");
+    if (!character) throw std::out_of_range("character with aid " + std::string(aid) + " not found in meta");
     return character->BaseNameInAtlas;
 }
 

@@ -36,13 +36,13 @@ class BookFilesContent : public IReadingContent {
 
     const AJLinkerOutputBase& GetBaseJSONFile() const override { return Base; }
     const AJLinkerOutputChapterFlow& GetChapterFlowJSONFile() const override;
-    const std::string& GetBookLocalizString(const std::string& key) const override;
+    const std::string& GetBookLocalizString(std::string_view key) const override;
     const AJLinkerMeta& GetMeta() const override { return Meta; }
     std::vector<std::string> GetBookCurrenciesVars() const override;
     std::string GetChapterEntryPoint(int chapterIndex) const override;
     std::string GetIntroLocation() override;
-    const AJMetaCharacterData* GetCHMetaDataByAID(const std::string& aid) const override;
-    std::string GetChAtlasNameByAID(const std::string& aid) const override;
+    const AJMetaCharacterData* GetCHMetaDataByAID(std::string_view aid) const override;
+    std::string GetChAtlasNameByAID(std::string_view aid) const override;
     const AJMetaLocationData* GetLocationMetaDataByID(int id) const override;
     engine::AudioClipPtr GetMusicClip(const std::string& lowerKindName) const override;
     engine::AudioClipPtr GetLocationIdle(const std::string& locationAid) override;

@@ -9,8 +9,8 @@
 // the frame loop's boundary catches: the reading of the moment is abandoned.
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-#include "engine/core/TypeRegistry.h"
 #include "engine/core/Ref.h"
+#include "engine/core/TypeRegistry.h"
 #include "story/AJLinkerMeta.h"
 #include "story/AssetsByChaptersRecords.h"
 #include "story/BookFileRecords.h"
@@ -95,8 +95,8 @@ class BundlesController : public engine::Component, public IBookContent, public 
 
     std::string GetChapterEntryPoint(int chapterIndex) const;
     std::string GetIntroLocation();
-    const AJMetaCharacterData* GetCHMetaDataByAID(const std::string& aid) const;
-    std::string GetChAtlasNameByAID(const std::string& aid) const;
+    const AJMetaCharacterData* GetCHMetaDataByAID(std::string_view aid) const;
+    std::string GetChAtlasNameByAID(std::string_view aid) const;
     std::string GetChNameByAID(const std::string& aid) const;
     const AJMetaLocationData* GetLocationMetaDataByID(int id) const;
     const AJMetaLocationData* GetLocationMetaDataByAID(const std::string& aid) const;
@@ -114,7 +114,7 @@ class BundlesController : public engine::Component, public IBookContent, public 
     std::string GetChapterStringsValue(const std::string& key) const;
     std::optional<std::map<std::string, std::string>>
     GetSharedStringsDataKeyContain(const std::string& word) const;
-    const std::string& GetBookLocalizString(const std::string& key) const override;
+    const std::string& GetBookLocalizString(std::string_view key) const override;
     std::vector<std::string> GetBookCurrenciesVars() const;
     static std::string ConvertLowerCurNameToArticyName(const std::string& name);
     static std::optional<std::string> FirstLetterToUpper(const std::optional<std::string>& text);

@@ -37,15 +37,15 @@ std::string BundlesController::GetIntroLocation() {
     return aid;
 }
 
-const AJMetaCharacterData* BundlesController::GetCHMetaDataByAID(const std::string& aid) const {
+const AJMetaCharacterData* BundlesController::GetCHMetaDataByAID(std::string_view aid) const {
     for (const auto& character : Meta.Characters)
         if (character.AID == aid) return &character;
     return nullptr;
 }
 
-std::string BundlesController::GetChAtlasNameByAID(const std::string& aid) const {
+std::string BundlesController::GetChAtlasNameByAID(std::string_view aid) const {
     const auto* character = GetCHMetaDataByAID(aid);
-    if (!character) throw BookContentError("character with aid " + aid + " not found in meta ");
+    if (!character) throw BookContentError("character with aid " + std::string(aid) + " not found in meta ");
     return character->BaseNameInAtlas;
 }
 
@@ -154,7 +154,7 @@ BundlesController::GetSharedStringsDataKeyContain(const std::string& word) const
     return found;
 }
 
-const std::string& BundlesController::GetBookLocalizString(const std::string& key) const {
+const std::string& BundlesController::GetBookLocalizString(std::string_view key) const {
     if (const std::string* text = SharedStrings.Find(key)) return *text;
     if (const std::string* text = CurrentChapterStrings.Find(key)) return *text;
     return NoBookString();

@@ -9,7 +9,7 @@ const AJLinkerOutputChapterFlow& BundlesReadingContent::GetChapterFlowJSONFile()
     return bundles_.GetChapterFlowJSONFile();
 }
 
-const std::string& BundlesReadingContent::GetBookLocalizString(const std::string& key) const {
+const std::string& BundlesReadingContent::GetBookLocalizString(std::string_view key) const {
     return bundles_.GetBookLocalizString(key);
 }
 
@@ -29,11 +29,11 @@ std::string BundlesReadingContent::GetIntroLocation() {
     return bundles_.GetIntroLocation();
 }
 
-const AJMetaCharacterData* BundlesReadingContent::GetCHMetaDataByAID(const std::string& aid) const {
+const AJMetaCharacterData* BundlesReadingContent::GetCHMetaDataByAID(std::string_view aid) const {
     return bundles_.GetCHMetaDataByAID(aid);
 }
 
-std::string BundlesReadingContent::GetChAtlasNameByAID(const std::string& aid) const {
+std::string BundlesReadingContent::GetChAtlasNameByAID(std::string_view aid) const {
     return bundles_.GetChAtlasNameByAID(aid);
 }
 

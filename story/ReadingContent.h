@@ -23,9 +23,9 @@ class IReadingContent : public IBookContent, public IBookStrings {
     // Throws when the book has no such chapter.
     virtual std::string GetChapterEntryPoint(int chapterIndex) const = 0;
     virtual std::string GetIntroLocation() = 0;
-    virtual const AJMetaCharacterData* GetCHMetaDataByAID(const std::string& aid) const = 0;
+    virtual const AJMetaCharacterData* GetCHMetaDataByAID(std::string_view aid) const = 0;
     // Throws for an id that is no meta character.
-    virtual std::string GetChAtlasNameByAID(const std::string& aid) const = 0;
+    virtual std::string GetChAtlasNameByAID(std::string_view aid) const = 0;
     virtual const AJMetaLocationData* GetLocationMetaDataByID(int id) const = 0;
     // Throws for a music kind the book does not have.
     virtual engine::AudioClipPtr GetMusicClip(const std::string& lowerKindName) const = 0;
@@ -43,13 +43,13 @@ class BundlesReadingContent : public IReadingContent {
 
     const AJLinkerOutputBase& GetBaseJSONFile() const override;
     const AJLinkerOutputChapterFlow& GetChapterFlowJSONFile() const override;
-    const std::string& GetBookLocalizString(const std::string& key) const override;
+    const std::string& GetBookLocalizString(std::string_view key) const override;
     const AJLinkerMeta& GetMeta() const override;
     std::vector<std::string> GetBookCurrenciesVars() const override;
     std::string GetChapterEntryPoint(int chapterIndex) const override;
     std::string GetIntroLocation() override;
-    const AJMetaCharacterData* GetCHMetaDataByAID(const std::string& aid) const override;
-    std::string GetChAtlasNameByAID(const std::string& aid) const override;
+    const AJMetaCharacterData* GetCHMetaDataByAID(std::string_view aid) const override;
+    std::string GetChAtlasNameByAID(std::string_view aid) const override;
     const AJMetaLocationData* GetLocationMetaDataByID(int id) const override;
     engine::AudioClipPtr GetMusicClip(const std::string& lowerKindName) const override;
     engine::AudioClipPtr GetLocationIdle(const std::string& locationAid) override;

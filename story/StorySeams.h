@@ -1,8 +1,8 @@
 #pragma once
 // What the story engine needs from its neighbours: the open book's content and strings,
-// the reading session that drives the flow player, the reading screen it draws on, the economy's currency call, the
-// analytics report and the book load recovery. Each is implemented by the subsystem that
-// owns it; tests plug in small fakes.
+// the reading session that drives the flow player, the reading screen it draws on, the economy's currency
+// call, the analytics report and the book load recovery. Each is implemented by the subsystem that owns it;
+// tests plug in small fakes.
 #include "story/AJLinkerMeta.h"
 #include "story/BookFileRecords.h"
 #include "story/DialogChoice.h"
@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The open book's files as the content access read them.
@@ -28,7 +29,7 @@ class IBookContent {
 class IBookStrings {
   public:
     virtual ~IBookStrings() = default;
-    virtual const std::string& GetBookLocalizString(const std::string& key) const = 0;
+    virtual const std::string& GetBookLocalizString(std::string_view key) const = 0;
 
   protected:
     static const std::string& NoBookString() {

@@ -33,11 +33,22 @@
 // ("Item1".."Item3"); nlohmann::json and nlohmann::ordered_json (kept as they are); and
 // records with a Fields list.
 //
+// Views: with ReadOptions::storage, a read also fills std::string_view members (or types
+// derived from it) and std::span<const T> lists of plain elements with views into that
+// storage, and makes each record behind a std::shared_ptr whose type is plain (trivially
+// copyable and destructible) there too, its pointer co-owning the storage. So a record read
+// that way and everything it views stay valid while any of those pointers is held, and
+// dropping the last one frees them all at once; the views of a record read directly live as
+// long as the storage itself. Writing views is as for strings and lists; copying one shares
+// its storage.
+//
 // Files: engine/json/JsonFile.h (readFile / writeFile, whole-file replacement).
 #include "engine/base/Result.h"
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +60,8 @@ struct ReadOptions {
     // An object that gives a key twice (as the reader matches keys) is an error naming the
     // key's path, instead of the last value silently winning.
     bool refuseDuplicateKeys = false;
+    // Where view members and plain shared records are kept (see "Views" above).
+    std::shared_ptr<std::pmr::memory_resource> storage;
 };
 
 // A list whose elements are read one by one: an element that cannot be read is left out

@@ -9,11 +9,14 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <optional>
+#include <span>
 #include <string>
 #include <tuple>
 #include <type_traits>
@@ -38,6 +41,16 @@ template <class T> struct IsTolerantList : std::false_type {};
 template <class T> struct IsTolerantList<TolerantList<T>> : std::true_type {};
 template <class T> struct IsTuple : std::false_type {};
 template <class... Ts> struct IsTuple<std::tuple<Ts...>> : std::true_type {};
+template <class T> struct IsSpan : std::false_type {};
+template <class T> struct IsSpan<std::span<const T>> : std::true_type {};
+
+// std::string_view, or a type derived from it that can be made from one.
+template <class T>
+constexpr bool IsTextView =
+    std::is_base_of_v<std::string_view, T>&& std::is_constructible_v<T, std::string_view>;
+// Kept in a read's storage as plain bytes, never destroyed.
+template <class T>
+constexpr bool IsStorable = std::is_trivially_copyable_v<T>&& std::is_trivially_destructible_v<T>;
 
 template <class T>
 constexpr bool IsTree = std::is_same_v<T, nlohmann::json> || std::is_same_v<T, nlohmann::ordered_json>;
@@ -63,6 +76,18 @@ struct ReadContext {
     // Path segments collected while an error unwinds, innermost first.
     std::vector<std::string> path;
     bool refuseDuplicateKeys = false;
+    const std::shared_ptr<std::pmr::memory_resource>* storage = nullptr; // ReadOptions::storage
+
+    bool noStorage() { return parser.valueError("a view member needs the read's storage"); }
+    template <class E> E* allocate(size_t count) {
+        return static_cast<E*>((*storage)->allocate(count * sizeof(E), alignof(E)));
+    }
+    std::string_view keep(std::string_view text) {
+        if (text.empty()) return {};
+        char* kept = allocate<char>(text.size());
+        std::memcpy(kept, text.data(), text.size());
+        return {kept, text.size()};
+    }
 
     bool duplicateKey(std::string_view key) {
         parser.valueError("the key is given twice");
@@ -98,6 +123,32 @@ struct ReadContext {
 };
 
 template <class T> bool readValue(ReadContext& c, T& out);
+
+// The elements of a list being read into a span: most lists are short, so they gather on the
+// stack and only then move to the storage in one piece.
+template <class E> class SpanBuilder {
+  public:
+    E& add() {
+        if (count_ < InlineCount) return inline_[count_++] = E{};
+        if (more_.empty()) more_.assign(inline_, inline_ + InlineCount);
+        ++count_;
+        return more_.emplace_back();
+    }
+    size_t size() const { return count_; }
+    std::span<const E> keep(ReadContext& c) const {
+        if (count_ == 0) return {};
+        E* kept = c.allocate<E>(count_);
+        std::memcpy(static_cast<void*>(kept), count_ <= InlineCount ? inline_ : more_.data(),
+                    count_ * sizeof(E));
+        return {kept, count_};
+    }
+
+  private:
+    static constexpr size_t InlineCount = 8;
+    E inline_[InlineCount];
+    size_t count_ = 0;
+    std::vector<E> more_;
+};
 
 template <class I> bool integerFromToken(ReadContext& c, std::string_view token, bool integral, I& out) {
     const auto outOfRange = [&] {
@@ -139,7 +190,7 @@ template <class I> bool integerFromToken(ReadContext& c, std::string_view token,
 template <class F> bool shortDecimal(std::string_view token, F& out) {
     constexpr bool single = std::is_same_v<F, float>;
     constexpr uint64_t maxDigits = single ? uint64_t(1) << 24 : uint64_t(1) << 53;
-    static constexpr F powers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    static constexpr F powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     constexpr size_t maxPower = single ? 10 : 22;
     if constexpr (FLT_EVAL_METHOD != 0) return false; // wider arithmetic would round twice
@@ -399,6 +450,15 @@ template <class T> bool readValue(ReadContext& c, T& out) {
         }
         // A fresh record, so a pointee shared with another record is never changed.
         using V = typename T::element_type;
+        if constexpr (IsSharedPtr<T>::value && IsStorable<V>) {
+            // Made in the storage, and co-owning it: its views live as long as it does.
+            if (c.storage) {
+                V* kept = new (c.allocate<V>(1)) V();
+                if (!readValue(c, *kept)) return false;
+                out = T(*c.storage, kept);
+                return true;
+            }
+        }
         T fresh;
         if constexpr (IsSharedPtr<T>::value)
             fresh = std::make_shared<V>(); // the record and its count in one allocation
@@ -451,6 +511,25 @@ template <class T> bool readValue(ReadContext& c, T& out) {
             // twice the short one's room.
             out = std::string(s);
             return true;
+        } else if constexpr (IsTextView<T>) {
+            if (k != Kind::String) return c.typeError("a string", k);
+            if (!c.storage) return c.noStorage();
+            std::string_view s;
+            if (!p.readString(s)) return false;
+            out = T(c.keep(s));
+            return true;
+        } else if constexpr (IsSpan<T>::value) {
+            using E = typename T::value_type;
+            static_assert(IsStorable<E>, "a span's elements are kept as plain bytes");
+            if (k != Kind::Array) return c.typeError("an array", k);
+            if (!c.storage) return c.noStorage();
+            p.beginArray();
+            SpanBuilder<E> items;
+            while (p.nextElement())
+                if (!readValue(c, items.add())) return c.inIndex(items.size() - 1);
+            if (p.failed()) return false;
+            out = items.keep(c);
+            return true;
         } else if constexpr (std::is_same_v<T, DateTime> || std::is_same_v<T, TimeSpan>) {
             if (k != Kind::String) return c.typeError("a date-time text", k);
             std::string_view s;
@@ -473,7 +552,7 @@ template <class T> bool readValue(ReadContext& c, T& out) {
                 std::string_view raw;
                 if (!p.rawValue(raw)) return c.inIndex(index);
                 Parser element(raw);
-                ReadContext ec{element, c.ignoreCase, {}, c.refuseDuplicateKeys};
+                ReadContext ec{element, c.ignoreCase, {}, c.refuseDuplicateKeys, c.storage};
                 E item{};
                 if (readValue(ec, item) && element.finish())
                     out.push_back(std::move(item));
@@ -582,7 +661,7 @@ template <class T> void writeValue(Writer& w, const T& v) {
             w.number(static_cast<double>(v));
     } else if constexpr (std::is_enum_v<T>) {
         writeValue(w, static_cast<std::underlying_type_t<T>>(v));
-    } else if constexpr (std::is_same_v<T, std::string>) {
+    } else if constexpr (std::is_same_v<T, std::string> || IsTextView<T>) {
         w.string(v);
     } else if constexpr (std::is_same_v<T, DateTime>) {
         char iso[DateTime::IsoMaxLength];
@@ -591,7 +670,7 @@ template <class T> void writeValue(Writer& w, const T& v) {
         w.string(v.toString());
     } else if constexpr (IsTree<T>) {
         w.raw(v.dump(w.indent(), ' ', false, nlohmann::detail::error_handler_t::replace));
-    } else if constexpr (IsVector<T>::value || IsTolerantList<T>::value) {
+    } else if constexpr (IsVector<T>::value || IsTolerantList<T>::value || IsSpan<T>::value) {
         w.beginArray();
         for (const auto& e : v)
             writeValue(w, static_cast<const typename T::value_type&>(e));
@@ -675,6 +754,8 @@ template <class T> void copyValue(const T& src, T& dst) {
         dst = src;
     } else if constexpr (IsTolerantList<T>::value) {
         dst = src;
+    } else if constexpr (IsTextView<T> || IsSpan<T>::value) {
+        dst = src; // the copy shares the source's storage
     } else if constexpr (IsVector<T>::value) {
         dst.clear();
         dst.reserve(src.size());
@@ -706,7 +787,11 @@ namespace engine::json {
 template <class T> Result<void> read(std::string_view text, T& out, const ReadOptions& options) {
     try {
         detail::Parser p(text);
-        detail::ReadContext c{p, options.ignoreCase, {}, options.refuseDuplicateKeys};
+        detail::ReadContext c{p,
+                              options.ignoreCase,
+                              {},
+                              options.refuseDuplicateKeys,
+                              options.storage ? &options.storage : nullptr};
         if (p.peek() == detail::Kind::Invalid)
             p.syntaxError(text.find_first_not_of(" \t\r\n") == std::string_view::npos ? "empty text"
                                                                                       : "expected a value");

@@ -50,18 +50,19 @@ class FlowPlayerTest : public ::testing::Test {
         for (AJObj& o : objects)
             book.ChapterFlow.Objects.push_back(std::make_shared<AJObj>(std::move(o)));
         player.Init(
-            "Book1", &host, [this](const AJObjRef& o) { events.push_back("p:" + o->Properties.Id); },
+            "Book1", &host,
+            [this](const AJObjRef& o) { events.push_back("p:" + std::string(o->Properties.Id)); },
             [this](const std::vector<AJObjRef>& branches) {
                 std::string ids = "b:";
                 for (const auto& b : branches)
-                    ids += b->Properties.Id + ",";
+                    ids.append(b->Properties.Id).append(",");
                 events.push_back(ids);
             },
             balances);
         player.LoadChapterObjects();
     }
     std::string current() const {
-        return player.CurrentObj() ? player.CurrentObj()->Properties.Id : "<none>";
+        return std::string(player.CurrentObj() ? player.CurrentObj()->Properties.Id : "<none>");
     }
 };
 

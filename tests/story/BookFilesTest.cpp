@@ -134,7 +134,7 @@ TEST(BookFiles, SuccessorsOfContainersAreTheirFirstInnerObjects) {
     ASSERT_TRUE(flow);
     std::map<std::string, std::vector<std::string>> successors;
     for (const auto& o : flow->Objects)
-        successors[o->Properties.Id] = SuccessorIds(*o);
+        successors[std::string(o->Properties.Id)] = SuccessorIds(*o);
     EXPECT_THAT(successors["FF1"], ElementsAre("D1"));
     EXPECT_THAT(successors["D1"], ElementsAre("F1"));
     EXPECT_THAT(successors["J1"], ElementsAre());     // a jump goes by its target

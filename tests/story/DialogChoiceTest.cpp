@@ -25,8 +25,8 @@ class ChoiceTest : public ::testing::Test {
         for (size_t i = 0; i < scripts.size(); ++i) {
             std::string n = std::to_string(i);
             AJObj o = flowtest::fragment("opt" + n, "D", {});
-            o.Properties.Text = "text_" + n;
-            o.Properties.StageDirections = "sd_" + n;
+            o.Properties.Text = flowtest::keep("text_" + n);
+            o.Properties.StageDirections = flowtest::keep("sd_" + n);
             if (i == 0) o.Properties.MenuText = "menu_key";
             strings.SharedStrings.Data["text_" + n] = "Go pname way " + n;
             strings.ChapterStrings.Data["sd_" + n] = scripts[i];

@@ -66,7 +66,7 @@ TEST(FixtureWalk, EveryWayIsTakenAndEveryPathEndsWhereTheFlowSays) {
 
     std::set<std::string> all;
     for (const auto& o : book.flow.Objects)
-        all.insert(o->Properties.Id);
+        all.emplace(o->Properties.Id);
     EXPECT_EQ(report.reached, all);
 
     // The last subchapter leads into the flow fragment; the epilogue sits in it directly.
@@ -116,23 +116,43 @@ TEST(FixtureWalk, BrokenChaptersAreCaught) {
         WalkEnd expected;
     };
     auto find = [](AJLinkerOutputChapterFlow& flow, const std::string& id) -> AJObj& {
-        // Objects are shared once read: the broken one replaces the original.
+        // Objects are shared once read: the broken one replaces the original, and keeps it
+        // (and so the file's storage its texts view).
+        struct Broken {
+            AJObjPtr source;
+            AJObj object;
+        };
         for (auto& o : flow.Objects)
-            if (o->Properties.Id == id) return *(o = std::make_shared<AJObj>(*o));
+            if (o->Properties.Id == id) {
+                auto broken = std::make_shared<Broken>(Broken{o, *o});
+                return *(o = AJObjPtr(broken, &broken->object));
+            }
         throw std::runtime_error(id);
     };
     static decltype(find)* finder = &find;
     std::vector<Case> cases = {
         {"condition without a false output",
-         [](auto& f) { (*finder)(f, "C1").Properties.OutputPins.pop_back(); }, WalkEnd::Failed},
-        {"fragment leading nowhere", [](auto& f) { (*finder)(f, "F6").Properties.OutputPins.clear(); },
+         [](auto& f) {
+             auto& pins = (*finder)(f, "C1").Properties.OutputPins;
+             pins = pins.first(pins.size() - 1);
+         },
+         WalkEnd::Failed},
+        {"fragment leading nowhere", [](auto& f) { (*finder)(f, "F6").Properties.OutputPins = {}; },
          WalkEnd::Failed},
         {"connection to a missing object",
-         [](auto& f) { (*finder)(f, "F7").Properties.OutputPins[0].Connections[0].Target = "ghost"; },
+         [](auto& f) {
+             auto& pins = (*finder)(f, "F7").Properties.OutputPins;
+             std::vector<AJPin> changed(pins.begin(), pins.end());
+             std::vector<AJConnection> connections(changed[0].Connections.begin(),
+                                                   changed[0].Connections.end());
+             connections[0].Target = "ghost";
+             changed[0].Connections = flowtest::keepList(connections);
+             pins = flowtest::keepList(changed);
+         },
          WalkEnd::Failed},
         {"jump back to itself", [](auto& f) { (*finder)(f, "J1").Properties.Target = "F3"; },
          WalkEnd::Looped},
-        {"subchapter without a way out", [](auto& f) { (*finder)(f, "D3").Properties.OutputPins.clear(); },
+        {"subchapter without a way out", [](auto& f) { (*finder)(f, "D3").Properties.OutputPins = {}; },
          WalkEnd::Failed},
     };
     for (const auto& c : cases) {

@@ -105,7 +105,9 @@ class Walker : public IFlowPlayerHost, public IStoryEconomy, public IStoryScript
         steps_ = 0;
     }
 
-    std::string currentId() const { return player_.CurrentObj() ? player_.CurrentObj()->Properties.Id : ""; }
+    std::string currentId() const {
+        return player_.CurrentObj() ? std::string(player_.CurrentObj()->Properties.Id) : std::string();
+    }
 
     template <class F> void guard(F&& step) {
         if (ended_) return;
@@ -123,7 +125,7 @@ class Walker : public IFlowPlayerHost, public IStoryEconomy, public IStoryScript
                 ended_ = WalkPathEnd{WalkEnd::Failed, "", "no current object"};
                 break;
             }
-            const std::string& id = object->Properties.Id;
+            const std::string id(object->Properties.Id);
             report_.reached.insert(id);
             if (!pathSeen_.insert(id).second || ++steps_ > options_.maxSteps) {
                 ended_ = WalkPathEnd{WalkEnd::Looped, id, ""};
@@ -187,10 +189,10 @@ class Walker : public IFlowPlayerHost, public IStoryEconomy, public IStoryScript
             for (const auto& character : options_.meta->Characters)
                 if (character.AID == branches[0]->Properties.Speaker) speaker = &character;
             if (!speaker)
-                report_.problems.push_back(question.Properties.Id +
+                report_.problems.push_back(std::string(question.Properties.Id) +
                                            ": choice speaker is not a meta character");
         }
-        DialogChoice choice(question.Properties.TechnicalName, branches, "Player", "",
+        DialogChoice choice(std::string(question.Properties.TechnicalName), branches, "Player", "",
                             speaker ? *speaker : unknown, *options_.strings,
                             {player_.GetBookVariables(), options_.pricing, false});
         for (size_t i = 0; i < choice.Entries.size(); ++i) {
@@ -200,8 +202,8 @@ class Walker : public IFlowPlayerHost, public IStoryEconomy, public IStoryScript
                        (entry.Type == EChoiceEntryType::WithCondition &&
                         choice.EntryAs<ChoiceEntryWithCondition>(i)->BadParse);
             if (bad)
-                report_.problems.push_back(question.Properties.Id + ": option " + std::to_string(i) +
-                                           " script fails to parse");
+                report_.problems.push_back(std::string(question.Properties.Id) + ": option " +
+                                           std::to_string(i) + " script fails to parse");
         }
     }
 
@@ -210,7 +212,7 @@ class Walker : public IFlowPlayerHost, public IStoryEconomy, public IStoryScript
         const AJObjRef& current = player_.CurrentObj();
         WalkEnd kind = WalkEnd::LeftSubchapter;
         if (current) {
-            auto parent = player_.ObjectsList().find(current->Properties.Parent);
+            auto parent = player_.ObjectsList().find(std::string(current->Properties.Parent));
             if (parent != player_.ObjectsList().end() && parent->second->EType == AJType::FlowFragment)
                 kind = WalkEnd::LeftFlowFragment;
         }

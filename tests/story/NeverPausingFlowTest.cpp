@@ -84,27 +84,27 @@ class PausingHost : public IFlowPlayerHost {
 // before it left the player, and what waits for the walk sees them all made.
 TEST(NeverPausingFlow, MovesAskedForByAHandlerKeepTheirOrder) {
     BookContentFiles book;
-    for (AJObj o : {container(AJType::FlowFragment, "FF", "", {"D"}), container(AJType::Dialogue, "D", "FF", {"q"}),
-                    fragment("q", "D", {"a", "b"}), fragment("a", "D", {"x"}), fragment("b", "D", {"y"}),
-                    fragment("x", "D", {"z"}), fragment("y", "D", {"z"}), fragment("z", "D", {})})
+    for (AJObj o :
+         {container(AJType::FlowFragment, "FF", "", {"D"}), container(AJType::Dialogue, "D", "FF", {"q"}),
+          fragment("q", "D", {"a", "b"}), fragment("a", "D", {"x"}), fragment("b", "D", {"y"}),
+          fragment("x", "D", {"z"}), fragment("y", "D", {"z"}), fragment("z", "D", {})})
         book.ChapterFlow.Objects.push_back(std::make_shared<AJObj>(std::move(o)));
     PausingHost host;
     AJFlowPlayer player{{&book, nullptr, nullptr, nullptr}};
     std::vector<std::string> reached;
     std::string settledAt;
-    player.Init(
-        "Book1", &host,
-        [&](const AJObjRef& o) {
-            reached.push_back(o->Properties.Id);
-            if (IsContainer(o->EType)) player.Play(0);
-            if (o->Properties.Id == "q") {
-                // A choice taken inside the walk: the option, then on from it.
-                player.Play(1);
-                player.Play(0);
-                player.WhenSettled([&] { settledAt = player.CurrentObj()->Properties.Id; });
-            }
-        },
-        {}, {});
+    player.Init("Book1", &host,
+                [&](const AJObjRef& o) {
+                    reached.emplace_back(o->Properties.Id);
+                    if (IsContainer(o->EType)) player.Play(0);
+                    if (o->Properties.Id == "q") {
+                        // A choice taken inside the walk: the option, then on from it.
+                        player.Play(1);
+                        player.Play(0);
+                        player.WhenSettled([&] { settledAt = player.CurrentObj()->Properties.Id; });
+                    }
+                },
+                {}, {});
     player.LoadChapterObjects();
     player.Load("FF");
     EXPECT_EQ(reached, (std::vector<std::string>{"FF", "D", "q", "b", "y"}));
