@@ -199,5 +199,5 @@ BENCHMARK(CatalogueHomeFirstFrame)
     ->Name("scale/catalogue_home_first_frame")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
-    ->Iterations(3);
+    ->Iterations(1);
 BENCHMARK(CatalogueScrollFrame)->Name("scale/catalogue_scroll_frame")->Unit(benchmark::kMillisecond);

@@ -63,4 +63,4 @@ void StartupToHome(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(StartupToHome)->Name("startup/to_home")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(StartupToHome)->Name("startup/to_home")->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -72,46 +73,108 @@ std::string previewSource(const std::string& id, int i) {
            "      ru: Жили-были.\n";
 }
 
-// The preview bundles of the generated books, compiled into `packaged` on a few threads
-// (each book is its own compile). A stamp names what was made, so a changed catalogue size
-// or bundle layout makes them again.
-void makePreviews(const fs::path& root) {
-    const fs::path packaged = root / "previews";
-    const fs::path stamp = root / "previews.stamp";
-    const std::string made = "generated previews: " + std::to_string(generatedCount()) + ", bundle layout " +
-                             std::to_string(bookc::kBundleLayoutVersion) + "\n";
-    if (fs::exists(stamp) && readFile(stamp) == made) return;
-    fs::remove_all(packaged);
-    fs::remove(stamp);
+// Runs `job(0..count-1)` on the machine's threads; the first failure is thrown once all
+// have stopped.
+void onThreads(int count, const std::function<void(int)>& job) {
     std::atomic<int> next{0};
     std::mutex failureMutex;
     std::string failure;
     auto work = [&] {
-        for (int i = next++; i < generatedCount(); i = next++) {
-            const std::string id = generatedId(i);
-            bookc::BuildResult built = bookc::buildSource(previewSource(id, i), id + ".book");
-            std::string error;
-            if (!built.ok()) {
-                error = bookc::joinDiagnostics(built.diagnostics);
-            } else {
-                bookc::PackedBundle preview = bookc::packPreview(built.book, built.compiled, {});
-                auto written = preview.contents.write(packaged / preview.key);
-                if (!written) error = written.error();
-            }
-            if (!error.empty()) {
+        for (int i = next++; i < count; i = next++) {
+            try {
+                job(i);
+            } catch (const std::exception& e) {
                 std::lock_guard lock(failureMutex);
-                failure = error;
-                return;
+                if (failure.empty()) failure = e.what();
+                next = count;
             }
         }
     };
-    const unsigned threads = std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u);
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<std::thread> workers;
     for (unsigned t = 0; t < threads; ++t)
         workers.emplace_back(work);
     for (auto& w : workers)
         w.join();
     if (!failure.empty()) throw std::runtime_error(failure);
+}
+
+bookc::BuildResult compiledBook(int i) {
+    const std::string id = generatedId(i);
+    bookc::BuildResult built = bookc::buildSource(previewSource(id, i), id + ".book");
+    if (!built.ok()) throw std::runtime_error(bookc::joinDiagnostics(built.diagnostics));
+    return built;
+}
+
+// Drawing a book's covers and banners takes about half a second; a thousand of them would
+// take minutes. The first few books are packed whole; every other book's preview is the one
+// of a drawn book (its pictures, in another hue than the book's own) with the book's own id
+// in its paths and its own string tables.
+constexpr int kDrawnBooks = 8;
+
+bookc::PackedBundle previewLike(const bookc::PackedBundle& drawn, const std::string& drawnId,
+                                const bookc::BuildResult& built) {
+    const std::string& id = built.book.id;
+    const std::string name = bookc::bundleName(id, bookc::BundleKind::Preview, 0, built.book.previewVersion);
+    bookc::PackedBundle out{bookc::BundleKind::Preview, 0, name, bookc::bundleKey(id, name), {}};
+    const std::string from = "/" + drawnId + "/", to = "/" + id + "/";
+    for (const bookc::BundleAsset& asset : drawn.contents.assets()) {
+        std::string path = asset.path;
+        const size_t root = path.find(from);
+        if (root == std::string::npos) throw std::runtime_error("a preview asset outside its book: " + path);
+        path.replace(root, from.size(), to);
+        if (asset.kind == "sprite") {
+            out.contents.addSliced(std::move(path), asset.bytes, asset.border);
+        } else if (asset.kind == "text" && built.compiled.previewStrings.count(asset.name)) {
+            out.contents.add(std::move(path), "text", built.compiled.previewStrings.at(asset.name).dump(1));
+        } else {
+            // Anything else may carry the drawn book's own content: made here, it would lie.
+            throw std::runtime_error("a preview asset the benchmark cannot make for another book: " + asset.path);
+        }
+    }
+    return out;
+}
+
+std::string writtenBytes(const bookc::PackedBundle& bundle, const fs::path& file) {
+    auto written = bundle.contents.write(file);
+    if (!written) throw std::runtime_error(written.error());
+    return readFile(file);
+}
+
+// The preview bundles of the generated books, in `root`/previews. They are kept between
+// runs under a stamp naming their number; the drawn books are packed on every run, and a
+// drawn bundle that differs from the kept one (the book compiler or its packer changed)
+// makes them all again.
+void makePreviews(const fs::path& root) {
+    const fs::path packaged = root / "previews";
+    const fs::path stamp = root / "previews.stamp";
+    const std::string made = "generated previews from " + std::to_string(kDrawnBooks) + " drawn ones: " +
+                             std::to_string(generatedCount()) + ", bundle layout " +
+                             std::to_string(bookc::kBundleLayoutVersion) + "\n";
+    const int drawnCount = std::min(kDrawnBooks, generatedCount());
+    std::vector<bookc::PackedBundle> drawn(static_cast<size_t>(drawnCount));
+    std::vector<std::string> drawnBytes(drawn.size());
+    onThreads(drawnCount, [&](int i) {
+        const bookc::BuildResult built = compiledBook(i);
+        drawn[i] = bookc::packPreview(built.book, built.compiled, {});
+        drawnBytes[i] = writtenBytes(drawn[i], root / "drawn" / drawn[i].key);
+    });
+    bool kept = fs::exists(stamp) && readFile(stamp) == made;
+    for (size_t i = 0; kept && i < drawn.size(); ++i)
+        kept = fs::exists(packaged / drawn[i].key) && readFile(packaged / drawn[i].key) == drawnBytes[i];
+    if (kept) return;
+    fs::remove_all(packaged);
+    fs::remove(stamp);
+    onThreads(generatedCount(), [&](int i) {
+        if (i < drawnCount) {
+            writeFile(packaged / drawn[i].key, drawnBytes[i]);
+            return;
+        }
+        const int like = i % drawnCount;
+        const bookc::PackedBundle preview = previewLike(drawn[like], generatedId(like), compiledBook(i));
+        auto written = preview.contents.write(packaged / preview.key);
+        if (!written) throw std::runtime_error(written.error());
+    });
     writeFile(stamp, made);
 }
 

@@ -15,9 +15,10 @@ const std::string& largeCatalogue();
 
 // A folder laid out as the build's "content" one ("server" for the stand-in, "packaged" for
 // the app) with the large catalogue in it, under `buildDir`. The generated books' preview
-// bundles are compiled on the first call and kept there for the next runs; the sample books'
-// bundles and the catalogue are laid out again on every call. Throws when the book compiler
-// reports anything, so a benchmark never measures a broken catalogue.
+// bundles are made on the first call and kept there for the next runs, until the book
+// compiler packs them otherwise; the sample books' bundles and the catalogue are laid out
+// again on every call. Throws when the book compiler reports anything, so a benchmark never
+// measures a broken catalogue.
 std::filesystem::path largeCatalogueContent(const std::filesystem::path& buildDir);
 
 } // namespace benchdata
