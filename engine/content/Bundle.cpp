@@ -57,8 +57,10 @@ Result<std::shared_ptr<Bundle>> Bundle::adopt(ZipReader zip, BundleLimits limits
     }
     if (auto manifest = bundle->readManifest(); !manifest) return fail(manifest.error());
 
+    // Gone bundles are dropped whenever the list would grow, so a thousand opens stay linear.
     auto& live = liveBundles();
-    std::erase_if(live, [](const std::weak_ptr<Bundle>& w) { return w.expired(); });
+    if (live.size() == live.capacity())
+        std::erase_if(live, [](const std::weak_ptr<Bundle>& w) { return w.expired(); });
     live.push_back(bundle);
     return bundle;
 }

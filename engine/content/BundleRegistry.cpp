@@ -3,20 +3,25 @@
 namespace engine {
 
 void BundleRegistry::put(std::string key, std::shared_ptr<Bundle> bundle) {
-    for (auto& entry : entries_) {
-        if (entry.first == key) {
-            entry.second = std::move(bundle);
-            return;
-        }
+    if (auto place = places_.find(key); place != places_.end()) {
+        entries_[place->second].second = std::move(bundle);
+        return;
     }
+    places_.emplace(key, entries_.size());
     entries_.emplace_back(std::move(key), std::move(bundle));
 }
 
 std::shared_ptr<Bundle> BundleRegistry::get(std::string_view key) const {
-    for (const auto& entry : entries_) {
-        if (entry.first == key) return entry.second && entry.second->isOpen() ? entry.second : nullptr;
-    }
-    return nullptr;
+    auto place = places_.find(key);
+    if (place == places_.end()) return nullptr;
+    const auto& bundle = entries_[place->second].second;
+    return bundle && bundle->isOpen() ? bundle : nullptr;
+}
+
+void BundleRegistry::index() {
+    places_.clear();
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        places_.emplace(entries_[i].first, i);
 }
 
 void BundleRegistry::release(const std::shared_ptr<Bundle>& target) {
@@ -25,6 +30,7 @@ void BundleRegistry::release(const std::shared_ptr<Bundle>& target) {
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
         if (it->second == bundle) {
             entries_.erase(std::next(it).base());
+            index();
             break;
         }
     }
@@ -34,6 +40,7 @@ void BundleRegistry::release(const std::shared_ptr<Bundle>& target) {
 void BundleRegistry::releaseAll() {
     auto entries = std::move(entries_);
     entries_.clear();
+    places_.clear();
     for (auto& entry : entries) {
         if (entry.second) entry.second->unload();
     }

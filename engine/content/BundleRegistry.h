@@ -3,6 +3,7 @@
 // way stays in the table but reads as absent.
 #include "engine/content/Bundle.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +30,10 @@ class BundleRegistry {
     std::vector<std::string> keys() const;
 
   private:
+    void index();
+
     std::vector<std::pair<std::string, std::shared_ptr<Bundle>>> entries_; // in insertion order
+    std::map<std::string, std::size_t, std::less<>> places_;                // key -> place in entries_
 };
 
 } // namespace engine

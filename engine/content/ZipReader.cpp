@@ -19,6 +19,7 @@ constexpr std::uint32_t kEndSignature = 0x06054b50, kCentralSignature = 0x02014b
                         kLocalSignature = 0x04034b50;
 constexpr std::size_t kEndBytes = 22, kCentralBytes = 46, kLocalBytes = 30;
 constexpr std::size_t kMaxCommentBytes = 0xffff;
+constexpr std::uint64_t kTailGuessBytes = 4096;
 constexpr std::uint16_t kStored = 0, kDeflated = 8;
 constexpr std::uint16_t kEncryptedFlag = 1;
 
@@ -95,14 +96,14 @@ Result<void> ZipReader::readAt(std::uint64_t offset, std::size_t count, std::uin
 
 Result<void> ZipReader::readDirectory() {
     if (size_ < kEndBytes) return broken("too short");
-    // The end record closes the file unless a comment follows it: look at the last bytes
-    // first, and search the longest comment's reach only when they are not the record.
-    std::uint64_t tailStart = size_ - kEndBytes;
-    std::vector<std::uint8_t> tail(kEndBytes);
-    if (auto read = readAt(tailStart, tail.size(), tail.data()); !read) return read;
+    // The end record closes the file unless a comment follows it, and the directory usually
+    // sits right before it: one read of the last bytes mostly holds both. The end record is
+    // searched for as far back as the longest comment reaches only when it is not there.
+    std::vector<std::uint8_t> tail;
+    std::uint64_t tailStart = 0;
     std::size_t at = 0;
-    if (le32(tail.data()) != kEndSignature || le16(tail.data() + 20) != 0) {
-        tailStart = size_ - std::min<std::uint64_t>(size_, kEndBytes + kMaxCommentBytes);
+    for (std::uint64_t reach : {kTailGuessBytes, std::uint64_t(kEndBytes + kMaxCommentBytes)}) {
+        tailStart = size_ - std::min(size_, reach);
         tail.resize(static_cast<std::size_t>(size_ - tailStart));
         if (auto read = readAt(tailStart, tail.size(), tail.data()); !read) return read;
         at = tail.size(); // none found
@@ -112,8 +113,9 @@ Result<void> ZipReader::readDirectory() {
                 break;
             }
         }
-        if (at == tail.size()) return broken("no end of central directory");
+        if (at < tail.size() || tailStart == 0) break;
     }
+    if (at == tail.size()) return broken("no end of central directory");
     const std::uint8_t* end = tail.data() + at;
     const std::uint64_t endOffset = tailStart + at;
     const std::uint16_t disk = le16(end + 4), directoryDisk = le16(end + 6);
@@ -124,8 +126,14 @@ Result<void> ZipReader::readDirectory() {
     if (disk != 0 || directoryDisk != 0 || onDisk != count) return broken("split over several files");
     if (std::uint64_t(directoryOffset) + directorySize > endOffset) return broken("central directory out of place");
 
-    std::vector<std::uint8_t> directory(directorySize);
-    if (auto read = readAt(directoryOffset, directory.size(), directory.data()); !read) return read;
+    std::vector<std::uint8_t> directory;
+    if (directoryOffset >= tailStart) {
+        const auto from = tail.begin() + static_cast<std::ptrdiff_t>(directoryOffset - tailStart);
+        directory.assign(from, from + directorySize);
+    } else {
+        directory.resize(directorySize);
+        if (auto read = readAt(directoryOffset, directory.size(), directory.data()); !read) return read;
+    }
     entries_.reserve(count);
     std::size_t pos = 0;
     for (std::uint16_t i = 0; i < count; ++i) {

@@ -223,6 +223,14 @@ TEST(BundleRegistry, ReusesOpenBundlesAndForgetsReleasedOnes) {
     registry.release(shared);
     EXPECT_EQ(registry.keys(), (std::vector<std::string>{"foresttale/foresttale_preview_v1", "a"}));
     EXPECT_FALSE(registry.isOpen("a"));
+    // Keys after a released entry are found in their new places.
+    auto again = open();
+    registry.put("b", again);
+    EXPECT_EQ(registry.get("b"), again);
+    EXPECT_EQ(registry.get("foresttale/foresttale_preview_v1"), newer);
+    registry.release(registry.get("foresttale/foresttale_preview_v1"));
+    EXPECT_EQ(registry.keys(), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(registry.get("b"), again);
 
     // Unloaded from elsewhere: the entry stays but reads as absent.
     auto loose = open();

@@ -80,19 +80,32 @@ TEST(ZipReader, ReadsStoredAndDeflatedEntriesWholeOrTheirFirstBytesFromAFileOrMe
     EXPECT_FALSE(ZipReader::openFile(dir.path().string()).ok()) << "a folder";
 }
 
-TEST(ZipReader, AnArchiveCommentIsSkipped) {
+// The end record is looked for in the last few kilobytes first: a long comment after it, or
+// a directory longer than those, must still be found whole.
+TEST(ZipReader, FindsTheEndRecordBehindALongCommentAndADirectoryLongerThanTheLastBytes) {
     TempDir dir;
-    const auto file = dir.path() / "c.zip";
-    makeZip(file, entries());
+    const auto commented = dir.path() / "c.zip";
+    makeZip(commented, entries());
     int error = 0;
-    zip_t* z = zip_open(file.c_str(), 0, &error);
+    zip_t* z = zip_open(commented.c_str(), 0, &error);
     ASSERT_NE(z, nullptr);
-    const std::string comment = "made for a test";
+    const std::string comment(6000, 'c');
     ASSERT_EQ(zip_set_archive_comment(z, comment.data(), static_cast<zip_uint16_t>(comment.size())), 0);
     ASSERT_EQ(zip_close(z), 0);
-    auto zip = ZipReader::openBytes(readAll(file));
-    ASSERT_TRUE(zip.ok()) << zip.error();
-    EXPECT_EQ(readWhole(*zip, "a/text.json").value(), kText);
+
+    std::vector<ZipEntry> many;
+    for (int i = 0; i < 200; ++i)
+        many.push_back({"Assets/Bundles/A/Chapter1/Sprites/a_long_sprite_name_" + std::to_string(i) + ".png",
+                        std::to_string(i), true});
+    const Bytes manyBytes = makeZip(dir.path() / "m.zip", many);
+
+    auto withComment = ZipReader::openBytes(readAll(commented));
+    ASSERT_TRUE(withComment.ok()) << withComment.error();
+    EXPECT_EQ(readWhole(*withComment, "a/text.json").value(), kText);
+    auto withMany = ZipReader::openBytes(manyBytes);
+    ASSERT_TRUE(withMany.ok()) << withMany.error();
+    ASSERT_EQ(withMany->entries().size(), 200u);
+    EXPECT_EQ(readWhole(*withMany, many[199].name).value(), "199");
 }
 
 // Damage a well-made archive in one place: it either does not open or the entry does not
