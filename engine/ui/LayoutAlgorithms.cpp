@@ -25,10 +25,6 @@ float resolveLayoutProperty(std::span<const LayoutReport> reports, LayoutPropert
 
 namespace {
 
-struct ChildValues {
-    float min, preferred, flexible;
-};
-
 bool controls(const LinearGroupSettings& g, int axis) {
     return axis == 0 ? g.controlChildWidth : g.controlChildHeight;
 }
@@ -37,10 +33,10 @@ bool expands(const LinearGroupSettings& g, int axis) {
     return axis == 0 ? g.forceExpandWidth : g.forceExpandHeight;
 }
 
-ChildValues childValues(const LinearGroupSettings& g, int axis, const LayoutItem& c) {
-    ChildValues v;
+LayoutSizes childValues(const LinearGroupSettings& g, int axis, const LayoutItem& c) {
+    LayoutSizes v;
     if (controls(g, axis)) {
-        v = {c.minSize(axis), c.preferredSize(axis), c.flexibleSize(axis)};
+        v = c.sizes(axis);
     } else {
         float s = c.rectFields().sizeDelta[axis];
         v = {s, s, 0};
@@ -77,7 +73,7 @@ AxisTotals linearGroupInput(const LinearGroupSettings& g, int axis, std::span<La
     AxisTotals t{pad, pad, 0};
     bool first = true;
     for (LayoutItem* c : children) {
-        ChildValues v = childValues(g, axis, *c);
+        LayoutSizes v = childValues(g, axis, *c);
         if (main) {
             float sp = first ? 0 : g.spacing;
             t.min += v.min + sp;
@@ -102,7 +98,7 @@ void linearGroupSet(const LinearGroupSettings& g, int axis, float S, const AxisT
     bool control = controls(g, axis);
     if (!main) {
         for (LayoutItem* c : children) {
-            ChildValues v = childValues(g, axis, *c);
+            LayoutSizes v = childValues(g, axis, *c);
             float upper = std::max(v.min, v.flexible > 0 ? S : v.preferred);
             float required = std::clamp(S - pad, v.min, upper);
             float start = startOffset(g.padding, g.childAlignment, axis, S, required);
@@ -125,7 +121,7 @@ void linearGroupSet(const LinearGroupSettings& g, int axis, float S, const AxisT
     int n = static_cast<int>(children.size());
     for (int k = 0; k < n; ++k) {
         LayoutItem& c = *children[g.reverseArrangement ? n - 1 - k : k];
-        ChildValues v = childValues(g, axis, c);
+        LayoutSizes v = childValues(g, axis, c);
         float size = lerp(v.min, v.preferred, t) + v.flexible * mul;
         if (control) {
             place(c, axis, pos, size);

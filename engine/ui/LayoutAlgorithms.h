@@ -24,6 +24,10 @@ struct LayoutReport {
 // Highest priority wins, then the largest value; unset values do not count; 0 if none.
 float resolveLayoutProperty(std::span<const LayoutReport> reports, LayoutProperty p, int axis);
 
+struct LayoutSizes {
+    float min = 0, preferred = 0, flexible = 0;
+};
+
 // A rect seen by the layout code.
 class LayoutItem {
   public:
@@ -32,6 +36,10 @@ class LayoutItem {
     virtual float minSize(int axis) const = 0;
     virtual float preferredSize(int axis) const = 0;
     virtual float flexibleSize(int axis) const = 0;
+    // The three at once, for items that work them out from the same reports.
+    virtual LayoutSizes sizes(int axis) const {
+        return {minSize(axis), preferredSize(axis), flexibleSize(axis)};
+    }
     virtual RectFields rectFields() const = 0;
     virtual void setRectFields(const RectFields& f) = 0;
     // The parent's rect, in the parent's own space.

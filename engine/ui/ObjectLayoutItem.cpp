@@ -50,17 +50,31 @@ std::vector<Object*> layoutChildrenOf(const Object& o) {
     return out;
 }
 
-float resolvedLayoutValue(const Object& o, LayoutProperty p, int axis) {
+namespace {
+std::vector<LayoutReport> reportsOf(const Object& o) {
     std::vector<LayoutReport> reports;
     for (LayoutReporter* r : liveReporters(o)) {
         LayoutReport rep;
         r->reportLayout(rep);
         reports.push_back(rep);
     }
+    return reports;
+}
+} // namespace
+
+float resolvedLayoutValue(const Object& o, LayoutProperty p, int axis) {
+    const std::vector<LayoutReport> reports = reportsOf(o);
     float v = resolveLayoutProperty(reports, p, axis);
     if (p == LayoutProperty::Preferred)
         v = std::max(v, resolveLayoutProperty(reports, LayoutProperty::Min, axis));
     return v;
+}
+
+LayoutSizes resolvedLayoutSizes(const Object& o, int axis) {
+    const std::vector<LayoutReport> reports = reportsOf(o);
+    const float min = resolveLayoutProperty(reports, LayoutProperty::Min, axis);
+    return {min, std::max(resolveLayoutProperty(reports, LayoutProperty::Preferred, axis), min),
+            resolveLayoutProperty(reports, LayoutProperty::Flexible, axis)};
 }
 
 float ObjectLayoutItem::minSize(int axis) const {
@@ -71,6 +85,9 @@ float ObjectLayoutItem::preferredSize(int axis) const {
 }
 float ObjectLayoutItem::flexibleSize(int axis) const {
     return resolvedLayoutValue(*o_, LayoutProperty::Flexible, axis);
+}
+LayoutSizes ObjectLayoutItem::sizes(int axis) const {
+    return resolvedLayoutSizes(*o_, axis);
 }
 Rect ObjectLayoutItem::parentRect() const {
     return parentRectOf(*o_);

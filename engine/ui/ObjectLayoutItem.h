@@ -18,6 +18,7 @@ class ObjectLayoutItem : public LayoutItem {
     float minSize(int axis) const override;
     float preferredSize(int axis) const override;
     float flexibleSize(int axis) const override;
+    LayoutSizes sizes(int axis) const override;
     RectFields rectFields() const override { return o_->rect(); }
     void setRectFields(const RectFields& f) override { o_->setRect(f); }
     Rect parentRect() const override;
@@ -28,6 +29,8 @@ class ObjectLayoutItem : public LayoutItem {
 
 // One resolved property of an object (3.1 rules); preferred is max(min, preferred).
 float resolvedLayoutValue(const Object& o, LayoutProperty p, int axis);
+// The three properties from one round of reports.
+LayoutSizes resolvedLayoutSizes(const Object& o, int axis);
 
 // The live components of `o` that take a layout role, in component order.
 std::vector<LayoutReporter*> liveReporters(const Object& o);
@@ -44,6 +47,7 @@ class ObjectLayoutNode final : public LayoutNode {
     float minSize(int axis) const override { return item_.minSize(axis); }
     float preferredSize(int axis) const override { return item_.preferredSize(axis); }
     float flexibleSize(int axis) const override { return item_.flexibleSize(axis); }
+    LayoutSizes sizes(int axis) const override { return item_.sizes(axis); }
     RectFields rectFields() const override { return item_.rectFields(); }
     void setRectFields(const RectFields& f) override { item_.setRectFields(f); }
     Rect parentRect() const override { return item_.parentRect(); }

@@ -36,10 +36,32 @@ void visitLive(Object& o, const Rect& parentOwnRect, bool underLiveCanvas, const
 }
 } // namespace
 
+namespace {
+bool hasLiveCanvas(const Object& o) {
+    const Canvas* c = o.getComponent<Canvas>();
+    return c && c->isLive();
+}
+
+// The own rect of `o`, worked down from its ancestor `top` whose parent rect is `topParent`.
+Rect ownRectBelow(const Object& o, const Object& top, const Rect& topParent) {
+    const Rect parent = &o == &top ? topParent : ownRectBelow(*o.parent(), top, topParent);
+    return rectmath::ownRect(o.rect(), parent);
+}
+} // namespace
+
 Rect parentRectOf(const Object& o) {
-    if (isRootCanvas(o)) return screenRectOf(o.engine());
+    // One walk up finds where the rects start: the topmost live canvas maps onto the
+    // screen, and without one the root has no parent rect.
+    const Object* root = &o;
+    const Object* canvas = nullptr;
+    for (const Object* p = &o; p; p = p->parent()) {
+        if (hasLiveCanvas(*p)) canvas = p;
+        root = p;
+    }
+    if (canvas == &o) return screenRectOf(o.engine());
     if (!o.parent()) return {};
-    return ownRectOf(*o.parent());
+    return canvas ? ownRectBelow(*o.parent(), *canvas, screenRectOf(o.engine()))
+                  : ownRectBelow(*o.parent(), *root, Rect{});
 }
 
 Rect ownRectOf(const Object& o) {

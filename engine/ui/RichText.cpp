@@ -197,6 +197,7 @@ std::optional<Color> parseTagColor(std::string_view v) {
 RichTextParse parseRichText(std::string_view s, const RichStyle& base, float naturalLineHeight,
                             bool richText) {
     RichTextParse out;
+    out.chars.reserve(s.size()); // at most one character per byte
     Parser parser(base, naturalLineHeight);
     size_t i = 0;
     while (i < s.size()) {

@@ -8,17 +8,14 @@
 
 namespace engine {
 
-namespace {
-bool sameSettings(const TextSettings& a, const TextSettings& b) {
-    return a.font == b.font && a.size == b.size && a.color == b.color && a.face == b.face &&
-           a.alignment == b.alignment && a.wrap == b.wrap && a.overflow == b.overflow &&
-           a.lineSpacing == b.lineSpacing && a.richText == b.richText &&
-           a.maxVisibleCharacters == b.maxVisibleCharacters;
-}
-} // namespace
-
-bool TextElement::same(const Key& a, const Key& b) {
-    return a.m == b.m && a.size == b.size && a.text == b.text && sameSettings(a.s, b.s);
+// Field by field against the current content: making a key only to compare it would copy the
+// text on every ask, and layout asks many times a pass.
+bool TextElement::holds(const Key& k, Vec2 size, bool sizing) const {
+    const TextSettings& s = k.s;
+    return k.m == &measurer() && k.size == size && k.text == text_ && s.font == font_ && s.size == size_ &&
+           s.face == face() && s.alignment == alignment_ && s.wrap == wrap_ && s.overflow == overflow_ &&
+           s.lineSpacing == lineSpacing_ && s.richText == richText_ &&
+           (sizing || (s.color == color_ && s.maxVisibleCharacters == maxVisible_));
 }
 
 void TextElement::changed() {
@@ -73,7 +70,7 @@ TextSettings TextElement::settings() const {
     s.font = font_;
     s.size = size_;
     s.color = color_;
-    s.face = FontStyle{(fontStyle_ & 1) != 0, (fontStyle_ & 2) != 0};
+    s.face = face();
     s.alignment = alignment_;
     s.wrap = wrap_;
     s.overflow = overflow_;
@@ -91,8 +88,8 @@ TextMeasurer& TextElement::measurer() const {
 
 const TextLayoutResult& TextElement::layout() {
     Rect r = ownRectOf(object());
-    Key k{text_, settings(), r.size(), &measurer()};
-    if (!layoutValid_ || !same(k, layoutKey_)) {
+    if (!layoutValid_ || !holds(layoutKey_, r.size(), false)) {
+        Key k{text_, settings(), r.size(), &measurer()};
         layout_ = layoutText(text_, k.s, r, measurer());
         if (sizeMin_ > 0 && sizeMin_ < size_ && !fits(layout_, k.s, r)) {
             // The largest whole size that fits, by halving; the smallest size when none does.
@@ -133,20 +130,29 @@ bool TextElement::fits(const TextLayoutResult& laid, const TextSettings& s, cons
     while (start < text_.size()) {
         size_t end = text_.find_first_of(" \n", start);
         if (end == std::string::npos) end = text_.size();
-        if (end > start &&
-            textPreferredWidth(std::string_view(text_).substr(start, end - start), oneLine, measurer()) > r.w + slack)
+        if (end > start && textPreferredWidth(std::string_view(text_).substr(start, end - start), oneLine,
+                                              measurer()) > r.w + slack)
             return false;
         start = end + 1;
     }
     return true;
 }
 
-float TextElement::preferredWidth() {
-    Key k{text_, settings(), {}, &measurer()};
+TextElement::Key TextElement::sizingKey(Vec2 size) const {
+    Key k{text_, settings(), size, &measurer()};
     k.s.maxVisibleCharacters = -1;
     k.s.color = {};
-    if (!widthValid_ || !same(k, widthKey_)) {
-        prefWidth_ = textPreferredWidth(text_, k.s, measurer());
+    return k;
+}
+
+float TextElement::preferredWidth() {
+    if (!widthValid_ || !holds(widthKey_, {}, true)) {
+        Key k = sizingKey({});
+        TextSettings unwrapped = k.s;
+        unwrapped.wrap = false;
+        const TextSize size = measureText(text_, unwrapped, 0, measurer());
+        prefWidth_ = size.width;
+        unwrappedHeight_ = size.height;
         widthKey_ = std::move(k);
         widthValid_ = true;
     }
@@ -155,11 +161,11 @@ float TextElement::preferredWidth() {
 
 float TextElement::preferredHeight() {
     float w = RectTransform(object()).width();
-    Key k{text_, settings(), {w, 0}, &measurer()};
-    k.s.maxVisibleCharacters = -1;
-    k.s.color = {};
-    if (!heightValid_ || !same(k, heightKey_)) {
-        prefHeight_ = textPreferredHeight(text_, k.s, w, measurer());
+    if (!heightValid_ || !holds(heightKey_, {w, 0}, true)) {
+        Key k = sizingKey({w, 0});
+        // No line breaks where the widest line fits: the height is the unwrapped one.
+        const bool breaks = k.s.wrap && !(preferredWidth() <= w);
+        prefHeight_ = breaks ? textPreferredHeight(text_, k.s, w, measurer()) : unwrappedHeight_;
         heightKey_ = std::move(k);
         heightValid_ = true;
     }

@@ -95,11 +95,16 @@ class TextElement : public Graphic, public LayoutReporter {
         Vec2 size;
         const TextMeasurer* m = nullptr;
     };
-    static bool same(const Key& a, const Key& b);
+    // Whether `k` was made from the current content at `size` (`sizing`: colour and visible
+    // count aside, as the preferred sizes do not depend on them).
+    bool holds(const Key& k, Vec2 size, bool sizing) const;
+    Key sizingKey(Vec2 size) const;
+    FontStyle face() const { return FontStyle{(fontStyle_ & 1) != 0, (fontStyle_ & 2) != 0}; }
     Key layoutKey_, widthKey_, heightKey_;
     bool layoutValid_ = false, widthValid_ = false, heightValid_ = false;
     TextLayoutResult layout_;
     float prefWidth_ = 0, prefHeight_ = 0;
+    float unwrappedHeight_ = 0; // measured with prefWidth_
 };
 
 class Text : public TextElement {};

@@ -65,26 +65,44 @@ bool isCjk(char32_t c) {
            (c >= 0x20000 && c <= 0x3FFFF);
 }
 
-TextLayoutResult layoutText(std::string_view text, const TextSettings& s, const Rect& rect, TextMeasurer& m) {
-    TextLayoutResult out;
+namespace {
+
+struct Metrics {
+    float ascent, descent, width, endLineHeight;
+};
+
+// The text parsed, broken into lines and each line measured: what both a full layout and a
+// measure need. Only the glyph list is left to the full layout.
+struct BrokenText {
+    RichTextParse parsed;
+    std::vector<Item> items;
+    std::vector<LineSpan> spans;
+    std::vector<Metrics> metrics;
+    float width = 0;  // widest line
+    float height = 0; // ascent(first) + advances + descent(last)
+};
+
+// False for a text with no characters (it measures 0x0).
+bool breakText(std::string_view text, const TextSettings& s, float wrapWidth, TextMeasurer& m,
+               BrokenText& out) {
     RichStyle base;
     base.color = s.color;
     base.size = s.size;
     base.face = s.face;
     float natural = m.ascent(s.font, s.size, s.face) + m.descent(s.font, s.size, s.face);
-    RichTextParse parsed = parseRichText(text, base, natural, s.richText);
-    if (parsed.chars.empty()) return out;
+    out.parsed = parseRichText(text, base, natural, s.richText);
+    const std::vector<RichChar>& chars = out.parsed.chars;
+    if (chars.empty()) return false;
 
-    std::vector<Item> items;
-    items.reserve(parsed.chars.size());
-    for (const RichChar& c : parsed.chars) {
+    std::vector<Item>& items = out.items;
+    items.reserve(chars.size());
+    for (const RichChar& c : chars) {
         float adv = c.cp == U'\n' ? 0 : m.advance(s.font, c.style.size, c.style.face, c.cp);
         items.push_back({&c, adv});
     }
 
     // Paragraphs at breaks, then lines within them.
-    std::vector<LineSpan> spans;
-    float wrapWidth = s.wrap ? rect.w : std::numeric_limits<float>::infinity();
+    std::vector<LineSpan>& spans = out.spans;
     int n = static_cast<int>(items.size());
     int paraStart = 0;
     for (int k = 0; k <= n; ++k) {
@@ -94,24 +112,32 @@ TextLayoutResult layoutText(std::string_view text, const TextSettings& s, const 
         paraStart = k + 1;
     }
 
-    // Line metrics.
-    struct Metrics {
-        float ascent, descent, width, endLineHeight;
+    // Line metrics. Runs of one size and face share their font's ascent and descent.
+    float runSize = -1, runAscent = 0, runDescent = 0;
+    FontStyle runFace;
+    auto extents = [&](const RichStyle& st) {
+        if (st.size != runSize || !(st.face == runFace)) {
+            runSize = st.size;
+            runFace = st.face;
+            runAscent = m.ascent(s.font, st.size, st.face);
+            runDescent = m.descent(s.font, st.size, st.face);
+        }
     };
-    std::vector<Metrics> metrics;
+    out.metrics.reserve(spans.size());
     for (const LineSpan& sp : spans) {
         Metrics mt{0, 0, 0, -1};
         const RichStyle* endStyle = nullptr;
         if (sp.begin == sp.end) {
-            endStyle = sp.terminator >= 0 ? &items[sp.terminator].ch->style : &parsed.endStyle;
-            mt.ascent = m.ascent(s.font, endStyle->size, endStyle->face);
-            mt.descent = m.descent(s.font, endStyle->size, endStyle->face);
+            endStyle = sp.terminator >= 0 ? &items[sp.terminator].ch->style : &out.parsed.endStyle;
+            extents(*endStyle);
+            mt.ascent = runAscent;
+            mt.descent = runDescent;
         } else {
             float pen = 0;
             for (int q = sp.begin; q < sp.end; ++q) {
-                const RichStyle& st = items[q].ch->style;
-                mt.ascent = std::max(mt.ascent, m.ascent(s.font, st.size, st.face));
-                mt.descent = std::max(mt.descent, m.descent(s.font, st.size, st.face));
+                extents(items[q].ch->style);
+                mt.ascent = std::max(mt.ascent, runAscent);
+                mt.descent = std::max(mt.descent, runDescent);
                 pen += items[q].advance;
                 if (!isSpace(items[q].ch->cp)) mt.width = pen;
             }
@@ -120,14 +146,37 @@ TextLayoutResult layoutText(std::string_view text, const TextSettings& s, const 
         mt.ascent *= s.lineSpacing;
         mt.descent *= s.lineSpacing;
         mt.endLineHeight = endStyle->lineHeight;
-        metrics.push_back(mt);
+        out.metrics.push_back(mt);
+        out.width = std::max(out.width, mt.width);
     }
 
+    const std::vector<Metrics>& metrics = out.metrics;
     float total = metrics.front().ascent + metrics.back().descent;
     for (size_t k = 0; k + 1 < metrics.size(); ++k)
         total += metrics[k].endLineHeight >= 0 ? metrics[k].endLineHeight
                                                : metrics[k].descent + metrics[k + 1].ascent;
     out.height = total;
+    return true;
+}
+
+float wrapWidthOf(const TextSettings& s, float width) {
+    return s.wrap ? width : std::numeric_limits<float>::infinity();
+}
+
+} // namespace
+
+TextLayoutResult layoutText(std::string_view text, const TextSettings& s, const Rect& rect, TextMeasurer& m) {
+    TextLayoutResult out;
+    BrokenText broken;
+    if (!breakText(text, s, wrapWidthOf(s, rect.w), m, broken)) return out;
+    const std::vector<Item>& items = broken.items;
+    const std::vector<LineSpan>& spans = broken.spans;
+    const std::vector<Metrics>& metrics = broken.metrics;
+    const float total = broken.height;
+    out.height = total;
+    out.width = broken.width;
+    out.glyphs.reserve(items.size());
+    out.lines.reserve(spans.size());
 
     int vertical = s.alignment & text_align::VerticalMask;
     int horizontal = s.alignment & text_align::HorizontalMask;
@@ -151,8 +200,6 @@ TextLayoutResult layoutText(std::string_view text, const TextSettings& s, const 
         line.ascent = mt.ascent;
         line.descent = mt.descent;
         line.baseline = baseline;
-        out.width = std::max(out.width, mt.width);
-
         float x = rect.x;
         float extraPerSpace = 0;
         int lastInk = sp.begin - 1;
@@ -196,17 +243,20 @@ TextLayoutResult layoutText(std::string_view text, const TextSettings& s, const 
     return out;
 }
 
+TextSize measureText(std::string_view text, const TextSettings& s, float width, TextMeasurer& m) {
+    BrokenText broken;
+    if (!breakText(text, s, wrapWidthOf(s, width), m, broken)) return {};
+    return {broken.width, broken.height};
+}
+
 float textPreferredWidth(std::string_view text, const TextSettings& s, TextMeasurer& m) {
     TextSettings unwrapped = s;
     unwrapped.wrap = false;
-    unwrapped.overflow = TextOverflow::Overflow;
-    return layoutText(text, unwrapped, Rect{0, 0, 0, 0}, m).width;
+    return measureText(text, unwrapped, 0, m).width;
 }
 
 float textPreferredHeight(std::string_view text, const TextSettings& s, float width, TextMeasurer& m) {
-    TextSettings t = s;
-    t.overflow = TextOverflow::Overflow;
-    return layoutText(text, t, Rect{0, 0, width, 0}, m).height;
+    return measureText(text, s, width, m).height;
 }
 
 } // namespace engine

@@ -70,6 +70,15 @@ struct TextLayoutResult {
 // Lays `text` out in `rect` (own space, y up). With wrapping on, lines wrap at rect.w.
 TextLayoutResult layoutText(std::string_view text, const TextSettings& s, const Rect& rect, TextMeasurer& m);
 
+struct TextSize {
+    float width = 0;  // widest line
+    float height = 0; // as TextLayoutResult::height
+};
+
+// The size layoutText gives the text wrapped at `width` (unwrapped when wrapping is off),
+// without placing its glyphs: for sizing, which asks often and draws nothing.
+TextSize measureText(std::string_view text, const TextSettings& s, float width, TextMeasurer& m);
+
 // The widest line with wrapping off.
 float textPreferredWidth(std::string_view text, const TextSettings& s, TextMeasurer& m);
 // The total height wrapped at `width` (unwrapped when wrapping is off).

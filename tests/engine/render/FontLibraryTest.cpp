@@ -1,9 +1,13 @@
 #include "engine/render/FontLibrary.h"
 
 #include "TestFonts.h"
+#include "engine/ui/TextElement.h"
 #include "engine/ui/TextLayout.h"
+#include "tests/engine/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -94,6 +98,75 @@ TEST_F(FontLibraryTest, DrivesTextLayout) {
     EXPECT_NEAR(width, sum, 1e-3);
     TextLayoutResult r = layoutText("Hello world", s, Rect{0, 0, width * 0.7f, 100}, fonts);
     EXPECT_EQ(r.lineCount(), 2);
+}
+
+// Sizing measures without placing glyphs, and a text element asked for its height where its
+// widest line fits reuses the unwrapped measure: both must give the full layout's numbers
+// exactly, whatever the script, fallback, markup, style or width.
+TEST_F(FontLibraryTest, MeasuringGivesTheFullLayoutsSizesExactly) {
+    if (std::string bold = testing_fonts::latinBold(); !bold.empty())
+        ASSERT_TRUE(fonts.addFontFile("Sans", bold, {true, false}));
+    if (std::string cjk = testing_fonts::cjk(); !cjk.empty()) {
+        ASSERT_TRUE(fonts.addFontFile("Japanese", cjk));
+        fonts.setFallbacks("Sans", {"Japanese"});
+    }
+    const char* texts[] = {
+        "",
+        "   ",
+        "Hello world",
+        "Don't open it, whatever happens tonight, and keep the lights off.",
+        "Supercalifragilisticexpialidocious",
+        "two\nlines\n",
+        "\n\nafter empty lines",
+        "Привет, мир! Как дела у тебя сегодня?",
+        "日本語のテキストと English words mixed",
+        "<b>bold</b> and <i>italic</i> and <size=150%>big</size> <line-height=80%>close\nlines",
+        "tab\there",
+    };
+    const float widths[] = {0, 37.5f, 120, 333.3f, 10000};
+    const float sizes[] = {13, 20, 31.5f};
+    const FontStyle styles[] = {{}, {true, false}, {false, true}};
+    uitest::UiWorld world;
+    world.ui.setTextMeasurer(&fonts);
+    Object& holder = world.rect("Text", nullptr, {0, 0, 100, 100});
+    TextElement& element = holder.addComponent<TextElement>();
+    element.setFont("Sans");
+    for (const char* text : texts)
+        for (float size : sizes)
+            for (const FontStyle& style : styles)
+                for (bool wrap : {true, false}) {
+                    TextSettings s;
+                    s.font = "Sans";
+                    s.size = size;
+                    s.face = style;
+                    s.wrap = wrap;
+                    s.lineSpacing = size == 20 ? 1.3f : 1;
+                    SCOPED_TRACE(testing::Message() << text << " size " << size << " bold " << style.bold
+                                                    << " italic " << style.italic << " wrap " << wrap);
+                    TextSettings unwrapped = s;
+                    unwrapped.wrap = false;
+                    const float natural = layoutText(text, unwrapped, Rect{0, 0, 0, 0}, fonts).width;
+                    for (float width : widths) {
+                        TextLayoutResult full = layoutText(text, s, Rect{0, 0, width, 50}, fonts);
+                        TextSize measured = measureText(text, s, width, fonts);
+                        EXPECT_EQ(measured.width, full.width) << "at " << width;
+                        EXPECT_EQ(measured.height, full.height) << "at " << width;
+                    }
+                    element.setText(text);
+                    element.setFontSize(size);
+                    element.setFontStyle((style.bold ? 1 : 0) | (style.italic ? 2 : 0));
+                    element.setWrap(wrap);
+                    element.setLineSpacing(s.lineSpacing);
+                    EXPECT_EQ(element.preferredWidth(), natural);
+                    // Just under, at and just over the widest line, where a break starts or stops.
+                    for (float width :
+                         {natural - 1, std::nextafter(natural, 0.0f), natural, natural + 0.5f, 60.0f}) {
+                        RectTransform(holder).setSizeWithCurrentAnchors(0, width);
+                        EXPECT_EQ(element.preferredHeight(),
+                                  layoutText(text, s, Rect{0, 0, width, 50}, fonts).height)
+                            << "at " << width;
+                    }
+                }
 }
 
 } // namespace
