@@ -61,7 +61,7 @@ struct ReadOptions {
     // key's path, instead of the last value silently winning.
     bool refuseDuplicateKeys = false;
     // Where view members and plain shared records are kept (see "Views" above).
-    std::shared_ptr<std::pmr::memory_resource> storage;
+    std::shared_ptr<std::pmr::memory_resource> storage = nullptr;
 };
 
 // A list whose elements are read one by one: an element that cannot be read is left out

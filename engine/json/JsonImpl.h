@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <memory_resource>
+#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -125,12 +126,12 @@ struct ReadContext {
 template <class T> bool readValue(ReadContext& c, T& out);
 
 // The elements of a list being read into a span: most lists are short, so they gather on the
-// stack and only then move to the storage in one piece.
+// stack (left unset until used) and only then move to the storage in one piece.
 template <class E> class SpanBuilder {
   public:
     E& add() {
-        if (count_ < InlineCount) return inline_[count_++] = E{};
-        if (more_.empty()) more_.assign(inline_, inline_ + InlineCount);
+        if (count_ < InlineCount) return *new (inline_ + sizeof(E) * count_++) E();
+        if (more_.empty()) more_.assign(first(), first() + InlineCount);
         ++count_;
         return more_.emplace_back();
     }
@@ -138,14 +139,15 @@ template <class E> class SpanBuilder {
     std::span<const E> keep(ReadContext& c) const {
         if (count_ == 0) return {};
         E* kept = c.allocate<E>(count_);
-        std::memcpy(static_cast<void*>(kept), count_ <= InlineCount ? inline_ : more_.data(),
+        std::memcpy(static_cast<void*>(kept), count_ <= InlineCount ? first() : more_.data(),
                     count_ * sizeof(E));
         return {kept, count_};
     }
 
   private:
     static constexpr size_t InlineCount = 8;
-    E inline_[InlineCount];
+    const E* first() const { return std::launder(reinterpret_cast<const E*>(inline_)); }
+    alignas(E) unsigned char inline_[sizeof(E) * InlineCount];
     size_t count_ = 0;
     std::vector<E> more_;
 };

@@ -4,6 +4,7 @@
 
 #include "FixtureFiles.h"
 #include "engine/json/Json.h"
+#include "story/AJFlowPlayer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -209,3 +210,33 @@ TEST(BookFiles, MetaAndGridRead) {
 }
 
 } // namespace
+
+// A chapter's objects co-own the storage their texts view: one kept beyond its chapter (the
+// current object across a chapter reload) keeps that storage alive and reads the same.
+TEST(BookFiles, AnObjectKeptBeyondItsChapterKeepsItsTexts) {
+    const std::string text = flowtest::fixtureText("walk_chapter.json");
+    AJObjRef kept;
+    {
+        auto flow = ReadChapterFlow(text);
+        ASSERT_TRUE(flow);
+        for (const auto& o : flow->Objects)
+            if (o->Properties.Id == "F2") kept = o;
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(kept.use_count(), static_cast<long>(flow->Objects.size()) + 1); // one owner for all
+    }
+    EXPECT_EQ(kept.use_count(), 1);
+    EXPECT_EQ(kept->Properties.Text, "f2_text");
+    EXPECT_THAT(SuccessorIds(*kept), ElementsAre("O1", "O2", "O3"));
+
+    BookContentFiles files;
+    files.ChapterFlow = ReadChapterFlow(text).value();
+    AJFlowPlayer player({&files, nullptr, nullptr, nullptr});
+    player.LoadChapterObjects();
+    player.Load("F2");
+    files.ChapterFlow = ReadChapterFlow(text).value(); // the old records are dropped
+    player.LoadChapterObjects();
+    ASSERT_TRUE(player.CurrentObj());
+    EXPECT_EQ(player.CurrentObj()->Properties.Speaker, "CH_Friend");
+    ASSERT_EQ(player.CurrentObjBranches().size(), 3u);
+    EXPECT_EQ(player.CurrentObjBranches()[2]->Properties.StageDirections, "o3_sd");
+}
