@@ -18,9 +18,14 @@ const StoryVariables& emptyVariables() {
     return empty;
 }
 
+const std::shared_ptr<const FlowTable>& emptyTable() {
+    static const auto empty = FlowTable::Of({}, {});
+    return empty;
+}
+
 } // namespace
 
-AJFlowPlayer::AJFlowPlayer(AJFlowPlayerServices services) : services_(services) {}
+AJFlowPlayer::AJFlowPlayer(AJFlowPlayerServices services) : services_(services), table_(emptyTable()) {}
 
 void AJFlowPlayer::variablesChanged() {
     // One counter for every player, so a number never names two tables' states.
@@ -86,100 +91,37 @@ void AJFlowPlayer::LoadChapterObjects() {
     // A current object stays current as one of an earlier table: its successors stay as they
     // were, and places in the old table mean nothing in the new one.
     at_ = NotInTable;
-    branchAt_.assign(branches_.size(), NotInTable);
-    index_.clear();
-    table_.clear();
-    links_.clear();
-    places_.clear();
+    if (branchesOf_ != NotInTable) ownBranches_ = table_->branches(branchesOf_);
+    branchesOf_ = NotInTable;
+    ownBranchAt_.assign(ownBranches_.size(), NotInTable);
+    table_ = emptyTable();
     objects_.reset();
     if (!services_.BundlesC) throw FlowContentError("no book content to load the chapter from");
-    const auto& chapterObjects = services_.BundlesC->GetChapterFlowJSONFile().Objects;
-    const auto& sharedObjects = services_.BundlesC->GetBaseJSONFile().SharedObjs;
-    std::vector<AJObjRef> table;
-    table.reserve(chapterObjects.size() + sharedObjects.size());
-    std::unordered_map<std::string_view, uint32_t> index;
-    index.reserve(table.capacity());
-    // The chapter's objects first, then the shared ones. The table shares the content's
-    // records; only an object that charges the chapter's ticket gets a copy of its own.
-    auto add = [&](const AJObjPtr& source) {
-        AJObjRef object = source ? AJObjRef(source) : std::make_shared<const AJObj>();
-        // A chapter's ticket is charged by the end-of-chapter page, never by the flow.
-        const std::string_view expression = object->Properties.Expression;
-        if (storytext::contains(expression, DynamicReplaceContentHelper::EXPRESSION_SPEND_TICKET)) {
-            // The copy keeps its source, whose storage its other texts view, and its own text.
-            struct Charged {
-                AJObjRef source;
-                std::string expression;
-                AJObj object;
-            };
-            auto charged = std::make_shared<Charged>(Charged{
-                object,
-                storytext::removeAll(expression, DynamicReplaceContentHelper::EXPRESSION_SPEND_TICKET),
-                *object});
-            charged->object.Properties.Expression = std::string_view(charged->expression);
-            object = AJObjRef(charged, &charged->object);
-        }
-        const AJObjRef& added = table.emplace_back(std::move(object));
-        if (!index.emplace(added->Properties.Id, static_cast<uint32_t>(table.size() - 1)).second)
-            throw FlowContentError("flow object " + std::string(added->Properties.Id) + " appears twice");
-    };
-    for (const AJObjPtr& object : chapterObjects)
-        add(object);
-    for (const AJObjPtr& object : sharedObjects)
-        add(object);
-    table_ = std::move(table);
-    index_ = std::move(index);
-    resolveLinks();
-}
-
-void AJFlowPlayer::resolveLinks() {
-    auto place = [&](std::string_view id) {
-        auto it = index_.find(id);
-        return it == index_.end() ? Unresolved : it->second;
-    };
-    links_.resize(table_.size());
-    for (size_t i = 0; i < table_.size(); ++i) {
-        const AJObj& object = *table_[i];
-        const AJObjProps& props = object.Properties;
-        Links& links = links_[i];
-        const auto& pins = IsContainer(object.EType) ? props.InputPins : props.OutputPins;
-        links.branches = static_cast<uint32_t>(places_.size());
-        if (!pins.empty())
-            for (const AJConnection& connection : pins[0].Connections)
-                places_.push_back(place(connection.Target));
-        links.branchCount = static_cast<uint32_t>(places_.size()) - links.branches;
-        if (object.EType == AJType::Jump) links.jump = place(props.Target);
-        if (object.EType == AJType::Condition) {
-            links.outputs = static_cast<uint32_t>(places_.size());
-            for (const AJPin& pin : props.OutputPins)
-                places_.push_back(pin.Connections.empty() ? NotInTable : place(pin.Connections[0].Target));
-            links.outputCount = static_cast<uint32_t>(props.OutputPins.size());
-        }
-    }
+    table_ = FlowTable::Of(services_.BundlesC->GetChapterFlowJSONFile(), services_.BundlesC->GetBaseJSONFile());
 }
 
 const std::map<std::string, AJObjRef>& AJFlowPlayer::ObjectsList() const {
     if (!objects_) {
         objects_.emplace();
-        for (const AJObjRef& object : table_)
+        for (const AJObjRef& object : table_->objects())
             objects_->emplace(object->Properties.Id, object);
     }
     return *objects_;
 }
 
 uint32_t AJFlowPlayer::placeOf(std::string_view id) const {
-    auto it = index_.find(id);
-    if (it == index_.end()) throw FlowLookupError("no flow object with id " + std::string(id));
-    return it->second;
+    const uint32_t at = table_->find(id);
+    if (at == NotInTable) throw FlowLookupError("no flow object with id " + std::string(id));
+    return at;
 }
 
 const AJObjRef& AJFlowPlayer::find(std::string_view id) const {
-    return table_[placeOf(id)];
+    return table_->at(placeOf(id));
 }
 
 AJFlowPlayer::Step AJFlowPlayer::stepTo(std::string_view id) const {
     const uint32_t at = placeOf(id);
-    return {table_[at], at};
+    return {table_->at(at), at};
 }
 
 const AJObjRef& AJFlowPlayer::GetObjectByID(std::string_view id) const {
@@ -187,8 +129,8 @@ const AJObjRef& AJFlowPlayer::GetObjectByID(std::string_view id) const {
 }
 
 void AJFlowPlayer::Load(std::string_view id) {
-    auto it = index_.find(id);
-    if (it == index_.end()) {
+    const uint32_t at = table_->find(id);
+    if (at == NotInTable) {
         std::string message = "no flow object with id " + std::string(id);
         LoadBookException record;
         record.BookID = host_ ? host_->GetBookID() : std::string();
@@ -198,27 +140,28 @@ void AJFlowPlayer::Load(std::string_view id) {
         if (services_.LoadSolver) services_.LoadSolver->Activate(record.BookID, record);
         throw FlowLookupError(message);
     }
-    request(Move{Move::Kind::Reach, 0, {table_[it->second], it->second}});
+    request(Move{Move::Kind::Reach, 0, {table_->at(at), at}});
 }
 
 AJFlowPlayer::Step AJFlowPlayer::stepAt(uint32_t place, std::string_view id) const {
     if (place == Unresolved) throw FlowLookupError("no flow object with id " + std::string(id));
-    return {table_[place], place};
+    return {table_->at(place), place};
 }
 
 void AJFlowPlayer::SetCurrentObjBranches(std::vector<AJObjRef> branches) {
-    branchAt_.clear();
+    branchesOf_ = NotInTable;
+    ownBranchAt_.clear();
     for (const AJObjRef& branch : branches) {
-        auto it = branch ? index_.find(branch->Properties.Id) : index_.end();
-        branchAt_.push_back(it != index_.end() && table_[it->second] == branch ? it->second : NotInTable);
+        const uint32_t at = branch ? table_->find(branch->Properties.Id) : NotInTable;
+        ownBranchAt_.push_back(at != NotInTable && table_->at(at) == branch ? at : NotInTable);
     }
-    branches_ = std::move(branches);
+    ownBranches_ = std::move(branches);
 }
 
 AJFlowPlayer::Step AJFlowPlayer::successor(int index) const {
     const AJObjProps& props = current_->Properties;
     if (current_->EType == AJType::Jump)
-        return at_ == NotInTable ? stepTo(props.Target) : stepAt(links_[at_].jump, props.Target);
+        return at_ == NotInTable ? stepTo(props.Target) : stepAt(table_->links(at_).jump, props.Target);
     if (current_->EType == AJType::Condition) {
         if (index < 0 || static_cast<size_t>(index) >= props.OutputPins.size() ||
             props.OutputPins[index].Connections.empty())
@@ -226,12 +169,16 @@ AJFlowPlayer::Step AJFlowPlayer::successor(int index) const {
                                   std::to_string(index));
         const std::string_view target = props.OutputPins[index].Connections[0].Target;
         if (at_ == NotInTable) return stepTo(target);
-        return stepAt(places_[links_[at_].outputs + static_cast<uint32_t>(index)], target);
+        return stepAt(table_->place(table_->links(at_).outputs + static_cast<uint32_t>(index)), target);
     }
-    if (index < 0 || static_cast<size_t>(index) >= branches_.size())
+    const std::vector<AJObjRef>& branches = CurrentObjBranches();
+    if (index < 0 || static_cast<size_t>(index) >= branches.size())
         throw FlowLookupError("object " + std::string(props.Id) + " has no successor " +
                               std::to_string(index));
-    return {branches_[static_cast<size_t>(index)], branchAt_[static_cast<size_t>(index)]};
+    const auto i = static_cast<uint32_t>(index);
+    const uint32_t at =
+        branchesOf_ == NotInTable ? ownBranchAt_[i] : table_->place(table_->links(branchesOf_).branches + i);
+    return {branches[i], at};
 }
 
 void AJFlowPlayer::Play(int index) {
@@ -249,8 +196,9 @@ void AJFlowPlayer::ReplayCurrentObj() {
 void AJFlowPlayer::ClearCurrentObj() {
     current_.reset();
     at_ = NotInTable;
-    branches_.clear();
-    branchAt_.clear();
+    branchesOf_ = NotInTable;
+    ownBranches_.clear();
+    ownBranchAt_.clear();
 }
 
 void AJFlowPlayer::WhenSettled(std::function<void()> then) {
@@ -279,7 +227,7 @@ void AJFlowPlayer::perform(const Move& move) {
     case Move::Kind::Reach: {
         // The table may have been reloaded since the move was asked for.
         Step target = move.target;
-        if (target.at >= table_.size() || table_[target.at] != target.object) target.at = NotInTable;
+        if (target.at >= table_->size() || table_->at(target.at) != target.object) target.at = NotInTable;
         setCurrentObj(std::move(target), true);
         break;
     }
@@ -306,6 +254,7 @@ void AJFlowPlayer::walk(Move first) {
             Move move = std::move(pending.back());
             pending.pop_back();
             asked_.clear();
+            keepRecent_ = passed + RecentKept >= MaxObjectsWithoutPause;
             perform(move);
             if (asked_.empty()) {
                 passed = 0; // paused: the reader is shown something and the walk waits
@@ -374,11 +323,11 @@ void AJFlowPlayer::setCurrentObj(Step next, bool checkLeaving) {
     nextBranches_.clear();
     nextBranchAt_.clear();
     if (next.at != NotInTable) {
-        const Links& links = links_[next.at];
-        for (uint32_t i = 0; i < links.branchCount; ++i) {
-            Step branch = stepAt(places_[links.branches + i], pins[0].Connections[i].Target);
-            nextBranches_.push_back(std::move(branch.object));
-            nextBranchAt_.push_back(branch.at);
+        if (table_->brokenBranches(next.at)) {
+            const FlowTable::Links& links = table_->links(next.at);
+            for (uint32_t i = 0; i < links.branchCount; ++i)
+                if (table_->place(links.branches + i) == Unresolved)
+                    throw FlowLookupError("no flow object with id " + std::string(pins[0].Connections[i].Target));
         }
     } else if (!pins.empty()) {
         for (const AJConnection& connection : pins[0].Connections) {
@@ -389,11 +338,12 @@ void AJFlowPlayer::setCurrentObj(Step next, bool checkLeaving) {
     }
     current_ = std::move(next.object);
     at_ = next.at;
-    branches_.swap(nextBranches_);
-    branchAt_.swap(nextBranchAt_);
-    if (walking_) recentIds_[recentCount_++ % RecentKept] = current_->Properties.Id;
+    branchesOf_ = next.at;
+    ownBranches_.swap(nextBranches_);
+    ownBranchAt_.swap(nextBranchAt_);
+    if (walking_ && keepRecent_) recentIds_[recentCount_++ % RecentKept] = current_->Properties.Id;
     if (onEntered_) onEntered_(*current_);
-    if (onBranchesUpdated_) onBranchesUpdated_(branches_);
+    if (onBranchesUpdated_) onBranchesUpdated_(CurrentObjBranches());
     if (onPaused_) {
         AJObjRef reached = current_; // the handler may move the player on
         onPaused_(reached);

@@ -10,6 +10,7 @@
 // asks for no move) end the walk with a FlowContentError naming the loop's objects.
 #include "story/AInstruction.h"
 #include "story/AJObj.h"
+#include "story/FlowTable.h"
 #include "story/StorySeams.h"
 
 #include <array>
@@ -20,7 +21,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 // A flow object id or successor index that the open chapter does not have.
@@ -53,7 +53,6 @@ class AJFlowPlayer {
     static constexpr size_t MaxObjectsWithoutPause = 100'000;
 
     explicit AJFlowPlayer(AJFlowPlayerServices services = {});
-    // The id index views the ids of the table's records: moving keeps it valid.
     AJFlowPlayer(const AJFlowPlayer&) = delete;
     AJFlowPlayer& operator=(const AJFlowPlayer&) = delete;
     AJFlowPlayer(AJFlowPlayer&&) = default;
@@ -107,29 +106,22 @@ class AJFlowPlayer {
     int CorrectPremiumValueIfClickRewardButtonInChoise(int value, bool clear);
 
     const AJObjRef& CurrentObj() const { return current_; }
-    const std::vector<AJObjRef>& CurrentObjBranches() const { return branches_; }
+    const std::vector<AJObjRef>& CurrentObjBranches() const {
+        return branchesOf_ == NotInTable ? ownBranches_ : table_->branches(branchesOf_);
+    }
     // The wardrobe drops duplicate options and hands the shorter list back.
     void SetCurrentObjBranches(std::vector<AJObjRef> branches);
     // The table by id, ordered; built on first use after a load (the walk needs only the index).
     const std::map<std::string, AJObjRef>& ObjectsList() const;
 
   private:
-    // A table place that names no object of this table: none, or one of an earlier table.
-    static constexpr uint32_t NotInTable = UINT32_MAX;
-    // A link to an id the table lacks; following it throws.
-    static constexpr uint32_t Unresolved = UINT32_MAX - 1;
+    static constexpr uint32_t NotInTable = FlowTable::NotInTable;
+    static constexpr uint32_t Unresolved = FlowTable::Unresolved;
     // Where a move leads: the object and its place in the table (NotInTable for an object
     // of an earlier table, whose links are looked up by id).
     struct Step {
         AJObjRef object;
         uint32_t at = NotInTable;
-    };
-    // An object's links as table places, resolved once when the chapter is loaded so that
-    // the walk hashes no ids: ranges of places_.
-    struct Links {
-        uint32_t branches = 0, branchCount = 0; // pin 0's targets
-        uint32_t outputs = 0, outputCount = 0;  // a Condition's first target per output pin
-        uint32_t jump = Unresolved;             // a Jump's target
     };
 
     struct Move {
@@ -142,7 +134,6 @@ class AJFlowPlayer {
     uint32_t placeOf(std::string_view id) const; // throws for an id the table lacks
     Step stepTo(std::string_view id) const;
     Step stepAt(uint32_t place, std::string_view id) const; // throws for an unresolved link
-    void resolveLinks();
     Step successor(int index) const;
     void request(Move move);
     void walk(Move first);
@@ -155,12 +146,8 @@ class AJFlowPlayer {
     PausedHandler onPaused_;
     BranchesHandler onBranchesUpdated_;
     EnteredHandler onEntered_;
-    // The loaded objects in file order, and by id for the walk (ids share long prefixes,
-    // which ordered lookups compare again and again).
-    std::vector<AJObjRef> table_;
-    std::vector<Links> links_; // by table place
-    std::vector<uint32_t> places_;
-    std::unordered_map<std::string_view, uint32_t> index_;
+    // The loaded objects in file order with their links, shared with the chapter's records.
+    std::shared_ptr<const FlowTable> table_;
     mutable std::optional<std::map<std::string, AJObjRef>> objects_;
     std::optional<StoryVariables> variables_;
     uint64_t variablesVersion_ = 0;
@@ -171,16 +158,22 @@ class AJFlowPlayer {
     int* premiumValue_ = nullptr;
     AJObjRef current_;
     uint32_t at_ = NotInTable; // the current object's table place
-    std::vector<AJObjRef> branches_;
-    std::vector<uint32_t> branchAt_;     // their places
+    // The current object's successors: the table's list of the object at branchesOf_, or
+    // else the player's own (an object of an earlier table, or a list handed back), with
+    // their places.
+    uint32_t branchesOf_ = NotInTable;
+    std::vector<AJObjRef> ownBranches_;
+    std::vector<uint32_t> ownBranchAt_;
     std::vector<AJObjRef> nextBranches_; // reused for every move, so a step allocates nothing
     std::vector<uint32_t> nextBranchAt_;
     // The walk in progress: moves its handlers asked for, and what waits for it to settle.
     bool walking_ = false;
     std::vector<Move> asked_;
     std::vector<std::function<void()>> whenSettled_;
-    // The last objects passed (a ring), to name a loop.
+    // The last objects passed (a ring), to name a loop: kept only over the last moves
+    // before the limit, the only ones a loop's name is taken from.
     static constexpr size_t RecentKept = 64;
+    bool keepRecent_ = false;
     std::array<std::string, RecentKept> recentIds_;
     size_t recentCount_ = 0;
 };

@@ -3,11 +3,15 @@
 // variables and shared objects, a chapter's flow, and the string files.
 #include "story/AJObj.h"
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+class FlowTable;
 
 struct AJVariable {
     std::string Variable; // the name inside the namespace
@@ -49,6 +53,8 @@ struct AJLinkerOutputBase {
 // "Chapter{n}/Flow.json": the chapter's FlowFragment and everything inside it.
 struct AJLinkerOutputChapterFlow {
     std::vector<AJObjPtr> Objects;
+    // The object table players walk, built from these records on the first load (FlowTable).
+    mutable std::shared_ptr<const FlowTable> ObjectTable;
 
     template <class V> void Fields(V& v) { v("Objects", Objects); }
 };
@@ -64,23 +70,38 @@ struct AJLocalizInJSONFile {
     AJLocalizInJSONFile(const AJLocalizInJSONFile& other) : Data(other.Data) {}
     AJLocalizInJSONFile(AJLocalizInJSONFile&& other) noexcept : Data(std::move(other.Data)) {}
     AJLocalizInJSONFile& operator=(const AJLocalizInJSONFile& other) {
-        if (this != &other) Data = other.Data, index_.clear();
+        if (this != &other) Data = other.Data, dropIndexes();
         return *this;
     }
     AJLocalizInJSONFile& operator=(AJLocalizInJSONFile&& other) noexcept {
         Data = std::move(other.Data);
-        index_.clear();
-        other.index_.clear();
+        dropIndexes();
+        other.dropIndexes();
         return *this;
     }
 
     // The key's text, or null.
     const std::string* Find(std::string_view key) const;
+    // The key's text in `first`, else in this table, or null: one lookup in an index of both
+    // (a chapter's strings after the book's shared ones), made again when either table was
+    // replaced or has grown since.
+    const std::string* FindAfter(const AJLocalizInJSONFile& first, std::string_view key) const;
 
     template <class V> void Fields(V& v) { v("Data", Data); }
 
   private:
+    void dropIndexes();
+
     mutable std::unordered_map<std::string_view, const std::string*> index_;
+    // Never the same for two states of any tables: a merged index names the first table's.
+    uint64_t stamp_ = nextStamp();
+    static uint64_t nextStamp();
+    struct Merged {
+        uint64_t firstStamp = 0;
+        size_t firstSize = 0, ownSize = 0;
+        std::unordered_map<std::string_view, const std::string*> index;
+    };
+    mutable Merged merged_;
 };
 
 // The narrative tool's full export shapes; the game never reads a file of these shapes.

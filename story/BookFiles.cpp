@@ -4,6 +4,7 @@
 #include "story/ScriptText.h"
 
 #include <algorithm>
+#include <atomic>
 #include <memory_resource>
 
 namespace {
@@ -105,8 +106,35 @@ const std::string* AJLocalizInJSONFile::Find(std::string_view key) const {
     return it == index_.end() ? nullptr : it->second;
 }
 
+uint64_t AJLocalizInJSONFile::nextStamp() {
+    static std::atomic<uint64_t> stamps{0};
+    return ++stamps;
+}
+
+void AJLocalizInJSONFile::dropIndexes() {
+    index_.clear();
+    merged_ = {};
+    stamp_ = nextStamp();
+}
+
+const std::string* AJLocalizInJSONFile::FindAfter(const AJLocalizInJSONFile& first, std::string_view key) const {
+    if (merged_.firstStamp != first.stamp_ || merged_.firstSize != first.Data.size() ||
+        merged_.ownSize != Data.size()) {
+        merged_.index.clear();
+        merged_.index.reserve(first.Data.size() + Data.size());
+        // The first table's text wins for a key both have.
+        for (const auto* table : {&first, this})
+            for (const auto& [name, text] : table->Data)
+                merged_.index.emplace(name, &text);
+        merged_.firstStamp = first.stamp_;
+        merged_.firstSize = first.Data.size();
+        merged_.ownSize = Data.size();
+    }
+    auto it = merged_.index.find(key);
+    return it == merged_.index.end() ? nullptr : it->second;
+}
+
 const std::string& BookContentFiles::GetBookLocalizString(std::string_view key) const {
-    if (const std::string* text = SharedStrings.Find(key)) return *text;
-    if (const std::string* text = ChapterStrings.Find(key)) return *text;
+    if (const std::string* text = ChapterStrings.FindAfter(SharedStrings, key)) return *text;
     return NoBookString();
 }

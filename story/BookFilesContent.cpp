@@ -26,9 +26,12 @@ const AJLinkerOutputChapterFlow& BookFilesContent::GetChapterFlowJSONFile() cons
 }
 
 const std::string& BookFilesContent::GetBookLocalizString(std::string_view key) const {
-    if (const std::string* text = SharedStrings.Find(key)) return *text;
-    if (static_cast<size_t>(current_) < ChapterStrings.size())
-        if (const std::string* text = ChapterStrings[static_cast<size_t>(current_)].Find(key)) return *text;
+    if (static_cast<size_t>(current_) < ChapterStrings.size()) {
+        if (const std::string* text = ChapterStrings[static_cast<size_t>(current_)].FindAfter(SharedStrings, key))
+            return *text;
+    } else if (const std::string* text = SharedStrings.Find(key)) {
+        return *text;
+    }
     return NoBookString();
 }
 

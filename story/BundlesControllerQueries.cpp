@@ -155,8 +155,7 @@ BundlesController::GetSharedStringsDataKeyContain(const std::string& word) const
 }
 
 const std::string& BundlesController::GetBookLocalizString(std::string_view key) const {
-    if (const std::string* text = SharedStrings.Find(key)) return *text;
-    if (const std::string* text = CurrentChapterStrings.Find(key)) return *text;
+    if (const std::string* text = CurrentChapterStrings.FindAfter(SharedStrings, key)) return *text;
     return NoBookString();
 }
 

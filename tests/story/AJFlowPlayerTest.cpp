@@ -193,6 +193,53 @@ TEST_F(FlowPlayerTest, AfterAReloadTheCurrentObjectGoesOnByIdInTheNewTable) {
     EXPECT_EQ(current(), "c");
 }
 
+TEST_F(FlowPlayerTest, PlayersLoadingTheSameChapterFollowItsRecordsAsTheyAreAtEachLoad) {
+    // The table kept with the chapter's records is shared, so a second player and every
+    // reload must see each change of the records: an object added, one replaced, a shared
+    // object added to the base.
+    start({fragment("a", "D", {"b"}), fragment("b", "D", {"ghost"})});
+    AJFlowPlayer other{{&book, nullptr, nullptr, &solver}};
+    other.Init("Book1", &host, {}, {}, {1, 2, 3});
+    auto reload = [&] {
+        player.LoadChapterObjects();
+        other.LoadChapterObjects();
+    };
+    auto branchesOf = [](AJFlowPlayer& p, const std::string& id) {
+        p.Load(id);
+        std::string ids;
+        for (const AJObjRef& branch : p.CurrentObjBranches())
+            ids.append(branch->Properties.Id).append(",");
+        return ids;
+    };
+    other.LoadChapterObjects();
+    for (AJFlowPlayer* p : {&player, &other}) {
+        EXPECT_EQ(branchesOf(*p, "a"), "b,");
+        EXPECT_THROW(p->Play(0), FlowLookupError); // b leads to an id the chapter lacks
+    }
+
+    book.ChapterFlow.Objects.push_back(std::make_shared<AJObj>(fragment("ghost", "D", {})));
+    EXPECT_THROW(player.Load("ghost"), FlowLookupError); // not loaded yet
+    reload();
+    for (AJFlowPlayer* p : {&player, &other})
+        EXPECT_EQ(branchesOf(*p, "b"), "ghost,");
+
+    book.ChapterFlow.Objects[0] = std::make_shared<AJObj>(fragment("a", "D", {"ghost", "b"}));
+    reload();
+    for (AJFlowPlayer* p : {&player, &other})
+        EXPECT_EQ(branchesOf(*p, "a"), "ghost,b,");
+
+    book.Base.SharedObjs = {std::make_shared<AJObj>(fragment("s", "", {"a"}))};
+    reload();
+    for (AJFlowPlayer* p : {&player, &other})
+        EXPECT_EQ(branchesOf(*p, "s"), "a,");
+
+    // A duplicate id fails every load, not only the one that found it first.
+    book.ChapterFlow.Objects.push_back(std::make_shared<AJObj>(fragment("b", "D", {})));
+    EXPECT_THROW(player.LoadChapterObjects(), FlowContentError);
+    EXPECT_THROW(other.LoadChapterObjects(), FlowContentError);
+    EXPECT_THROW(other.Load("a"), FlowLookupError);
+}
+
 TEST_F(FlowPlayerTest, LoadingAMissingEntryGoesToTheRecoveryThenFails) {
     start(twoSubchapters());
     EXPECT_THROW(player.Load("nowhere"), FlowLookupError);

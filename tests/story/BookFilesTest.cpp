@@ -191,6 +191,30 @@ TEST(BookFiles, BookStringsLookInSharedStringsFirst) {
     EXPECT_EQ(files.GetBookLocalizString("missing"), "");
 }
 
+TEST(BookFiles, BookStringsFollowEitherTableBeingReplacedOrGrownAfterALookup) {
+    // One index serves both tables; every change a loader makes must reach it.
+    BookContentFiles files;
+    files.SharedStrings.Data = {{"a", "shared a"}};
+    files.ChapterStrings.Data = {{"b", "chapter b"}};
+    EXPECT_EQ(files.GetBookLocalizString("a"), "shared a");
+
+    AJLocalizInJSONFile otherShared;
+    otherShared.Data = {{"a", "other a"}};
+    files.SharedStrings = otherShared; // the same size, other texts
+    EXPECT_EQ(files.GetBookLocalizString("a"), "other a");
+
+    AJLocalizInJSONFile nextChapter;
+    nextChapter.Data = {{"c", "chapter c"}};
+    files.ChapterStrings = std::move(nextChapter);
+    EXPECT_EQ(files.GetBookLocalizString("b"), "");
+    EXPECT_EQ(files.GetBookLocalizString("c"), "chapter c");
+
+    files.SharedStrings.Data.emplace("c", "shared c");
+    files.ChapterStrings.Data.emplace("d", "chapter d");
+    EXPECT_EQ(files.GetBookLocalizString("c"), "shared c");
+    EXPECT_EQ(files.GetBookLocalizString("d"), "chapter d");
+}
+
 TEST(BookFiles, MetaAndGridRead) {
     auto meta = ReadBookMeta(flowtest::fixtureText("walk_meta.json"));
     ASSERT_TRUE(meta) << meta.error();

@@ -1,0 +1,71 @@
+#pragma once
+// The object table of one loaded chapter: the chapter's objects then the shared ones, an
+// index by id, and every object's links resolved to table places. It is built once for a
+// chapter's records and kept with them, so every player that loads the same records walks
+// the same table instead of hashing each id again. The records never change once read
+// (a change is a fresh copy), so a table built from the same records, in the same order,
+// is the same table.
+#include "story/AJObj.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct AJLinkerOutputChapterFlow;
+struct AJLinkerOutputBase;
+
+class FlowTable {
+  public:
+    // A place that names no object of this table.
+    static constexpr uint32_t NotInTable = UINT32_MAX;
+    // A link to an id the table lacks; following it throws.
+    static constexpr uint32_t Unresolved = UINT32_MAX - 1;
+
+    // An object's links as ranges of Places().
+    struct Links {
+        uint32_t branches = 0, branchCount = 0; // pin 0's targets
+        uint32_t outputs = 0, outputCount = 0;  // a Condition's first target per output pin
+        uint32_t jump = Unresolved;             // a Jump's target
+    };
+
+    // The table kept with the chapter's records, built (and kept) when there is none yet
+    // or it was built from other records. Throws FlowContentError for an id that appears
+    // twice.
+    static std::shared_ptr<const FlowTable> Of(const AJLinkerOutputChapterFlow& chapter,
+                                               const AJLinkerOutputBase& base);
+
+    size_t size() const { return objects_.size(); }
+    const AJObjRef& at(uint32_t place) const { return objects_[place]; }
+    // The place of the id, or NotInTable.
+    uint32_t find(std::string_view id) const {
+        auto it = index_.find(id);
+        return it == index_.end() ? NotInTable : it->second;
+    }
+    const Links& links(uint32_t place) const { return links_[place]; }
+    uint32_t place(uint32_t slot) const { return places_[slot]; }
+    // The object's pin 0 targets, for an object whose links all resolved (else empty), so
+    // that a step hands out the table's list instead of copying every successor.
+    const std::vector<AJObjRef>& branches(uint32_t place) const { return branches_[place]; }
+    // True when one of the object's pin 0 links names an id the table lacks.
+    bool brokenBranches(uint32_t place) const {
+        const Links& l = links_[place];
+        for (uint32_t i = 0; i < l.branchCount; ++i)
+            if (places_[l.branches + i] == Unresolved) return true;
+        return false;
+    }
+    const std::vector<AJObjRef>& objects() const { return objects_; }
+
+  private:
+    bool builtFrom(const std::vector<AJObjPtr>& chapter, const std::vector<AJObjPtr>& shared) const;
+    void build(const std::vector<AJObjPtr>& chapter, const std::vector<AJObjPtr>& shared);
+
+    // The records it was built from, held so that no other record can take their address.
+    std::vector<AJObjRef> sources_;
+    std::vector<AJObjRef> objects_;
+    std::vector<Links> links_; // by place
+    std::vector<uint32_t> places_;
+    std::vector<std::vector<AJObjRef>> branches_; // by place
+    std::unordered_map<std::string_view, uint32_t> index_; // views the objects' ids
+};
