@@ -78,6 +78,7 @@ ZipReader::~ZipReader() {
 
 Result<void> ZipReader::readAt(std::uint64_t offset, std::size_t count, std::uint8_t* out) const {
     if (offset > size_ || count > size_ - offset) return broken("data past the end of the archive");
+    if (count == 0) return {}; // an empty entry may hand no buffer at all
     if (fd_ < 0) {
         std::memcpy(out, bytes_.data() + offset, count);
         return {};
