@@ -1,6 +1,7 @@
 // Reading records whose texts and lists are views into the read's storage, which the plain
 // records read behind shared pointers co-own.
 #include "engine/json/Json.h"
+#include "TestRecords.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -48,19 +49,10 @@ struct ViewFlow {
 };
 
 // The same shape with owned members, to compare what is written.
-struct OwnedPin {
-    std::string Id;
-    std::vector<std::string> Connections;
-    template <class V> void Fields(V& v) {
-        v("Id", Id);
-        v("Connections", Connections);
-    }
-};
-
 struct OwnedObj {
     std::string Type;
     int Kind = -1;
-    std::vector<OwnedPin> OutputPins;
+    std::vector<jsontest::Pin> OutputPins;
     template <class V> void Fields(V& v) {
         v("Type", Type);
         v("Kind", Kind);
