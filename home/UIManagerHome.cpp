@@ -239,12 +239,16 @@ engine::Routine UIManager::Scrolling(engine::Ref<engine::ScrollView> view, engin
             if (position > 0) scroll->setVerticalNormalizedPosition(position - 10 * dt);
         } else {
             if (position >= end) {
+                // The view rests where it was sent: a spring-back left from an earlier frame
+                // would carry it on past the end.
                 scroll->setVerticalNormalizedPosition(end);
+                scroll->stopMovement();
                 previous.stop();
                 OfferController::TryActivateOffer(startOffers);
                 co_return;
             }
-            scroll->setVerticalNormalizedPosition(position + dt);
+            // Never past the end: a long list would be pulled beyond its top for a frame.
+            scroll->setVerticalNormalizedPosition(std::min(position + dt, end));
         }
         co_await engine::nextFrame();
     }
