@@ -269,6 +269,7 @@ void SdlRenderer::applyPendingClear() {
 
 void SdlRenderer::flushRaster() {
     if (commands_.empty()) return;
+    commands_.dropCovered();
     const int height = target_->h, width = target_->w;
     const int threads = static_cast<int>(bandRasters_.size());
     const int bands = std::clamp(std::max(threads * kBandsPerThread, height / kBandRows), 1,

@@ -85,17 +85,28 @@ __m128i over4(__m128i d, __m128i s) {
         half8(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(sc, zero), _mm_unpackhi_epi8(a, zero));
     return _mm_packus_epi16(lo, hi);
 }
+
+// Four pixels of d under four straight-alpha source pixels; clear ones leave d as it is and
+// solid ones replace it, which is what the blend gives for them.
+void over4(uint32_t* d, __m128i s) {
+    const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m128i alpha = _mm_and_si128(s, alphaBits);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, _mm_setzero_si128())) == 0xFFFF) return;
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBits)) == 0xFFFF) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), s);
+        return;
+    }
+    const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), over4(dv, s));
+}
 #endif
 
 // d[i] under the source pixels s (bytes, any alignment).
 void overSpan(uint32_t* d, const uint8_t* s, size_t n) {
     size_t i = 0;
 #ifdef __SSE2__
-    for (; i + 4 <= n; i += 4) {
-        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), over4(dv, sv));
-    }
+    for (; i + 4 <= n; i += 4)
+        over4(d + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i * 4)));
 #endif
     for (; i < n; ++i)
         d[i] = over(d[i], load(s + i * 4));
@@ -121,9 +132,7 @@ void coverageSpan(uint32_t* d, const uint8_t* s, size_t n, RasterColor tint) {
             a = _mm_and_si128(_mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8),
                               _mm_set1_epi32(0xFF));
         }
-        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i),
-                         over4(dv, _mm_or_si128(rgb, _mm_slli_epi32(a, 24))));
+        over4(d + i, _mm_or_si128(rgb, _mm_slli_epi32(a, 24)));
     }
 #endif
     for (; i < n; ++i) {
@@ -158,6 +167,25 @@ int floorToInt(float v) {
 
 int SoftwareRaster::firstCovered(float a) {
     return static_cast<int>(std::ceil(std::clamp(a, -1e8f, 1e8f) - 0.5f));
+}
+
+SampledAlpha SoftwareRaster::sampledAlpha(const RasterImage& image, const AxisMap& x, const AxisMap& y,
+                                          size_t maxTexels) {
+    if (image.opaque && !image.alphaOnly) return SampledAlpha::Solid;
+    if (!image.rgba || x.hi <= x.lo || y.hi <= y.lo) return SampledAlpha::Mixed;
+    const size_t columns = static_cast<size_t>(x.hi - x.lo);
+    if (columns * static_cast<size_t>(y.hi - y.lo) > maxTexels) return SampledAlpha::Mixed;
+    uint8_t any = 0, all = 255;
+    for (int r = y.lo; r < y.hi; ++r) {
+        const uint8_t* a = image.rgba + (static_cast<size_t>(r) * image.width + x.lo) * 4 + 3;
+        for (size_t i = 0; i < columns; ++i) {
+            any |= a[i * 4];
+            all &= a[i * 4];
+        }
+        if (any != 0 && (all != 255 || image.alphaOnly)) return SampledAlpha::Mixed;
+    }
+    if (any == 0) return SampledAlpha::Clear;
+    return all == 255 && !image.alphaOnly ? SampledAlpha::Solid : SampledAlpha::Mixed;
 }
 
 void SoftwareRaster::attach(uint8_t* pixels, int width, int height, int pitch) {
@@ -220,7 +248,7 @@ void SoftwareRaster::blit(const PixelBounds& clip, const AxisMap& x, const AxisM
 
     // Where the result does not depend on what is below, rows from the same texel row are
     // copies of the previous one; elsewhere the source row is gathered once and blended.
-    const bool covers = image.opaque && !image.alphaOnly && tint.a == 255;
+    const bool covers = coversBelow(image, tint);
     const bool white = tint.opaqueWhite();
     const uint32_t tintColour = pack(tint) & 0x00FFFFFF;
     auto texel = [&](const uint8_t* s, size_t i) -> uint32_t {
@@ -232,21 +260,25 @@ void SoftwareRaster::blit(const PixelBounds& clip, const AxisMap& x, const AxisM
         return white ? v : modulate(v, tint);
     };
     if (!covers) span_.resize(n);
-    // A stretched image repeats each texel over several columns.
+    // The columns as runs of one texel repeated (a stretched image) or of texels side by
+    // side (an image at about its own size): each run is one fill or one copy of the row.
     runs_.clear();
-    bool stretched = false;
-    if (covers && n >= 8 && std::abs(kx) < 0.5f) {
+    if (covers) {
         for (size_t i = 0; i < n;) {
             size_t j = i + 1;
-            while (j < n && col[j] == col[i])
+            const bool repeat = j < n && col[j] == col[i];
+            while (j < n && (repeat ? col[j] == col[i] : col[j] == col[j - 1] + 4))
                 ++j;
-            runs_.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j - i)});
+            runs_.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j - i), repeat});
             i = j;
         }
-        stretched = true;
+        // Shrunk or mirrored images make runs of one column: those are read pixel by pixel.
+        if (runs_.size() * 4 > n) runs_.clear();
     }
     int previousRow = -1;
     const uint32_t* previous = nullptr;
+    // What the gathered source row holds: clear rows draw nothing, solid ones are copied.
+    enum class Span { Mixed, Clear, Solid } spanKind = Span::Mixed;
     for (int r = area.y0; r < area.y1; ++r) {
         const float v = y.s0 + (static_cast<float>(r) + 0.5f - y.d0) * ky;
         const int texelRow = std::clamp(floorToInt(v), y.lo, y.hi - 1);
@@ -257,13 +289,17 @@ void SoftwareRaster::blit(const PixelBounds& clip, const AxisMap& x, const AxisM
                 std::memcpy(d, previous, n * 4);
                 continue;
             }
-            if (stretched) {
-                // Runs of one texel are filled, not gathered pixel by pixel.
-                for (const Run& run : runs_)
-                    std::fill_n(d + run.start, run.length, texel(s, run.start));
-            } else {
+            if (runs_.empty())
                 for (size_t i = 0; i < n; ++i)
                     d[i] = texel(s, i);
+            for (const Run& run : runs_) {
+                if (run.repeat)
+                    std::fill_n(d + run.start, run.length, texel(s, run.start));
+                else if (white)
+                    std::memcpy(d + run.start, s + col[run.start], run.length * 4);
+                else
+                    for (size_t i = run.start; i < run.start + run.length; ++i)
+                        d[i] = texel(s, i);
             }
             previousRow = texelRow;
             previous = d;
@@ -278,11 +314,21 @@ void SoftwareRaster::blit(const PixelBounds& clip, const AxisMap& x, const AxisM
             continue;
         }
         if (texelRow != previousRow) {
-            for (size_t i = 0; i < n; ++i)
-                span_[i] = texel(s, i);
+            uint32_t all = 0xFF000000u, any = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const uint32_t t = texel(s, i);
+                span_[i] = t;
+                all &= t;
+                any |= t;
+            }
+            spanKind = (any >> 24) == 0 ? Span::Clear : (all >> 24) == 255 ? Span::Solid : Span::Mixed;
             previousRow = texelRow;
         }
-        overSpan(d, span_.data(), n);
+        if (spanKind == Span::Clear) continue;
+        if (spanKind == Span::Solid)
+            std::memcpy(d, span_.data(), n * 4);
+        else
+            overSpan(d, span_.data(), n);
     }
 }
 

@@ -37,6 +37,10 @@ struct AxisMap {
     int lo = 0, hi = 0;
 };
 
+// What the texels a blit reads hold in alpha: all 0, all 255 (never for glyph coverage),
+// or either.
+enum class SampledAlpha { Mixed, Clear, Solid };
+
 class SoftwareRaster {
   public:
     // pitch in bytes. The pixels are not owned.
@@ -51,6 +55,14 @@ class SoftwareRaster {
     void blit(const PixelBounds& clip, const AxisMap& x, const AxisMap& y, const RasterImage& image,
               RasterColor tint);
 
+    // The alpha of the texels blit() can read with axes x and y; Mixed without looking when
+    // there are more than maxTexels of them.
+    static SampledAlpha sampledAlpha(const RasterImage& image, const AxisMap& x, const AxisMap& y,
+                                     size_t maxTexels);
+    // Whether blit() writes its pixels whatever was below them.
+    static bool coversBelow(const RasterImage& image, RasterColor tint) {
+        return image.opaque && !image.alphaOnly && tint.a == 255;
+    }
     // Which pixels fill() or blit() would touch for edges a..b.
     static int firstCovered(float a);
 
@@ -65,8 +77,9 @@ class SoftwareRaster {
     std::vector<uint32_t> span_;    // a blit's source row, gathered and tinted
     struct Run {
         uint32_t start, length;
+        bool repeat; // one texel over every column, else texels side by side
     };
-    std::vector<Run> runs_; // columns of a stretched blit that show the same texel
+    std::vector<Run> runs_; // the columns of a blit that covers what is below
 };
 
 } // namespace engine
