@@ -1,6 +1,7 @@
 // Drawing the offscreen frame in bands of rows: a recorded command list replayed band by
-// band gives the pixels of drawing it at once, and the renderer gives the same frame with
-// any number of raster threads, SDL-drawn turned quads kept in their place in the order.
+// band gives the pixels of drawing it at once, also with the pixels that later opaque draws
+// cover left out, and the renderer gives the same frame with any number of raster threads,
+// SDL-drawn turned quads kept in their place in the order.
 #include "engine/render/RasterCommands.h"
 #include "engine/render/RasterWorkers.h"
 #include "engine/render/SdlRenderer.h"
@@ -100,6 +101,87 @@ TEST(RasterCommandList, ReplayedInBandsGivesThePixelsOfDrawingAtOnce) {
         for (int y0 = (kH - 1) / rows * rows; y0 >= 0; y0 -= rows)
             list.replay(raster, PixelBounds{0, y0, kW, std::min(kH, y0 + rows)});
         EXPECT_EQ(0, std::memcmp(got.data(), want.data(), got.size())) << "banded frame differs";
+    }
+}
+
+// Opaque draws over earlier ones in every relation: containing them, overlapping one side or
+// a corner, touching without overlapping, equal; a clear over what came first; pieces of a framed
+// image whose texels are all solid, all clear or solid but for the texel beside them; and
+// draws that look opaque but are not (a faded tint, coverage, an empty texel range).
+template <class Sink>
+void coveredScene(Sink&& draw, const RasterImage& framed, const RasterImage& photo, const RasterImage& plate,
+                  const RasterImage& glyph) {
+    const PixelBounds all{0, 0, kW, kH};
+    const RasterColor white{255, 255, 255, 255};
+    auto image = [&](const RasterImage& im, float x0, float y0, float x1, float y1, int u0, int v0, int u1,
+                     int v1, RasterColor tint = {255, 255, 255, 255}, PixelBounds clip = {0, 0, kW, kH}) {
+        draw.blit(clip, AxisMap{x0, x1, static_cast<float>(u0), static_cast<float>(u1), u0, u1},
+                  AxisMap{y0, y1, static_cast<float>(v0), static_cast<float>(v1), v0, v1}, im, tint);
+    };
+    draw.fill(all, 0, 0, kW, kH, RasterColor{40, 50, 60, 255});
+    draw.fill(all, 5, 5, 60, 50, RasterColor{200, 30, 30, 140});
+    draw.clear(RasterColor{70, 0, 20, 255});
+    draw.fill(all, 5, 5, 60, 50, RasterColor{200, 30, 30, 140});
+    image(photo, 20, 10, 70, 60, 0, 0, 32, 32, {255, 200, 100, 230});
+    for (int i = 0; i < 6; ++i) // glyphs under the plates below
+        image(glyph, 8.0f + 13 * i, 20.0f + 9 * i, 19.0f + 13 * i, 35.0f + 9 * i, 0, 0, 11, 15,
+              {30, 200, 90, 255});
+    draw.fill(all, 30, 30, 45, 45, RasterColor{90, 90, 250, 255});       // inside the photo
+    image(plate, 50, 2, 96, 20, 0, 0, 6, 6);                            // over the photo's top right
+    image(plate, 12.5f, 40.5f, 33.5f, 70.5f, 0, 0, 6, 6, white, {14, 0, 31, kH}); // a corner, clipped
+    draw.fill(all, 70, 10, 80, 60, RasterColor{10, 250, 10, 255});       // touching the photo's right
+    draw.fill(all, 30, 30, 45, 45, RasterColor{250, 250, 0, 90});        // translucent over an opaque
+    draw.fill(all, 30, 30, 45, 45, RasterColor{0, 120, 120, 255});       // and the same rect again
+    image(plate, 0, 60, 40, 80, 0, 0, 6, 6, {255, 255, 255, 254});       // faded: blends
+    image(glyph, 60, 60, 71, 75, 0, 0, 11, 15, {255, 255, 255, 255});   // coverage: blends
+    draw.blit(all, AxisMap{0, 50, 0, 0, 3, 3}, AxisMap{0, 50, 0, 6, 0, 6}, plate, white); // no texels
+    // A framed image: its centre is solid, its border half clear; each piece on the photo.
+    image(framed, 40, 62, 56, 78, 3, 3, 9, 9);  // the solid centre
+    image(framed, 60, 40, 80, 60, 2, 3, 9, 9);  // with the border texel on the left
+    image(framed, 80, 40, 96, 56, 3, 3, 10, 9); // with the border texel on the right
+    image(framed, 5, 45, 25, 65, 0, 0, 3, 3);   // a corner, all clear
+    draw.fill(all, 2, 2, 40, 40, RasterColor{120, 60, 30, 200});
+    image(photo, 10, 10, 90, 75, 0, 0, 32, 32, {255, 255, 255, 180});
+    // Many small opaque squares over one large draw: more pieces than it is cut into.
+    for (int i = 0; i < 40; ++i)
+        draw.fill(all, 5.0f + (i % 8) * 11, 8.0f + (i / 8) * 14, 9.0f + (i % 8) * 11, 13.0f + (i / 8) * 14,
+                  RasterColor{static_cast<uint8_t>(6 * i), 80, 160, 255});
+    image(plate, 44, 0, 70, kH, 0, 0, 6, 6); // a column over the squares
+}
+
+TEST(RasterCommandList, LeavingOutCoveredPixelsGivesThePixelsOfDrawingEverything) {
+    // 12x12: a clear 3-texel border with a few partial texels, a solid centre.
+    std::vector<uint8_t> framedPx = randomImage(12, 12, 4, true);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            if (x < 3 || y < 3 || x >= 9 || y >= 9) framedPx[(y * 12 + x) * 4 + 3] = 0;
+    framedPx[(5 * 12 + 2) * 4 + 3] = 128;
+    framedPx[(6 * 12 + 9) * 4 + 3] = 255;
+    framedPx[(4 * 12 + 9) * 4 + 3] = 30;
+    const std::vector<uint8_t> photoPx = randomImage(32, 32, 1, false), platePx = randomImage(6, 6, 2, true),
+                               glyphPx = randomImage(11, 15, 3, false);
+    const RasterImage framed{framedPx.data(), 12, 12, false, false};
+    const RasterImage photo{photoPx.data(), 32, 32, false, false};
+    const RasterImage plate{platePx.data(), 6, 6, true, false};
+    const RasterImage glyph{glyphPx.data(), 11, 15, false, true};
+
+    const int pitch = kW * 4 + 8;
+    std::vector<uint8_t> want(static_cast<size_t>(pitch) * kH, 0xEE);
+    SoftwareRaster direct;
+    direct.attach(want.data(), kW, kH, pitch);
+    coveredScene(Direct{direct}, framed, photo, plate, glyph);
+
+    RasterCommandList list;
+    coveredScene(Recorded{list}, framed, photo, plate, glyph);
+    list.dropCovered();
+    for (int rows : {1, 5, 16, kH}) {
+        SCOPED_TRACE(rows);
+        std::vector<uint8_t> got(want.size(), 0xEE);
+        SoftwareRaster raster;
+        raster.attach(got.data(), kW, kH, pitch);
+        for (int y0 = 0; y0 < kH; y0 += rows)
+            list.replay(raster, PixelBounds{0, y0, kW, std::min(kH, y0 + rows)});
+        EXPECT_EQ(0, std::memcmp(got.data(), want.data(), got.size())) << "frame differs";
     }
 }
 
