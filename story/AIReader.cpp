@@ -12,7 +12,7 @@ void AIReader::ChoicePoint::PlayNextChoice(BookController& bc) const {
 
 void AIReader::awake() {
     instance = this;
-    AIDsWhichHaveBeenRead.clear();
+    forgetReadPlaces();
 }
 
 AIReader::~AIReader() {
@@ -34,15 +34,41 @@ void AIReader::StartReading() {
     pendingPick_.reset();
     Stack.clear();
     PassedChoices.clear();
-    AIDsWhichHaveBeenRead.clear();
+    forgetReadPlaces();
     CurrentChoicePoint.reset();
     Timer = 1;
 }
 
-bool AIReader::HasDFBeenShown(const AJObjRef& fragment) {
+void AIReader::forgetReadPlaces() {
+    readTable_.reset();
+    readAt_.clear();
+    readElsewhere_.clear();
+}
+
+bool AIReader::HasDFBeenShown(const AJObjRef& fragment, const std::shared_ptr<const FlowTable>& loaded,
+                              uint32_t place) {
     if (!Working) return true;
     engine::log::info("!AIR DFCheckHandler");
-    if (!AIDsWhichHaveBeenRead.insert(fragment).second) {
+    const std::shared_ptr<const FlowTable>& table = loaded ? loaded : readTable_;
+    if (table != readTable_) {
+        for (size_t at = 0; at < readAt_.size(); ++at)
+            if (readAt_[at]) readElsewhere_.insert(readTable_->at(static_cast<uint32_t>(at)));
+        readTable_ = table;
+        readAt_.assign(table->size(), 0);
+    }
+    if (table && place == FlowTable::NotInTable) {
+        // An object of an earlier table may be a record the loaded one shares.
+        const uint32_t found = table->find(fragment->Properties.Id);
+        if (found != FlowTable::NotInTable && table->at(found) == fragment) place = found;
+    }
+    bool read = false;
+    if (table && place < readAt_.size() && table->at(place) == fragment) {
+        read = readAt_[place] || (!readElsewhere_.empty() && readElsewhere_.count(fragment));
+        readAt_[place] = 1;
+    } else {
+        read = !readElsewhere_.insert(fragment).second;
+    }
+    if (read) {
         // Every fragment read since the start is in the report already.
         Timer = 0;
         return true;

@@ -10,7 +10,10 @@
 #include "engine/core/TypeRegistry.h"
 #include "foundation/BookLoadData.h"
 #include "story/AJObj.h"
+#include "story/FlowTable.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -52,12 +55,6 @@ class AIReader : public engine::Component {
     // The point of Stack being tried (its index): the one whose choice comes back on screen
     // after its snapshot was loaded.
     std::optional<size_t> CurrentChoicePoint;
-    // Sets, not lists: a reading asks about every fragment it passes, so a list would make
-    // a long chapter's walk quadratic. The fragments read since the start are kept as the
-    // flow objects themselves, held so that no other object can take their address: a
-    // fragment passed again is known without hashing its id. The chapter's objects are
-    // loaded once per opening, and every opening starts the reading again.
-    std::unordered_set<AJObjRef> AIDsWhichHaveBeenRead;
     std::unordered_set<std::string> PassedChoices;
     // What a run went through, for the tool's report: every fragment id asked about and
     // every output taken ("<root>#<output>"). Only the tool clears them.
@@ -77,7 +74,11 @@ class AIReader : public engine::Component {
 
     bool isActive() const { return Working; }
     void StartReading();
-    bool HasDFBeenShown(const AJObjRef& fragment);
+    // True when the fragment was read since the start of the reading. `loaded` is the
+    // loaded chapter's table and `place` the fragment's place in it when the caller knows
+    // (else NotInTable): a fragment is then known by its place without hashing.
+    bool HasDFBeenShown(const AJObjRef& fragment, const std::shared_ptr<const FlowTable>& loaded = nullptr,
+                        uint32_t place = FlowTable::NotInTable);
     void DFHasBeenShownHandler();
     void ChoiceHasBeenShownHandler(bool simple, const std::string& rootId, const StorySnapshot& snapshot,
                                    int count);
@@ -101,6 +102,15 @@ class AIReader : public engine::Component {
     }
     // A pick the hand could not make yet: tried again each frame.
     std::optional<int> pendingPick_;
+
+    // The fragments read since the start: a reading asks about every fragment it passes.
+    // Those of the loaded table are marked by place; any other is kept as the object itself,
+    // held so that no other object can take its address. When the table changes, its marked
+    // objects move to the held ones, so a record the new table shares stays read.
+    void forgetReadPlaces();
+    std::shared_ptr<const FlowTable> readTable_;
+    std::vector<uint8_t> readAt_; // by place of readTable_
+    std::unordered_set<AJObjRef> readElsewhere_;
 };
 
 ENGINE_REGISTER_COMPONENT(AIReader, engine::Component, "AIReader");

@@ -106,6 +106,15 @@ class AJFlowPlayer {
     int CorrectPremiumValueIfClickRewardButtonInChoise(int value, bool clear);
 
     const AJObjRef& CurrentObj() const { return current_; }
+    // The loaded table and the current object's place in it: NotInTable for an object of an
+    // earlier table.
+    const std::shared_ptr<const FlowTable>& Table() const { return table_; }
+    uint32_t CurrentPlace() const { return at_; }
+    // The table place of successor i of CurrentObjBranches (NotInTable when unknown).
+    uint32_t CurrentBranchPlace(size_t i) const {
+        return branchesOf_ == NotInTable ? ownBranchAt_[i]
+                                         : table_->place(table_->links(branchesOf_).branches + static_cast<uint32_t>(i));
+    }
     const std::vector<AJObjRef>& CurrentObjBranches() const {
         return branchesOf_ == NotInTable ? ownBranches_ : table_->branches(branchesOf_);
     }

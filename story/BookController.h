@@ -14,6 +14,7 @@
 #include "foundation/BookLoadData.h"
 #include "story/UIController.h"
 #include "story/AJFlowPlayer.h"
+#include "story/BookTextsByPlace.h"
 #include "story/DialogChoice.h"
 #include "story/ReadingContent.h"
 #include "story/ReadingServices.h"
@@ -249,6 +250,10 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     IReadingServices* services_ = &defaultServices_;
     IBookLoadSolver* loadSolver_ = nullptr;
     std::mt19937 random_{std::random_device{}()};
+    BookTextsByPlace texts_;
+    // The place of `object` in the loaded table when the player knows it: the current object
+    // or one of its successors; NotInTable otherwise.
+    uint32_t placeOf(const AJObjRef& object) const;
 };
 
 ENGINE_REGISTER_COMPONENT(BookController, engine::Component, "BookController");

@@ -13,6 +13,14 @@
 
 using storytext::contains;
 
+uint32_t BookController::placeOf(const AJObjRef& object) const {
+    if (FlowPlayer.CurrentObj() == object) return FlowPlayer.CurrentPlace();
+    const std::vector<AJObjRef>& branches = FlowPlayer.CurrentObjBranches();
+    for (size_t i = 0; i < branches.size(); ++i)
+        if (branches[i] == object) return FlowPlayer.CurrentBranchPlace(i);
+    return FlowTable::NotInTable;
+}
+
 std::string BookController::currentTechId() const {
     return FlowPlayer.CurrentObj() ? std::string(FlowPlayer.CurrentObj()->Properties.TechnicalName)
                                    : std::string();
@@ -57,13 +65,20 @@ void BookController::GenerateChoice(bool _regenerate) {
             CurrentFragmentBranchesInfo = branches;
     }
 
-    const std::string_view speaker = branches.front()->Properties.Speaker;
-    const std::string speakerName = BundlesC->GetBookLocalizString(FlowPlayer.GetSpeakerDisplayName(speaker));
+    const AJObj& first = *branches.front();
+    const std::string_view speaker = first.Properties.Speaker;
+    const uint32_t firstPlace = placeOf(branches.front());
+    std::string speakerName = texts_.SpeakerName(*BundlesC, FlowPlayer.Table(), firstPlace, first, [&]() -> const std::string& {
+        return BundlesC->GetBookLocalizString(FlowPlayer.GetSpeakerDisplayName(speaker));
+    });
     const AJMetaCharacterData* character = BundlesC->GetCHMetaDataByAID(speaker);
+    std::vector<BookObjectTexts> texts;
+    texts.reserve(branches.size());
+    for (const AJObjRef& branch : branches)
+        texts.push_back(texts_.Of(*BundlesC, FlowPlayer.Table(), branch == branches.front() ? firstPlace : placeOf(branch), *branch));
     const ChoiceBuildContext context{FlowPlayer.GetBookVariables(), CataloguePricing(), NextChoiceIsWardrobe};
-    CurrentChoice =
-        std::make_shared<DialogChoice>(currentTechId(), branches, PlayerName, speakerName,
-                                       character ? *character : AJMetaCharacterData{}, *BundlesC, context);
+    CurrentChoice = std::make_shared<DialogChoice>(currentTechId(), texts, PlayerName, std::move(speakerName),
+                                                   character ? *character : AJMetaCharacterData{}, context);
 
     if (NextChoiceIsWardrobe) {
         if (!aiWorking()) {

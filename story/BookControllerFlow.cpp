@@ -113,26 +113,29 @@ void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
         FirstDFInChapter = false;
     }
 
+    const uint32_t place = placeOf(fragment);
+    const BookTextsByPlace::Texts texts = texts_.Of(*BundlesC, FlowPlayer.Table(), place, *fragment);
     if (!aiWorking()) {
-        const std::string& stage = BundlesC->GetBookLocalizString(props.StageDirections);
+        const std::string& stage = *texts.StageDirections;
         const std::string& tutorial = SaveLoad->Data.IsTutorialActive;
         if (!tutorial.empty() && contains(stage, "t"))
             if (auto step = engine::number::parseInt(storytext::removeChars(stage, "t;")))
                 services_->SendTutorialStep(*step);
-    } else if (AIReader::instance->HasDFBeenShown(fragment)) {
+    } else if (AIReader::instance->HasDFBeenShown(fragment, FlowPlayer.Table(), place)) {
         engine::log::info("skip " + std::string(props.Id));
         Continue();
         return;
     }
 
-    const std::string& speakerName =
-        BundlesC->GetBookLocalizString(FlowPlayer.GetSpeakerDisplayName(props.Speaker));
+    const std::string& speakerName = texts_.SpeakerName(*BundlesC, FlowPlayer.Table(), place, *fragment, [&]() -> const std::string& {
+        return BundlesC->GetBookLocalizString(FlowPlayer.GetSpeakerDisplayName(props.Speaker));
+    });
     const std::string atlas = BundlesC->GetChAtlasNameByAID(props.Speaker);
     const AJMetaCharacterData* character = BundlesC->GetCHMetaDataByAID(props.Speaker);
     const std::string& name = atlas == "Main" ? PlayerName : speakerName;
 
     // The book's own text unless a placeholder is replaced in a copy.
-    const std::string* text = &BundlesC->GetBookLocalizString(props.Text);
+    const std::string* text = texts.Text;
     std::string replaced;
     for (const char* placeholder : {"%pname%", "% pname%", "pname", "Pname"})
         if (contains(*text, placeholder)) {

@@ -86,6 +86,9 @@ struct AJLocalizInJSONFile {
     // (a chapter's strings after the book's shared ones), made again when either table was
     // replaced or has grown since.
     const std::string* FindAfter(const AJLocalizInJSONFile& first, std::string_view key) const;
+    // The state of the index FindAfter looks up in: a number that changes whenever the index
+    // is made again, never the same for two indexes.
+    uint64_t MergedVersion(const AJLocalizInJSONFile& first) const;
 
     template <class V> void Fields(V& v) { v("Data", Data); }
 
@@ -99,9 +102,11 @@ struct AJLocalizInJSONFile {
     struct Merged {
         uint64_t firstStamp = 0;
         size_t firstSize = 0, ownSize = 0;
+        uint64_t version = 0;
         std::unordered_map<std::string_view, const std::string*> index;
     };
     mutable Merged merged_;
+    void refreshMerged(const AJLocalizInJSONFile& first) const;
 };
 
 // The narrative tool's full export shapes; the game never reads a file of these shapes.

@@ -117,9 +117,9 @@ void AJLocalizInJSONFile::dropIndexes() {
     stamp_ = nextStamp();
 }
 
-const std::string* AJLocalizInJSONFile::FindAfter(const AJLocalizInJSONFile& first, std::string_view key) const {
+void AJLocalizInJSONFile::refreshMerged(const AJLocalizInJSONFile& first) const {
     if (merged_.firstStamp != first.stamp_ || merged_.firstSize != first.Data.size() ||
-        merged_.ownSize != Data.size()) {
+        merged_.ownSize != Data.size() || merged_.version == 0) {
         merged_.index.clear();
         merged_.index.reserve(first.Data.size() + Data.size());
         // The first table's text wins for a key both have.
@@ -129,7 +129,17 @@ const std::string* AJLocalizInJSONFile::FindAfter(const AJLocalizInJSONFile& fir
         merged_.firstStamp = first.stamp_;
         merged_.firstSize = first.Data.size();
         merged_.ownSize = Data.size();
+        merged_.version = nextStamp();
     }
+}
+
+uint64_t AJLocalizInJSONFile::MergedVersion(const AJLocalizInJSONFile& first) const {
+    refreshMerged(first);
+    return merged_.version;
+}
+
+const std::string* AJLocalizInJSONFile::FindAfter(const AJLocalizInJSONFile& first, std::string_view key) const {
+    refreshMerged(first);
     auto it = merged_.index.find(key);
     return it == merged_.index.end() ? nullptr : it->second;
 }
@@ -137,4 +147,8 @@ const std::string* AJLocalizInJSONFile::FindAfter(const AJLocalizInJSONFile& fir
 const std::string& BookContentFiles::GetBookLocalizString(std::string_view key) const {
     if (const std::string* text = ChapterStrings.FindAfter(SharedStrings, key)) return *text;
     return NoBookString();
+}
+
+uint64_t BookContentFiles::BookStringsVersion() const {
+    return ChapterStrings.MergedVersion(SharedStrings);
 }

@@ -41,4 +41,5 @@ class BookContentFiles : public IBookContent, public IBookStrings {
     const AJLinkerOutputBase& GetBaseJSONFile() const override { return Base; }
     const AJLinkerOutputChapterFlow& GetChapterFlowJSONFile() const override { return ChapterFlow; }
     const std::string& GetBookLocalizString(std::string_view key) const override;
+    uint64_t BookStringsVersion() const override;
 };

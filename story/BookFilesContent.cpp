@@ -35,6 +35,12 @@ const std::string& BookFilesContent::GetBookLocalizString(std::string_view key) 
     return NoBookString();
 }
 
+uint64_t BookFilesContent::BookStringsVersion() const {
+    if (static_cast<size_t>(current_) < ChapterStrings.size())
+        return ChapterStrings[static_cast<size_t>(current_)].MergedVersion(SharedStrings);
+    return 0;
+}
+
 std::vector<std::string> BookFilesContent::GetBookCurrenciesVars() const {
     return ::GetBookCurrenciesVars(Meta);
 }

@@ -37,6 +37,7 @@ class BookFilesContent : public IReadingContent {
     const AJLinkerOutputBase& GetBaseJSONFile() const override { return Base; }
     const AJLinkerOutputChapterFlow& GetChapterFlowJSONFile() const override;
     const std::string& GetBookLocalizString(std::string_view key) const override;
+    uint64_t BookStringsVersion() const override;
     const AJLinkerMeta& GetMeta() const override { return Meta; }
     std::vector<std::string> GetBookCurrenciesVars() const override;
     std::string GetChapterEntryPoint(int chapterIndex) const override;

@@ -115,6 +115,7 @@ class BundlesController : public engine::Component, public IBookContent, public 
     std::optional<std::map<std::string, std::string>>
     GetSharedStringsDataKeyContain(const std::string& word) const;
     const std::string& GetBookLocalizString(std::string_view key) const override;
+    uint64_t BookStringsVersion() const override;
     std::vector<std::string> GetBookCurrenciesVars() const;
     static std::string ConvertLowerCurNameToArticyName(const std::string& name);
     static std::optional<std::string> FirstLetterToUpper(const std::optional<std::string>& text);

@@ -159,6 +159,10 @@ const std::string& BundlesController::GetBookLocalizString(std::string_view key)
     return NoBookString();
 }
 
+uint64_t BundlesController::BookStringsVersion() const {
+    return CurrentChapterStrings.MergedVersion(SharedStrings);
+}
+
 std::vector<std::string> BundlesController::GetBookCurrenciesVars() const {
     return ::GetBookCurrenciesVars(Meta);
 }

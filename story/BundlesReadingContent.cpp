@@ -13,6 +13,10 @@ const std::string& BundlesReadingContent::GetBookLocalizString(std::string_view 
     return bundles_.GetBookLocalizString(key);
 }
 
+uint64_t BundlesReadingContent::BookStringsVersion() const {
+    return bundles_.BookStringsVersion();
+}
+
 const AJLinkerMeta& BundlesReadingContent::GetMeta() const {
     return bundles_.Meta;
 }

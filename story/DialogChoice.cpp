@@ -122,19 +122,38 @@ bool isPlainScript(const std::string& script) {
 
 } // namespace
 
+namespace {
+
+std::vector<BookObjectTexts> lookUpTexts(const std::vector<AJObjRef>& options, const IBookStrings& strings) {
+    std::vector<BookObjectTexts> texts;
+    texts.reserve(options.size());
+    for (const AJObjRef& option : options) {
+        const AJObjProps& props = option->Properties;
+        texts.push_back({&strings.GetBookLocalizString(props.Text), &strings.GetBookLocalizString(props.StageDirections),
+                         &strings.GetBookLocalizString(props.MenuText)});
+    }
+    return texts;
+}
+
+} // namespace
+
 DialogChoice::DialogChoice(std::string rootTechId, const std::vector<AJObjRef>& options,
                            const std::string& playerName, std::string speakerLocalizedName,
                            const AJMetaCharacterData& speakerData, const IBookStrings& strings,
                            const ChoiceBuildContext& context)
+    : DialogChoice(std::move(rootTechId), lookUpTexts(options, strings), playerName, std::move(speakerLocalizedName),
+                   speakerData, context) {}
+
+DialogChoice::DialogChoice(std::string rootTechId, const std::vector<BookObjectTexts>& options,
+                           const std::string& playerName, std::string speakerLocalizedName,
+                           const AJMetaCharacterData& speakerData, const ChoiceBuildContext& context)
     : RootTechID(std::move(rootTechId)), SpeakerData(speakerData), SpeakerName(speakerData.DisplayName),
       SpeakerLocalizedName(std::move(speakerLocalizedName)) {
     for (size_t i = 0; i < options.size(); ++i) {
-        const AJObjProps& option = options[i]->Properties;
-        std::string text =
-            storytext::replaceAll(strings.GetBookLocalizString(option.Text), "pname", playerName);
-        const std::string& stage = strings.GetBookLocalizString(option.StageDirections);
+        std::string text = storytext::replaceAll(*options[i].Text, "pname", playerName);
+        const std::string& stage = *options[i].StageDirections;
         if (i == 0) {
-            MenuText = strings.GetBookLocalizString(option.MenuText);
+            MenuText = *options[i].MenuText;
             if (contains(stage, "timer;") || contains(stage, "timer_5")) Type = EDialogChoiceType::WithTimer;
         }
         std::string script = storytext::removeAll(stage, DynamicReplaceContentHelper::EXPRESSION_SPEND_TICKET_SHORT);

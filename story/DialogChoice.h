@@ -5,6 +5,7 @@
 #include "story/ACondition.h"
 #include "story/AJLinkerMeta.h"
 #include "story/AJObj.h"
+#include "story/BookObjectTexts.h"
 #include "story/PremiumPriceRule.h"
 #include "story/StoryCurrencies.h"
 
@@ -91,6 +92,10 @@ struct DialogChoice {
     DialogChoice(std::string rootTechId, const std::vector<AJObjRef>& options, const std::string& playerName,
                  std::string speakerLocalizedName, const AJMetaCharacterData& speakerData,
                  const IBookStrings& strings, const ChoiceBuildContext& context);
+    // The same with each option's strings looked up by the caller, one per option.
+    DialogChoice(std::string rootTechId, const std::vector<BookObjectTexts>& options, const std::string& playerName,
+                 std::string speakerLocalizedName, const AJMetaCharacterData& speakerData,
+                 const ChoiceBuildContext& context);
 
     // The entry as its kind, or null when it is of another kind.
     template <class T> T* EntryAs(size_t index) const { return dynamic_cast<T*>(Entries.at(index).get()); }

@@ -44,6 +44,7 @@ class BundlesReadingContent : public IReadingContent {
     const AJLinkerOutputBase& GetBaseJSONFile() const override;
     const AJLinkerOutputChapterFlow& GetChapterFlowJSONFile() const override;
     const std::string& GetBookLocalizString(std::string_view key) const override;
+    uint64_t BookStringsVersion() const override;
     const AJLinkerMeta& GetMeta() const override;
     std::vector<std::string> GetBookCurrenciesVars() const override;
     std::string GetChapterEntryPoint(int chapterIndex) const override;

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,10 @@ class IBookStrings {
   public:
     virtual ~IBookStrings() = default;
     virtual const std::string& GetBookLocalizString(std::string_view key) const = 0;
+    // Changes whenever a lookup may answer otherwise (a table replaced or grown), and is
+    // never the same for two states of any source, so texts kept under it are current
+    // while it stays. 0: the source cannot tell, and every text must be looked up again.
+    virtual uint64_t BookStringsVersion() const { return 0; }
 
   protected:
     static const std::string& NoBookString() {

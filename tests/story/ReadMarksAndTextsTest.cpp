@@ -1,0 +1,100 @@
+// What the reading keeps by table place: the fragments the automatic reader has read, and
+// the book strings of the chapter's objects. Both must follow the loaded table and the
+// strings being replaced, since a place means nothing in another table.
+#include "FlowBuilders.h"
+#include "engine/base/Log.h"
+#include "story/AIReader.h"
+#include "story/BookFileRecords.h"
+#include "story/BookFiles.h"
+#include "story/BookTextsByPlace.h"
+#include "story/FlowTable.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using namespace flowtest;
+
+namespace {
+
+AJObjPtr made(AJObj object) {
+    return std::make_shared<AJObj>(std::move(object));
+}
+
+std::shared_ptr<const FlowTable> tableOf(AJLinkerOutputChapterFlow& chapter, std::vector<AJObjPtr> objects) {
+    chapter.Objects = std::move(objects);
+    return FlowTable::Of(chapter, AJLinkerOutputBase{});
+}
+
+AJObj line(const std::string& id, const std::string& textKey) {
+    AJObj o = fragment(id, "D", {});
+    o.Properties.Text = keep(textKey);
+    return o;
+}
+
+} // namespace
+
+TEST(ReaderReadMarks, AFragmentStaysReadAcrossTablesAndAPlaceNeverMarksAnotherObject) {
+    engine::log::Capture quiet; // the reader logs every question
+    AIReader reader;
+    reader.Working = true;
+    const AJObjPtr f1 = made(fragment("f1", "D", {})), f2 = made(fragment("f2", "D", {}));
+    AJLinkerOutputChapterFlow first, second, third;
+    const auto a = tableOf(first, {f1, f2});
+    const auto b = tableOf(second, {made(fragment("x", "D", {})), f1, f2}); // the same records, moved
+    const auto c = tableOf(third, {made(fragment("y", "D", {}))});           // another object at place 0
+    ASSERT_NE(a, b);
+
+    EXPECT_FALSE(reader.HasDFBeenShown(f1, a, a->find("f1")));
+    EXPECT_TRUE(reader.HasDFBeenShown(f1, a, a->find("f1")));
+    // In the next table f1 sits elsewhere and is still read; f2 is new there, however asked.
+    EXPECT_TRUE(reader.HasDFBeenShown(f1, b, b->find("f1")));
+    EXPECT_FALSE(reader.HasDFBeenShown(f2, b, FlowTable::NotInTable));
+    EXPECT_TRUE(reader.HasDFBeenShown(f2, b, b->find("f2")));
+    // An object of no table, then one taking a place a read fragment had.
+    const AJObjPtr loose = made(fragment("loose", "D", {}));
+    EXPECT_FALSE(reader.HasDFBeenShown(loose, b, FlowTable::NotInTable));
+    EXPECT_TRUE(reader.HasDFBeenShown(loose, b, FlowTable::NotInTable));
+    EXPECT_FALSE(reader.HasDFBeenShown(c->at(0), c, 0));
+    EXPECT_TRUE(reader.HasDFBeenShown(f1, c, FlowTable::NotInTable));
+
+    EXPECT_EQ(reader.FragmentsReached, (std::unordered_set<std::string>{"f1", "f2", "loose", "y"}));
+    reader.StartReading(); // a new reading starts with nothing read
+    EXPECT_FALSE(reader.HasDFBeenShown(f1, a, a->find("f1")));
+}
+
+TEST(BookTextsByPlace, TextsFollowTheStringsAndTheTableBeingReplaced) {
+    BookContentFiles strings;
+    strings.SharedStrings.Data = {{"k1", "shared one"}};
+    strings.ChapterStrings.Data = {{"k2", "chapter two"}};
+    AJLinkerOutputChapterFlow first, second;
+    const auto a = tableOf(first, {made(line("l1", "k1")), made(line("l2", "k2"))});
+    BookTextsByPlace texts;
+    auto textAt = [&](const std::shared_ptr<const FlowTable>& table, uint32_t place) {
+        return *texts.Of(strings, table, place, *table->at(place)).Text;
+    };
+    EXPECT_EQ(textAt(a, 0), "shared one");
+    EXPECT_EQ(textAt(a, 1), "chapter two");
+
+    AJLocalizInJSONFile nextChapter;
+    nextChapter.Data = {{"k2", "replaced two"}};
+    strings.ChapterStrings = nextChapter; // same size, other texts
+    EXPECT_EQ(textAt(a, 1), "replaced two");
+    strings.SharedStrings.Data.emplace("k2", "shared two"); // grown: the shared text wins
+    EXPECT_EQ(textAt(a, 1), "shared two");
+
+    const auto b = tableOf(second, {made(line("m1", "k2")), made(line("m2", "none"))});
+    EXPECT_EQ(textAt(b, 0), "shared two");
+    EXPECT_EQ(textAt(b, 1), "");
+    // An object that is not the one at the place it is asked for is looked up for itself.
+    EXPECT_EQ(*texts.Of(strings, b, 1, *a->at(0)).Text, "shared one");
+
+    int lookups = 0;
+    auto failing = [&]() -> const std::string& {
+        ++lookups;
+        throw std::out_of_range("no speaker");
+    };
+    EXPECT_THROW(texts.SpeakerName(strings, b, 0, *b->at(0), failing), std::out_of_range);
+    EXPECT_THROW(texts.SpeakerName(strings, b, 0, *b->at(0), failing), std::out_of_range);
+    EXPECT_EQ(lookups, 2); // a failed lookup keeps nothing
+}
