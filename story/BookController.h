@@ -14,7 +14,6 @@
 #include "foundation/BookLoadData.h"
 #include "story/UIController.h"
 #include "story/AJFlowPlayer.h"
-#include "story/BookTextsByPlace.h"
 #include "story/DialogChoice.h"
 #include "story/ReadingContent.h"
 #include "story/ReadingServices.h"
@@ -72,14 +71,17 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     float AmbienceLevel = 1;
     std::optional<std::vector<std::string>> CurrencyVariables;
     std::shared_ptr<DialogChoice> CurrentChoice;
-    std::optional<std::vector<AJObjRef>> CurrentFragmentBranchesInfo;
     std::string CurrentLocationAID;
     EMusicType CurrentMusic = EMusicType::Silence;
     std::string CurrentOverridedMainID;
     std::string CurrentSubchapterID;
     float HideMusicVolumeMultiplier = 0;
     float HideSoundVolumeMultiplier = 0;
+    // The successors of the object last reached, kept for its choice to be built (again
+    // after a purchase); one list, not a copy per use, as every object hands one out.
     std::vector<AJObjRef> LastFragmentBranchesInfoForRegeneratingChoice;
+    // Set at every object reached, cleared once a choice was built from its successors.
+    bool BranchesAwaitChoice = false;
     BookLoadData LoadData;
     engine::Ref<engine::AudioSource> LocationIdleAudioS;
     engine::Ref<engine::AudioSource> MusicAudioS;
@@ -250,7 +252,10 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     IReadingServices* services_ = &defaultServices_;
     IBookLoadSolver* loadSolver_ = nullptr;
     std::mt19937 random_{std::random_device{}()};
-    BookTextsByPlace texts_;
+    std::string logLine_;
+    // The book strings of the object at `place` of the loaded table (or NotInTable).
+    BookObjectTexts textsOf(const AJObj& object, uint32_t place) const;
+    const std::string& speakerNameOf(const AJObj& object, uint32_t place) const;
     // The place of `object` in the loaded table when the player knows it: the current object
     // or one of its successors; NotInTable otherwise.
     uint32_t placeOf(const AJObjRef& object) const;

@@ -13,6 +13,18 @@
 
 using storytext::contains;
 
+BookObjectTexts BookController::textsOf(const AJObj& object, uint32_t place) const {
+    const FlowTable& table = *FlowPlayer.Table();
+    return table.texts().Of(*BundlesC, table, place, object);
+}
+
+const std::string& BookController::speakerNameOf(const AJObj& object, uint32_t place) const {
+    const FlowTable& table = *FlowPlayer.Table();
+    return table.texts().SpeakerName(*BundlesC, table, place, object, [&]() -> const std::string& {
+        return BundlesC->GetBookLocalizString(FlowPlayer.GetSpeakerDisplayName(object.Properties.Speaker));
+    });
+}
+
 uint32_t BookController::placeOf(const AJObjRef& object) const {
     if (FlowPlayer.CurrentObj() == object) return FlowPlayer.CurrentPlace();
     const std::vector<AJObjRef>& branches = FlowPlayer.CurrentObjBranches();
@@ -50,32 +62,28 @@ bool BookController::CheckChoiceCondition(const std::string& _var_name, int _val
 }
 
 void BookController::GenerateChoice(bool _regenerate) {
-    std::vector<AJObjRef> branches = _regenerate
+    std::vector<AJObjRef> branches = _regenerate || BranchesAwaitChoice
                                          ? LastFragmentBranchesInfoForRegeneratingChoice
-                                         : CurrentFragmentBranchesInfo.value_or(std::vector<AJObjRef>{});
+                                         : std::vector<AJObjRef>{};
     if (branches.empty()) {
         engine::log::error("GenerateChoice without branches at " + currentTechId());
         return;
     }
     if (NextChoiceIsWardrobe) {
         branches = dropDuplicateWardrobeBranches(std::move(branches));
-        if (_regenerate)
-            LastFragmentBranchesInfoForRegeneratingChoice = branches;
-        else
-            CurrentFragmentBranchesInfo = branches;
+        // Regenerated choices keep the shorter list; a first build's list is spent at once.
+        if (_regenerate) LastFragmentBranchesInfoForRegeneratingChoice = branches;
     }
 
     const AJObj& first = *branches.front();
     const std::string_view speaker = first.Properties.Speaker;
     const uint32_t firstPlace = placeOf(branches.front());
-    std::string speakerName = texts_.SpeakerName(*BundlesC, FlowPlayer.Table(), firstPlace, first, [&]() -> const std::string& {
-        return BundlesC->GetBookLocalizString(FlowPlayer.GetSpeakerDisplayName(speaker));
-    });
+    std::string speakerName = speakerNameOf(first, firstPlace);
     const AJMetaCharacterData* character = BundlesC->GetCHMetaDataByAID(speaker);
     std::vector<BookObjectTexts> texts;
     texts.reserve(branches.size());
     for (const AJObjRef& branch : branches)
-        texts.push_back(texts_.Of(*BundlesC, FlowPlayer.Table(), branch == branches.front() ? firstPlace : placeOf(branch), *branch));
+        texts.push_back(textsOf(*branch, branch == branches.front() ? firstPlace : placeOf(branch)));
     const ChoiceBuildContext context{FlowPlayer.GetBookVariables(), CataloguePricing(), NextChoiceIsWardrobe};
     CurrentChoice = std::make_shared<DialogChoice>(currentTechId(), texts, PlayerName, std::move(speakerName),
                                                    character ? *character : AJMetaCharacterData{}, context);

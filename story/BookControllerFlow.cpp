@@ -13,8 +13,8 @@ using storytext::contains;
 
 void BookController::OnBranchesUpdated(const std::vector<AJObjRef>& aBranches) {
     if (InvisibleBookMode) return;
-    CurrentFragmentBranchesInfo = aBranches;
     LastFragmentBranchesInfoForRegeneratingChoice = aBranches;
+    BranchesAwaitChoice = true;
     if (services_->IsUnsensored() && screen()) screen()->SetUnsensoredNextButtonActive(true);
 }
 
@@ -114,7 +114,7 @@ void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
     }
 
     const uint32_t place = placeOf(fragment);
-    const BookTextsByPlace::Texts texts = texts_.Of(*BundlesC, FlowPlayer.Table(), place, *fragment);
+    const BookObjectTexts texts = textsOf(*fragment, place);
     if (!aiWorking()) {
         const std::string& stage = *texts.StageDirections;
         const std::string& tutorial = SaveLoad->Data.IsTutorialActive;
@@ -122,26 +122,29 @@ void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
             if (auto step = engine::number::parseInt(storytext::removeChars(stage, "t;")))
                 services_->SendTutorialStep(*step);
     } else if (AIReader::instance->HasDFBeenShown(fragment, FlowPlayer.Table(), place)) {
-        engine::log::info("skip " + std::string(props.Id));
+        logLine_.assign("skip ").append(props.Id); // a line per fragment passed again: no allocation
+        engine::log::info(logLine_);
         Continue();
         return;
     }
 
-    const std::string& speakerName = texts_.SpeakerName(*BundlesC, FlowPlayer.Table(), place, *fragment, [&]() -> const std::string& {
-        return BundlesC->GetBookLocalizString(FlowPlayer.GetSpeakerDisplayName(props.Speaker));
-    });
-    const std::string atlas = BundlesC->GetChAtlasNameByAID(props.Speaker);
+    const std::string& speakerName = speakerNameOf(*fragment, place);
+    // The atlas name is the meta character's; asked for without one, it throws.
     const AJMetaCharacterData* character = BundlesC->GetCHMetaDataByAID(props.Speaker);
-    const std::string& name = atlas == "Main" ? PlayerName : speakerName;
+    const bool hero = character ? character->BaseNameInAtlas == "Main"
+                                : BundlesC->GetChAtlasNameByAID(props.Speaker) == "Main";
+    const std::string& name = hero ? PlayerName : speakerName;
 
-    // The book's own text unless a placeholder is replaced in a copy.
+    // The book's own text unless a placeholder is replaced in a copy. Every placeholder
+    // holds "name", so a text without it is not searched for each.
     const std::string* text = texts.Text;
     std::string replaced;
-    for (const char* placeholder : {"%pname%", "% pname%", "pname", "Pname"})
-        if (contains(*text, placeholder)) {
-            replaced = storytext::replaceAll(*text, placeholder, PlayerName);
-            text = &replaced;
-        }
+    if (contains(*text, "name"))
+        for (const char* placeholder : {"%pname%", "% pname%", "pname", "Pname"})
+            if (contains(*text, placeholder)) {
+                replaced = storytext::replaceAll(*text, placeholder, PlayerName);
+                text = &replaced;
+            }
 
     static const AJMetaCharacterData noCharacter;
     if (screen())
@@ -212,10 +215,10 @@ void BookController::Continue() {
     }
     multyClick = true;
     services_->PlaySound(ReadingSound::B_PhraseClick);
-    if (CurrentFragmentBranchesInfo && CurrentFragmentBranchesInfo->size() > 1) {
+    if (BranchesAwaitChoice && LastFragmentBranchesInfoForRegeneratingChoice.size() > 1) {
         engine::log::info("!!! build _choice");
         GenerateChoice(false);
-        CurrentFragmentBranchesInfo.reset();
+        BranchesAwaitChoice = false;
     } else {
         FlowPlayer.Play(0);
     }
@@ -275,7 +278,7 @@ void BookController::OnEndOfBook() {
 void BookController::OnOpenWardrobe() {
     NextChoiceIsWardrobe = true;
     GenerateChoice(false);
-    CurrentFragmentBranchesInfo.reset();
+    BranchesAwaitChoice = false;
 }
 
 InstructionPricing BookController::GetInstructionPricing() const {

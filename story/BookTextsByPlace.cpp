@@ -1,30 +1,37 @@
 #include "story/BookTextsByPlace.h"
 
-bool BookTextsByPlace::keeps(const IBookStrings& strings, const std::shared_ptr<const FlowTable>& table,
-                             uint32_t place) {
-    if (!table || place >= table->size()) return false;
+#include "story/FlowTable.h"
+#include "story/StorySeams.h"
+
+bool BookTextsByPlace::keeps(const IBookStrings& strings, const FlowTable& table, uint32_t place,
+                             const AJObj& object) {
+    if (place >= table.size() || table.at(place).get() != &object) return false;
+    // Versions are never the same for two states of any sources, so one names the source too.
     const uint64_t version = strings.BookStringsVersion();
     if (version == 0) return false;
-    if (table != table_ || &strings != strings_ || version != version_) {
-        table_ = table;
-        strings_ = &strings;
+    if (version != version_ || texts_.size() != table.size()) {
         version_ = version;
-        texts_.assign(table->size(), Texts{});
-        speakers_.assign(table->size(), nullptr);
+        texts_.assign(table.size(), Texts{});
+        speakers_.assign(table.size(), nullptr);
     }
     return true;
 }
 
-const BookTextsByPlace::Texts& BookTextsByPlace::Of(const IBookStrings& strings,
-                                                    const std::shared_ptr<const FlowTable>& table,
-                                                    uint32_t place, const AJObj& object) {
-    const bool kept = keeps(strings, table, place) && table->at(place).get() == &object;
-    Texts& texts = kept ? texts_[place] : looked_;
-    if (!kept || !texts.Text) {
+BookTextsByPlace::Texts BookTextsByPlace::Of(const IBookStrings& strings, const FlowTable& table, uint32_t place,
+                                             const AJObj& object) {
+    Texts looked;
+    const bool kept = keeps(strings, table, place, object);
+    Texts& texts = kept ? texts_[place] : looked;
+    if (!texts.Text) {
         const AJObjProps& props = object.Properties;
         texts.Text = &strings.GetBookLocalizString(props.Text);
         texts.StageDirections = &strings.GetBookLocalizString(props.StageDirections);
         texts.MenuText = &strings.GetBookLocalizString(props.MenuText);
     }
     return texts;
+}
+
+const std::string** BookTextsByPlace::speakerAt(const IBookStrings& strings, const FlowTable& table, uint32_t place,
+                                                const AJObj& object) {
+    return keeps(strings, table, place, object) ? &speakers_[place] : nullptr;
 }

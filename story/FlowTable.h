@@ -6,6 +6,7 @@
 // (a change is a fresh copy), so a table built from the same records, in the same order,
 // is the same table.
 #include "story/AJObj.h"
+#include "story/BookTextsByPlace.h"
 
 #include <cstdint>
 #include <memory>
@@ -56,6 +57,9 @@ class FlowTable {
         return false;
     }
     const std::vector<AJObjRef>& objects() const { return objects_; }
+    // The book strings of its objects, kept with it, so that every reading of the chapter
+    // finds them (filled on first use: only the game thread reads a table).
+    BookTextsByPlace& texts() const { return texts_; }
 
   private:
     bool builtFrom(const std::vector<AJObjPtr>& chapter, const std::vector<AJObjPtr>& shared) const;
@@ -68,4 +72,5 @@ class FlowTable {
     std::vector<uint32_t> places_;
     std::vector<std::vector<AJObjRef>> branches_; // by place
     std::unordered_map<std::string_view, uint32_t> index_; // views the objects' ids
+    mutable BookTextsByPlace texts_;
 };

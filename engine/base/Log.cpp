@@ -1,12 +1,15 @@
 #include "engine/base/Log.h"
 
 #include <cstdio>
+#include <memory>
 
 namespace engine::log {
 namespace {
 
 std::mutex sinkMutex;
-Sink currentSink;
+// Shared, so that a line holds the sink it writes to without copying it (a sink replaced
+// meanwhile lives on until the line is written) and writes outside the lock.
+std::shared_ptr<const Sink> currentSink;
 
 void console(Level level, std::string_view text) {
     FILE* out = level == Level::Info ? stdout : stderr;
@@ -18,21 +21,22 @@ void console(Level level, std::string_view text) {
 } // namespace
 
 void write(Level level, std::string_view text) {
-    Sink sink;
+    std::shared_ptr<const Sink> sink;
     {
         std::lock_guard lock(sinkMutex);
         sink = currentSink;
     }
     if (sink)
-        sink(level, text);
+        (*sink)(level, text);
     else
         console(level, text);
 }
 
 Sink setSink(Sink sink) {
+    auto next = sink ? std::make_shared<const Sink>(std::move(sink)) : nullptr;
     std::lock_guard lock(sinkMutex);
-    std::swap(currentSink, sink);
-    return sink;
+    std::swap(currentSink, next);
+    return next ? *next : Sink();
 }
 
 Capture::Capture() {

@@ -6,7 +6,6 @@
 #include "story/AIReader.h"
 #include "story/BookFileRecords.h"
 #include "story/BookFiles.h"
-#include "story/BookTextsByPlace.h"
 #include "story/FlowTable.h"
 
 #include <gtest/gtest.h>
@@ -63,38 +62,39 @@ TEST(ReaderReadMarks, AFragmentStaysReadAcrossTablesAndAPlaceNeverMarksAnotherOb
     EXPECT_FALSE(reader.HasDFBeenShown(f1, a, a->find("f1")));
 }
 
-TEST(BookTextsByPlace, TextsFollowTheStringsAndTheTableBeingReplaced) {
+TEST(BookTextsByPlace, TextsFollowTheStringsBeingReplacedOrGrown) {
     BookContentFiles strings;
     strings.SharedStrings.Data = {{"k1", "shared one"}};
     strings.ChapterStrings.Data = {{"k2", "chapter two"}};
     AJLinkerOutputChapterFlow first, second;
     const auto a = tableOf(first, {made(line("l1", "k1")), made(line("l2", "k2"))});
-    BookTextsByPlace texts;
-    auto textAt = [&](const std::shared_ptr<const FlowTable>& table, uint32_t place) {
-        return *texts.Of(strings, table, place, *table->at(place)).Text;
+    const auto b = tableOf(second, {made(line("m1", "k2")), made(line("m2", "none"))});
+    // Each table keeps the texts of its own objects, as every reading of its chapter asks.
+    auto textAt = [&](const FlowTable& table, uint32_t place) {
+        return *table.texts().Of(strings, table, place, *table.at(place)).Text;
     };
-    EXPECT_EQ(textAt(a, 0), "shared one");
-    EXPECT_EQ(textAt(a, 1), "chapter two");
+    EXPECT_EQ(textAt(*a, 0), "shared one");
+    EXPECT_EQ(textAt(*a, 1), "chapter two");
+    EXPECT_EQ(textAt(*b, 0), "chapter two");
 
     AJLocalizInJSONFile nextChapter;
     nextChapter.Data = {{"k2", "replaced two"}};
     strings.ChapterStrings = nextChapter; // same size, other texts
-    EXPECT_EQ(textAt(a, 1), "replaced two");
+    EXPECT_EQ(textAt(*a, 1), "replaced two");
     strings.SharedStrings.Data.emplace("k2", "shared two"); // grown: the shared text wins
-    EXPECT_EQ(textAt(a, 1), "shared two");
-
-    const auto b = tableOf(second, {made(line("m1", "k2")), made(line("m2", "none"))});
-    EXPECT_EQ(textAt(b, 0), "shared two");
-    EXPECT_EQ(textAt(b, 1), "");
-    // An object that is not the one at the place it is asked for is looked up for itself.
-    EXPECT_EQ(*texts.Of(strings, b, 1, *a->at(0)).Text, "shared one");
+    EXPECT_EQ(textAt(*a, 1), "shared two");
+    EXPECT_EQ(textAt(*b, 0), "shared two");
+    EXPECT_EQ(textAt(*b, 1), "");
+    // An object asked for at a place that is not its own is looked up for itself.
+    EXPECT_EQ(*b->texts().Of(strings, *b, 1, *a->at(0)).Text, "shared one");
+    EXPECT_EQ(textAt(*b, 1), "");
 
     int lookups = 0;
     auto failing = [&]() -> const std::string& {
         ++lookups;
         throw std::out_of_range("no speaker");
     };
-    EXPECT_THROW(texts.SpeakerName(strings, b, 0, *b->at(0), failing), std::out_of_range);
-    EXPECT_THROW(texts.SpeakerName(strings, b, 0, *b->at(0), failing), std::out_of_range);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_THROW(b->texts().SpeakerName(strings, *b, 0, *b->at(0), failing), std::out_of_range);
     EXPECT_EQ(lookups, 2); // a failed lookup keeps nothing
 }
