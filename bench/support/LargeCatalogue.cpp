@@ -9,6 +9,7 @@
 #include <atomic>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
@@ -178,6 +179,72 @@ void makePreviews(const fs::path& root) {
     writeFile(stamp, made);
 }
 
+// The generated shelves' names, English and Russian; the first shelf is the sample's own.
+struct ShelfName {
+    const char* english;
+    const char* russian;
+};
+constexpr ShelfName kShelfNames[] = {
+    {"Fantasy", "Фэнтези"},           {"Mystery", "Тайны"},
+    {"Detective", "Детектив"},        {"Thriller", "Триллер"},
+    {"Horror", "Ужасы"},              {"Adventure", "Приключения"},
+    {"Drama", "Драма"},               {"Comedy", "Комедия"},
+    {"Science fiction", "Фантастика"}, {"History", "История"},
+    {"Vampires", "Вампиры"},          {"Magic academy", "Академия магии"},
+    {"School", "Школа"},              {"Office romance", "Служебный роман"},
+    {"Royalty", "Короли и королевы"}, {"Pirates", "Пираты"},
+    {"Dystopia", "Антиутопия"},       {"Supernatural", "Сверхъестественное"},
+    {"Crime", "Криминал"},            {"Teen", "Подростки"},
+    {"Family", "Семья"},              {"Travel", "Путешествия"},
+    {"Sports", "Спорт"},              {"Fairy tales", "Сказки"},
+};
+constexpr int kShelfNameCount = static_cast<int>(std::size(kShelfNames));
+
+std::string shelfId(int s) {
+    return "Shelf" + std::to_string(s);
+}
+
+// The name of generated shelf `s` (from 1) in one language; a second round of names is
+// numbered.
+std::string shelfName(int s, bool russian) {
+    const ShelfName& name = kShelfNames[(s - 1) % kShelfNameCount];
+    std::string text = russian ? name.russian : name.english;
+    if (const int round = (s - 1) / kShelfNameCount; round > 0) text += " " + std::to_string(round + 1);
+    return text;
+}
+
+// The app's resources with the generated shelves' names added to its localisation table,
+// as the sample shelves have theirs there. Files are linked, not copied, where they can be.
+void writeResources(const fs::path& to) {
+    const fs::path from = fs::path(STORIES_SOURCE_DIR) / "resources";
+    const fs::path table = fs::path("localisation") / "LocalizTable.json";
+    fs::remove_all(to);
+    fs::create_directories(to);
+    for (const auto& entry : fs::recursive_directory_iterator(from)) {
+        const fs::path rel = entry.path().lexically_relative(from);
+        if (entry.is_directory()) {
+            fs::create_directories(to / rel);
+        } else if (entry.is_regular_file() && rel != table) {
+            std::error_code linked;
+            fs::create_hard_link(entry.path(), to / rel, linked);
+            if (linked) fs::copy_file(entry.path(), to / rel);
+        }
+    }
+    nlohmann::ordered_json localisation = nlohmann::ordered_json::parse(readFile(from / table));
+    nlohmann::ordered_json& rows = localisation["dataArray"];
+    const nlohmann::ordered_json model = rows.at(0);
+    for (int s = 1; s < kCatalogueShelves; ++s) {
+        nlohmann::ordered_json row = model;
+        const std::string english = shelfName(s, false);
+        for (auto& [column, text] : row.items())
+            text = english; // languages without a translation show the English name
+        row["id"] = "GenreName_" + shelfId(s);
+        row["russian"] = shelfName(s, true);
+        rows.push_back(std::move(row));
+    }
+    writeFile(to / table, localisation.dump(2));
+}
+
 // Replaces `to` with a copy of `from`, file by file (a sample rebuild is picked up).
 void copyTree(const fs::path& from, const fs::path& to) {
     fs::remove_all(to);
@@ -210,7 +277,7 @@ const std::string& largeCatalogue() {
             for (size_t i = s * perShelf; i < (s + 1) * perShelf && i < ids.size(); ++i)
                 onShelf.push_back(ids[i]);
             shelves.push_back(
-                {{"ID", s == 0 ? catalogue["Genres"][0]["ID"].get<std::string>() : "Shelf" + std::to_string(s)},
+                {{"ID", s == 0 ? catalogue["Genres"][0]["ID"].get<std::string>() : shelfId(static_cast<int>(s))},
                  {"Books", std::move(onShelf)}});
         }
         catalogue["Genres"] = std::move(shelves);
@@ -230,6 +297,7 @@ fs::path largeCatalogueContent(const fs::path& buildDir) {
         fs::create_directory_symlink(book.path(), content / "packaged" / book.path().filename());
     writeFile(content / "server" / "json" / "uncensoredAppData.json", largeCatalogue());
     writeFile(content / "server" / "json" / "debugUncensoredAppData.json", largeCatalogue());
+    writeResources(content / "resources");
     return content;
 }
 

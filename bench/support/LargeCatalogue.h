@@ -14,7 +14,8 @@ constexpr int kCatalogueBooks = 1000, kCatalogueShelves = 25;
 const std::string& largeCatalogue();
 
 // A folder laid out as the build's "content" one ("server" for the stand-in, "packaged" for
-// the app) with the large catalogue in it, under `buildDir`. The generated books' preview
+// the app, "resources" for the app's resources with the shelves' names in its localisation
+// table) with the large catalogue in it, under `buildDir`. The generated books' preview
 // bundles are made on the first call and kept there for the next runs, until the book
 // compiler packs them otherwise; the sample books' bundles and the catalogue are laid out
 // again on every call. Throws when the book compiler reports anything, so a benchmark never

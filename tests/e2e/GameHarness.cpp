@@ -44,7 +44,10 @@ std::filesystem::path MakeTempFolder() {
 GameWorld::GameWorld() : GameWorld(std::filesystem::path(STORIES_BINARY_DIR) / "content") {}
 
 GameWorld::GameWorld(const std::filesystem::path& content)
-    : folder_(MakeTempFolder()), packagedData_(content / "packaged") {
+    : folder_(MakeTempFolder()), packagedData_(content / "packaged"),
+      resources_(std::filesystem::is_directory(content / "resources")
+                     ? content / "resources"
+                     : std::filesystem::path(STORIES_SOURCE_DIR) / "resources") {
     backend::Options options;
     options.contentDir = (content / "server").string();
     options.fixedTime = "2024-12-24T12:00:00";
@@ -128,7 +131,7 @@ GameRun::GameRun(GameWorld& world, GameSettings config, const std::string& scene
     auto stored = engine::StoredSettings::open(world.settingsFile().string());
     EXPECT_TRUE(stored.ok());
     settings_.emplace(std::move(stored.value()));
-    auto res = engine::Resources::load(std::string(STORIES_SOURCE_DIR) + "/resources");
+    auto res = engine::Resources::load(world.resources());
     EXPECT_TRUE(res.ok()) << (res.ok() ? "" : res.error());
     resources_.emplace(std::move(res.value()));
     engine::registerPackedFonts(fonts_, *resources_);

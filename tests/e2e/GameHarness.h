@@ -142,7 +142,8 @@ class GameWorld {
     // The build's sample content.
     GameWorld();
     // The content of a folder laid out as the build's "content": "server" for the stand-in,
-    // "packaged" for the copies shipped with the app.
+    // "packaged" for the copies shipped with the app, and, when there, "resources" for the
+    // app's own resources (else the source tree's).
     explicit GameWorld(const std::filesystem::path& content);
     ~GameWorld();
 
@@ -165,10 +166,12 @@ class GameWorld {
     // No bundle packaged with the app: every one is downloaded from the backend.
     void packageNoBundles();
     const std::filesystem::path& packagedData() const { return packagedData_; }
+    const std::filesystem::path& resources() const { return resources_; }
 
   private:
     std::filesystem::path folder_;
     std::filesystem::path packagedData_;
+    std::filesystem::path resources_;
     std::unique_ptr<backend::Server> backend_;
     std::unique_ptr<backend::ChatServer> chat_;
 };
