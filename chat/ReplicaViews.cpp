@@ -85,10 +85,17 @@ engine::Routine FullscreenImage::Fade(float from, float to, bool hideAtEnd) {
 // --- bubble sizing ---
 
 void CustomBubble::start() {
+    FitToParent();
+}
+
+void CustomBubble::FitToParent() {
     if (engine::Object* parent = object().parent()) maxSize = engine::RectTransform(*parent).width() - 160;
 }
 
 void CustomBubble::Init() {
+    // The wrap width is the one the bubble gets on screen, also when it is sized before its
+    // first frame (a line shown or measured as soon as it is made).
+    FitToParent();
     if (!textRect) return;
     engine::TextElement* text = textRect->getComponent<engine::TextElement>();
     if (!text) return;

@@ -61,6 +61,8 @@ class CustomBubble : public engine::Component {
     void Init();
 
     void start() override;
+    // maxSize from the width of the bubble's parent.
+    void FitToParent();
     template <class V> void fields(V& v) {
         v("maxSize", maxSize);
         v("padding", padding);
