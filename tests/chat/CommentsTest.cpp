@@ -74,7 +74,9 @@ TEST_F(ChatComments, TheListShowsTopLevelCommentsNamedByTheirWriters) {
     EXPECT_EQ(deleted.messageText->text(), "");
     EXPECT_EQ(deleted.image->color(), (engine::Color{0.95f, 0.95f, 0.95f, 1}));
     EXPECT_EQ(deleted.commentText->text(), "2") << "its replies can still be opened";
-    EXPECT_FLOAT_EQ(byAuthor.myCanvasGroup->Alpha(), 1.0f);
+    // the name fades in once the author's reply arrives, which may be a frame after the list
+    EXPECT_TRUE(pump([&] { return byAuthor.myCanvasGroup->Alpha() == 1.0f; }))
+        << "alpha " << byAuthor.myCanvasGroup->Alpha();
 }
 
 TEST_F(ChatComments, LikingTwiceReturnsToTheFirstState) {
