@@ -262,19 +262,34 @@ void SoftwareRaster::blit(const PixelBounds& clip, const AxisMap& x, const AxisM
     if (!covers) span_.resize(n);
     // The columns as runs of one texel repeated (a stretched image) or of texels side by
     // side (an image at about its own size): each run is one fill or one copy of the row.
+    // Shrunk or mirrored images make runs of one column: those are read pixel by pixel.
     runs_.clear();
-    if (covers) {
-        for (size_t i = 0; i < n;) {
-            size_t j = i + 1;
-            const bool repeat = j < n && col[j] == col[i];
-            while (j < n && (repeat ? col[j] == col[i] : col[j] == col[j - 1] + 4))
-                ++j;
-            runs_.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j - i), repeat});
-            i = j;
-        }
-        // Shrunk or mirrored images make runs of one column: those are read pixel by pixel.
-        if (runs_.size() * 4 > n) runs_.clear();
+    bool useRuns = covers || !direct;
+    for (size_t i = 0; i < n && useRuns;) {
+        size_t j = i + 1;
+        const bool repeat = j < n && col[j] == col[i];
+        while (j < n && (repeat ? col[j] == col[i] : col[j] == col[j - 1] + 4))
+            ++j;
+        runs_.push_back({static_cast<uint32_t>(i), static_cast<uint32_t>(j - i), repeat});
+        useRuns = runs_.size() * 4 <= n;
+        i = j;
     }
+    if (!useRuns) runs_.clear();
+    // The source row's texels for every column, tinted, into out.
+    auto gather = [&](const uint8_t* s, uint32_t* out) {
+        if (runs_.empty())
+            for (size_t i = 0; i < n; ++i)
+                out[i] = texel(s, i);
+        for (const Run& run : runs_) {
+            if (run.repeat)
+                std::fill_n(out + run.start, run.length, texel(s, run.start));
+            else if (white && !image.alphaOnly)
+                std::memcpy(out + run.start, s + col[run.start], run.length * 4);
+            else
+                for (size_t i = run.start; i < run.start + run.length; ++i)
+                    out[i] = texel(s, i);
+        }
+    };
     int previousRow = -1;
     const uint32_t* previous = nullptr;
     // What the gathered source row holds: clear rows draw nothing, solid ones are copied.
@@ -289,18 +304,7 @@ void SoftwareRaster::blit(const PixelBounds& clip, const AxisMap& x, const AxisM
                 std::memcpy(d, previous, n * 4);
                 continue;
             }
-            if (runs_.empty())
-                for (size_t i = 0; i < n; ++i)
-                    d[i] = texel(s, i);
-            for (const Run& run : runs_) {
-                if (run.repeat)
-                    std::fill_n(d + run.start, run.length, texel(s, run.start));
-                else if (white)
-                    std::memcpy(d + run.start, s + col[run.start], run.length * 4);
-                else
-                    for (size_t i = run.start; i < run.start + run.length; ++i)
-                        d[i] = texel(s, i);
-            }
+            gather(s, d);
             previousRow = texelRow;
             previous = d;
             continue;
@@ -314,12 +318,11 @@ void SoftwareRaster::blit(const PixelBounds& clip, const AxisMap& x, const AxisM
             continue;
         }
         if (texelRow != previousRow) {
+            gather(s, span_.data());
             uint32_t all = 0xFF000000u, any = 0;
             for (size_t i = 0; i < n; ++i) {
-                const uint32_t t = texel(s, i);
-                span_[i] = t;
-                all &= t;
-                any |= t;
+                all &= span_[i];
+                any |= span_[i];
             }
             spanKind = (any >> 24) == 0 ? Span::Clear : (all >> 24) == 255 ? Span::Solid : Span::Mixed;
             previousRow = texelRow;

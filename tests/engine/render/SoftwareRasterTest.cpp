@@ -200,6 +200,9 @@ TEST(SoftwareRaster, ClearTexelsLeaveThePixelAndSolidOnesReplaceIt) {
         {"own size, three pixels on", 3, 1, 0, false, {255, 255, 255, 255}},
         {"stretched twice", 1, 2, 0, false, {255, 255, 255, 255}},
         {"stretched, solid but for one", 1, 2, 1, false, {255, 255, 255, 255}},
+        {"stretched, tinted and faded", 2, 2, 0, false, {200, 150, 90, 230}},
+        {"a little stretched", 1, 1.25f, 0, false, {255, 255, 255, 255}},
+        {"a little stretched, faded", 0, 1.25f, 0, false, {255, 255, 255, 140}},
         {"solid but for one, tinted", 0, 1, 1, false, {250, 20, 100, 255}},
         {"coverage", 2, 1, 0, true, {90, 10, 240, 255}},
         {"coverage, faded", 1, 1, 0, true, {90, 10, 240, 200}},
@@ -213,13 +216,13 @@ TEST(SoftwareRaster, ClearTexelsLeaveThePixelAndSolidOnesReplaceIt) {
         const std::vector<uint8_t> before = t.px;
         const float width = static_cast<float>(n) * c.scale, row = static_cast<float>(c.row);
         const RasterImage image{texels.data(), n, 2, false, c.coverage};
-        t.raster.blit(t.raster.bounds(), {c.x0, c.x0 + width, 0, static_cast<float>(n), 0, n},
-                      {0, 1, row, row + 1, 0, 2}, image, c.tint);
+        const AxisMap across{c.x0, c.x0 + width, 0, static_cast<float>(n), 0, n};
+        t.raster.blit(t.raster.bounds(), across, {0, 1, row, row + 1, 0, 2}, image, c.tint);
         for (int x = 0; x < kW; ++x) {
             SCOPED_TRACE(x);
             const Pixel below{before[x * 4], before[x * 4 + 1], before[x * 4 + 2], before[x * 4 + 3]};
-            const int i = static_cast<int>(std::floor((x + 0.5f - c.x0) / c.scale));
-            if (i < 0 || i >= n) {
+            const int i = texelAt(across, x);
+            if (x < SoftwareRaster::firstCovered(across.d0) || x >= SoftwareRaster::firstCovered(across.d1)) {
                 EXPECT_EQ(t.at(x, 0), below);
                 continue;
             }
