@@ -135,11 +135,10 @@ void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
                                 : BundlesC->GetChAtlasNameByAID(props.Speaker) == "Main";
     const std::string& name = hero ? PlayerName : speakerName;
 
-    // The book's own text unless a placeholder is replaced in a copy. Every placeholder
-    // holds "name", so a text without it is not searched for each.
+    // The book's own text unless a placeholder is replaced in a copy.
     const std::string* text = texts.Text;
     std::string replaced;
-    if (contains(*text, "name"))
+    if (texts.MayNamePlayer)
         for (const char* placeholder : {"%pname%", "% pname%", "pname", "Pname"})
             if (contains(*text, placeholder)) {
                 replaced = storytext::replaceAll(*text, placeholder, PlayerName);

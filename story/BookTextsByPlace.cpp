@@ -27,6 +27,7 @@ BookTextsByPlace::Texts BookTextsByPlace::Of(const IBookStrings& strings, const 
         texts.Text = &strings.GetBookLocalizString(props.Text);
         texts.StageDirections = &strings.GetBookLocalizString(props.StageDirections);
         texts.MenuText = &strings.GetBookLocalizString(props.MenuText);
+        texts.MayNamePlayer = texts.Text->find("name") != std::string::npos;
     }
     return texts;
 }

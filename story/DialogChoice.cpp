@@ -129,8 +129,9 @@ std::vector<BookObjectTexts> lookUpTexts(const std::vector<AJObjRef>& options, c
     texts.reserve(options.size());
     for (const AJObjRef& option : options) {
         const AJObjProps& props = option->Properties;
-        texts.push_back({&strings.GetBookLocalizString(props.Text), &strings.GetBookLocalizString(props.StageDirections),
-                         &strings.GetBookLocalizString(props.MenuText)});
+        const std::string& text = strings.GetBookLocalizString(props.Text);
+        texts.push_back({&text, &strings.GetBookLocalizString(props.StageDirections),
+                         &strings.GetBookLocalizString(props.MenuText), contains(text, "name")});
     }
     return texts;
 }
@@ -150,7 +151,8 @@ DialogChoice::DialogChoice(std::string rootTechId, const std::vector<BookObjectT
     : RootTechID(std::move(rootTechId)), SpeakerData(speakerData), SpeakerName(speakerData.DisplayName),
       SpeakerLocalizedName(std::move(speakerLocalizedName)) {
     for (size_t i = 0; i < options.size(); ++i) {
-        std::string text = storytext::replaceAll(*options[i].Text, "pname", playerName);
+        std::string text =
+            options[i].MayNamePlayer ? storytext::replaceAll(*options[i].Text, "pname", playerName) : *options[i].Text;
         const std::string& stage = *options[i].StageDirections;
         if (i == 0) {
             MenuText = *options[i].MenuText;
