@@ -74,9 +74,7 @@ void ServerManager::ReadIndexBooksData(const std::string& text, ShelvesHandler o
 }
 
 AvailableBookInfo* ServerManager::GetAvailableBookInfo(const std::string& bookId) {
-    for (auto& book : AvailableBooks)
-        if (book.UID == bookId) return &book;
-    return nullptr;
+    return AvailableBooks.find(bookId);
 }
 
 static const AvailableBookInfo& requireBook(const std::string& bookId) {

@@ -8,6 +8,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "story/AvailableBookInfo.h"
+#include "story/AvailableBookList.h"
 #include "story/BundleNames.h"
 #include "story/ServerStoriesJSONData.h"
 
@@ -24,7 +25,7 @@ class ServerManager : public engine::Component {
     using ErrorHandler = std::function<void(const std::string& error)>;
 
     static inline ServerStoriesJSONData JsonData;
-    static inline std::vector<AvailableBookInfo> AvailableBooks;
+    static inline AvailableBookList AvailableBooks;
     static inline engine::Event<const ServerStoriesJSONData&> ServerStoriesJSONDataEvent;
     // The catalogue of this run has been read (JsonData holds it).
     static bool HasCatalogue() { return hasCatalogue_; }

@@ -1,6 +1,7 @@
 // Reading the catalogue document: exact keys, defaults, and which books become readable.
 #include "CatalogueFixtures.h"
 #include "engine/base/Log.h"
+#include "story/AvailableBookList.h"
 #include "story/CatalogueReader.h"
 
 #include <gtest/gtest.h>
@@ -170,6 +171,45 @@ TEST(AvailableBooks, AiTranslationIsAskedOfTheChosenRelease) {
     }
     ServerBookData none;
     EXPECT_FALSE(none.IsBookAITranslated("de"));
+}
+
+// Lookups go through an index by id: after every kind of change the list answers as a walk
+// over it would (the first book with the id, nothing for an id it lacks).
+TEST(AvailableBooks, LookupsFollowEveryChangeOfTheList) {
+    auto book = [](const std::string& id, bool isNew = false) {
+        AvailableBookInfo b;
+        b.UID = id;
+        b.IsNew = isNew;
+        return b;
+    };
+    AvailableBookList list;
+    EXPECT_EQ(list.find("A"), nullptr);
+    list = std::vector<AvailableBookInfo>{book("A"), book("B"), book("A", true)};
+    ASSERT_NE(list.find("A"), nullptr);
+    EXPECT_EQ(list.find("A"), &list[0]) << "the first of two with one id";
+    EXPECT_EQ(list.find("C"), nullptr);
+
+    list.push_back(book("C"));
+    ASSERT_NE(list.find("C"), nullptr);
+    EXPECT_EQ(list.find("C")->UID, "C");
+    EXPECT_EQ(list.find("B"), &list[1]) << "still found after the list grew";
+
+    for (AvailableBookInfo& b : list)
+        if (b.UID == "B") b.UID = "D";
+    EXPECT_EQ(list.find("B"), nullptr);
+    EXPECT_EQ(list.find("D"), &list[1]);
+
+    list.find("D")->UID = "E"; // a found book renamed in place
+    EXPECT_EQ(list.find("D"), nullptr);
+    EXPECT_EQ(list.find("E"), &list[1]);
+
+    list = std::vector<AvailableBookInfo>{book("C"), book("A")}; // same ids, other places
+    EXPECT_EQ(list.find("A"), &list[1]);
+    EXPECT_EQ(list.find("E"), nullptr);
+
+    list.clear();
+    EXPECT_EQ(list.find("A"), nullptr);
+    EXPECT_TRUE(list.empty());
 }
 
 } // namespace
