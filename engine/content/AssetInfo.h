@@ -3,8 +3,7 @@
 // its bytes are read: where it is, its name and kind, and for atlases the named regions.
 #include "engine/base/Result.h"
 
-#include <nlohmann/json_fwd.hpp>
-
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,9 +53,39 @@ struct AssetInfo {
 // -> "Cards.Forest_1").
 std::string fileStem(std::string_view path);
 
-// Reads {"sprites":[{"name","x","y","w","h","pivotX","pivotY","border"}], "pixelsPerUnit",
-// "border"} from an object (a manifest entry or an atlas description) into info. A border
-// is [left, bottom, right, top] in pixels; a region's must fit inside the region.
-Result<void> readAtlasRegions(const nlohmann::json& object, AssetInfo& info);
+// An atlas description as written in a manifest entry or a region file:
+// {"sprites":[{"name","x","y","w","h","pivotX","pivotY","border"}], "pixelsPerUnit", "border"}.
+// A border is [left, bottom, right, top] in pixels.
+struct SpriteRegionRecord {
+    std::optional<std::string> name;
+    std::optional<std::int64_t> x, y, w, h;
+    std::optional<double> pivotX, pivotY;
+    std::optional<std::vector<std::int64_t>> border;
+    template <class V> void Fields(V& v) {
+        v("name", name);
+        v("x", x);
+        v("y", y);
+        v("w", w);
+        v("h", h);
+        v("pivotX", pivotX);
+        v("pivotY", pivotY);
+        v("border", border);
+    }
+};
+
+struct AtlasRecord {
+    std::optional<double> pixelsPerUnit;
+    std::optional<std::vector<std::int64_t>> border;
+    std::optional<std::vector<SpriteRegionRecord>> sprites;
+    template <class V> void Fields(V& v) {
+        v("pixelsPerUnit", pixelsPerUnit);
+        v("border", border);
+        v("sprites", sprites);
+    }
+};
+
+// Checks an atlas description and puts it into info: regions named, inside whole pixels,
+// of a positive size, each border fitting inside its region.
+Result<void> readAtlasRegions(const AtlasRecord& record, AssetInfo& info);
 
 } // namespace engine

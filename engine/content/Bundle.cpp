@@ -2,8 +2,6 @@
 
 #include "engine/json/Json.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 
 namespace engine {
@@ -16,8 +14,18 @@ std::vector<std::weak_ptr<Bundle>>& liveBundles() {
     return list;
 }
 
+struct ManifestAsset : AtlasRecord {
+    std::optional<std::string> path, kind, name;
+    template <class V> void Fields(V& v) {
+        v("path", path);
+        v("kind", kind);
+        v("name", name);
+        AtlasRecord::Fields(v);
+    }
+};
+
 struct Manifest {
-    std::optional<std::vector<nlohmann::json>> assets;
+    std::optional<std::vector<ManifestAsset>> assets;
     template <class V> void Fields(V& v) { v("assets", assets); }
 };
 
@@ -97,41 +105,33 @@ Result<void> Bundle::readManifest() {
                     " bytes, over its cap of " + std::to_string(kMaxManifestBytes));
     auto text = readEntry<std::string>(*entry->second);
     if (!text) return fail(text.error());
-    // The engine's reader, whose nesting limit holds whatever the text; each entry is then
-    // a small tree of its own.
+    // The whole text is checked first, so a syntax fault anywhere is told as one before any
+    // entry's fault, and the reader's nesting limit holds whatever the text.
     Manifest manifest;
     json::ReadOptions options;
     options.ignoreCase = false;
     options.refuseDuplicateKeys = true;
-    if (auto read = json::read(*text, manifest, options); !read)
-        return fail(std::string(kManifestName) + " is not valid JSON: " + read.error());
+    auto read = json::checkSyntax(*text);
+    if (read) read = json::read(*text, manifest, options);
+    if (!read) return fail(std::string(kManifestName) + " is not valid JSON: " + read.error());
     if (!manifest.assets) return fail(std::string(kManifestName) + " has no \"assets\" list");
-    const std::vector<nlohmann::json>* list = &*manifest.assets;
 
-    for (size_t i = 0; i < list->size(); ++i) {
-        const nlohmann::json& item = (*list)[i];
-        std::string where = std::string(kManifestName) + " assets[" + std::to_string(i) + "]: ";
-        if (!item.is_object()) return fail(where + "must be an object");
+    assets_.reserve(manifest.assets->size());
+    for (size_t i = 0; i < manifest.assets->size(); ++i) {
+        ManifestAsset& item = (*manifest.assets)[i];
+        auto where = [&] { return std::string(kManifestName) + " assets[" + std::to_string(i) + "]: "; };
         AssetInfo info;
-        auto path = item.find("path");
-        if (path == item.end() || !path->is_string() || path->get_ref<const std::string&>().empty())
-            return fail(where + "\"path\" must be a non-empty text");
-        info.path = path->get<std::string>();
+        if (!item.path || item.path->empty()) return fail(where() + "\"path\" must be a non-empty text");
+        info.path = std::move(*item.path);
         if (entries_.find(info.path) == entries_.end())
-            return fail(where + "no entry " + info.path + " in the bundle");
-        auto kind = item.find("kind");
+            return fail(where() + "no entry " + info.path + " in the bundle");
         std::optional<AssetKind> parsed;
-        if (kind != item.end() && kind->is_string())
-            parsed = assetKindFromString(kind->get_ref<const std::string&>());
+        if (item.kind) parsed = assetKindFromString(*item.kind);
         if (!parsed)
-            return fail(where + "\"kind\" must be one of text, sprite, atlas, audio, font, bytes, template");
+            return fail(where() + "\"kind\" must be one of text, sprite, atlas, audio, font, bytes, template");
         info.kind = *parsed;
-        auto name = item.find("name");
-        if (name != item.end() && !name->is_string()) return fail(where + "\"name\" must be a text");
-        info.name = name != item.end() && !name->get_ref<const std::string&>().empty()
-                        ? name->get<std::string>()
-                        : fileStem(info.path);
-        if (auto regions = readAtlasRegions(item, info); !regions) return fail(where + regions.error());
+        info.name = item.name && !item.name->empty() ? std::move(*item.name) : fileStem(info.path);
+        if (auto regions = readAtlasRegions(item, info); !regions) return fail(where() + regions.error());
         assets_.push_back(std::move(info));
     }
     return {};

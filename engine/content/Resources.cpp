@@ -1,6 +1,7 @@
 #include "engine/content/Resources.h"
 
 #include "engine/base/Log.h"
+#include "engine/json/Json.h"
 
 #include <algorithm>
 #include <cctype>
@@ -106,12 +107,15 @@ Result<Resources> Resources::load(const fs::path& root) {
         }
         auto text = readFile(root / rel);
         if (!text) return fail(text.error());
-        nlohmann::json regions = nlohmann::json::parse(*text, nullptr, false);
-        if (regions.is_discarded() || !regions.is_object()) return fail(rel + ": not a JSON object");
+        AtlasRecord regions;
+        json::ReadOptions exactKeys;
+        exactKeys.ignoreCase = false;
+        if (auto read = json::read(*text, regions, exactKeys); !read)
+            return fail(rel + ": not a readable region file: " + read.error());
         if (auto read = readAtlasRegions(regions, picture->info); !read)
             return fail(rel + ": " + read.error());
         // Without regions the file only gives the whole picture its slice border.
-        if (regions.contains("sprites")) picture->info.kind = AssetKind::Atlas;
+        if (regions.sprites) picture->info.kind = AssetKind::Atlas;
     }
     return resources;
 }

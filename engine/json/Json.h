@@ -87,6 +87,9 @@ template <class T> struct TolerantList : std::vector<T> {
 template <class E> struct EnumNames;
 
 template <class T> Result<void> read(std::string_view text, T& out, const ReadOptions& options = {});
+// Whether the text is one well-formed JSON value within the reader's nesting limit, with
+// the error read would give for it; nothing is kept.
+Result<void> checkSyntax(std::string_view text);
 template <class T> Result<void> fromTree(const nlohmann::json& tree, T& out, const ReadOptions& options = {});
 template <class T> std::string write(const T& value);
 template <class T> std::string writeIndented(const T& value, int indent = 2);

@@ -794,9 +794,7 @@ template <class T> Result<void> read(std::string_view text, T& out, const ReadOp
                               {},
                               options.refuseDuplicateKeys,
                               options.storage ? &options.storage : nullptr};
-        if (p.peek() == detail::Kind::Invalid)
-            p.syntaxError(text.find_first_not_of(" \t\r\n") == std::string_view::npos ? "empty text"
-                                                                                      : "expected a value");
+        p.beginDocument();
         if (!detail::readValue(c, out) || !p.finish()) return fail(c.message());
         return {};
     } catch (const std::exception& e) {

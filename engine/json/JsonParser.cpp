@@ -1,6 +1,7 @@
 // The pull parser: strict RFC 8259 syntax, a nesting limit, UTF-8 output for \u escapes.
 #include "engine/json/JsonParser.h"
 
+#include "engine/base/Result.h"
 #include "engine/base/TextUtil.h"
 
 #include <bit>
@@ -457,6 +458,14 @@ bool Parser::rawValue(std::string_view& out) {
     return true;
 }
 
+bool Parser::beginDocument() {
+    if (peek() != Kind::Invalid) return true;
+    bool blank = true; // a byte order mark alone is not
+    for (size_t i = 0; i < end_ && blank; ++i)
+        blank = isBlank(text_[i]);
+    return syntaxError(blank ? "empty text" : "expected a value");
+}
+
 bool Parser::finish() {
     if (failed_) return false;
     skipSpace();
@@ -465,3 +474,13 @@ bool Parser::finish() {
 }
 
 } // namespace engine::json::detail
+
+namespace engine::json {
+
+Result<void> checkSyntax(std::string_view text) {
+    detail::Parser p(text);
+    if (!p.beginDocument() || !p.skipValue() || !p.finish()) return fail(p.error());
+    return {};
+}
+
+} // namespace engine::json

@@ -52,6 +52,9 @@ class Parser {
     bool skipValue();
     // Skips a value and gives its exact text.
     bool rawValue(std::string_view& out);
+    // Before the top-level value: one must start here (an empty text and a stray character
+    // are told apart).
+    bool beginDocument();
     // After the top-level value: only white space may follow.
     bool finish();
 

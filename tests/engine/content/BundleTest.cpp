@@ -143,6 +143,12 @@ TEST(Bundle, BrokenContainersAreErrors) {
          withManifest(R"({"assets":[{"path":")" + kMeta + R"(","kind":"script"}]})"),
          {},
          "kind"},
+        {"path of the wrong type", withManifest(R"({"assets":[{"path":5,"kind":"text"}]})"), {}, "assets[0].path"},
+        {"region corner of the wrong type",
+         withManifest(R"({"assets":[{"path":")" + kAtlas +
+                      R"(","kind":"atlas","sprites":[{"name":"A","x":"0","y":0,"w":4,"h":4}]}]})"),
+         {},
+         "sprites[0].x"},
         {"zero-width region",
          withManifest(R"({"assets":[{"path":")" + kAtlas +
                       R"(","kind":"atlas","sprites":[{"name":"A","x":0,"y":0,"w":0,"h":4}]}]})"),
