@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace engine {
@@ -22,6 +23,7 @@ constexpr std::size_t kMaxCommentBytes = 0xffff;
 constexpr std::uint64_t kTailGuessBytes = 4096;
 constexpr std::uint16_t kStored = 0, kDeflated = 8;
 constexpr std::uint16_t kEncryptedFlag = 1;
+constexpr std::size_t kNoEntry = SIZE_MAX;
 
 std::uint16_t le16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -59,7 +61,8 @@ Result<ZipReader> ZipReader::openBytes(std::vector<std::uint8_t> bytes) {
 
 ZipReader::ZipReader(ZipReader&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), bytes_(std::move(other.bytes_)), size_(other.size_),
-      entries_(std::move(other.entries_)) {}
+      entries_(std::move(other.entries_)), following_(std::move(other.following_)),
+      limits_(std::move(other.limits_)), dataOffsets_(std::move(other.dataOffsets_)) {}
 
 ZipReader& ZipReader::operator=(ZipReader&& other) noexcept {
     if (this != &other) {
@@ -68,6 +71,9 @@ ZipReader& ZipReader::operator=(ZipReader&& other) noexcept {
         bytes_ = std::move(other.bytes_);
         size_ = other.size_;
         entries_ = std::move(other.entries_);
+        following_ = std::move(other.following_);
+        limits_ = std::move(other.limits_);
+        dataOffsets_ = std::move(other.dataOffsets_);
     }
     return *this;
 }
@@ -162,38 +168,77 @@ Result<void> ZipReader::readDirectory() {
         pos += kCentralBytes + nameBytes + extraBytes + commentBytes;
     }
 
-    // Every local header where the directory says, naming the same entry, and the data of
-    // each entry before the next entry and the directory.
-    std::vector<std::uint8_t> local;
-    for (Entry& entry : entries_) {
-        local.resize(kLocalBytes + entry.name.size());
-        if (auto read = readAt(entry.headerOffset, local.size(), local.data()); !read)
-            return broken("local header of " + entry.name + " out of the archive");
-        if (le32(local.data()) != kLocalSignature || le16(local.data() + 8) != entry.method ||
-            le16(local.data() + 26) != entry.name.size() ||
-            std::memcmp(local.data() + kLocalBytes, entry.name.data(), entry.name.size()) != 0)
-            return broken("local header of " + entry.name + " differs from the directory");
-        entry.dataOffset = entry.headerOffset + kLocalBytes + entry.name.size() + le16(local.data() + 28);
-        if (entry.dataOffset + entry.compressedSize > directoryOffset)
-            return broken("data of " + entry.name + " runs into the directory");
-    }
-    std::vector<const Entry*> byPlace;
-    for (const Entry& entry : entries_)
-        byPlace.push_back(&entry);
+    // Each entry's header and data lie before the next entry's header, the last one's before
+    // the directory: checked here as far as the directory tells, and with the length the
+    // local header gives its extra field once that is read.
+    std::vector<std::size_t> byPlace(entries_.size());
+    for (std::size_t i = 0; i < byPlace.size(); ++i)
+        byPlace[i] = i;
     std::sort(byPlace.begin(), byPlace.end(),
-              [](const Entry* a, const Entry* b) { return a->headerOffset < b->headerOffset; });
-    for (std::size_t i = 1; i < byPlace.size(); ++i) {
-        if (byPlace[i - 1]->dataOffset + byPlace[i - 1]->compressedSize > byPlace[i]->headerOffset)
-            return broken("entries " + byPlace[i - 1]->name + " and " + byPlace[i]->name + " overlap");
+              [&](std::size_t a, std::size_t b) { return entries_[a].headerOffset < entries_[b].headerOffset; });
+    following_.assign(entries_.size(), kNoEntry);
+    limits_.assign(entries_.size(), directoryOffset);
+    for (std::size_t i = 0; i < byPlace.size(); ++i) {
+        const std::size_t at = byPlace[i];
+        if (i + 1 < byPlace.size()) {
+            following_[at] = byPlace[i + 1];
+            limits_[at] = entries_[byPlace[i + 1]].headerOffset;
+        }
+        const Entry& entry = entries_[at];
+        if (entry.headerOffset + kLocalBytes + entry.name.size() + entry.compressedSize > limits_[at])
+            return overlap(at);
+    }
+    dataOffsets_ = std::make_unique<std::atomic<std::uint64_t>[]>(entries_.size());
+
+    // The local headers at hand are checked now: all of an archive in memory, and those the
+    // read of the directory brought along.
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const std::uint8_t* header = nullptr;
+        if (fd_ >= 0) {
+            if (entries_[i].headerOffset < tailStart) continue;
+            header = tail.data() + (entries_[i].headerOffset - tailStart);
+        }
+        if (auto found = dataOffset(i, header); !found) return fail(found.error());
     }
     return {};
 }
 
+Error ZipReader::overlap(std::size_t index) const {
+    const std::size_t next = following_[index];
+    if (next == kNoEntry) return broken("data of " + entries_[index].name + " runs into the directory");
+    return broken("entries " + entries_[index].name + " and " + entries_[next].name + " overlap");
+}
+
+Result<std::uint64_t> ZipReader::dataOffset(std::size_t index, const std::uint8_t* header) const {
+    if (const std::uint64_t known = dataOffsets_[index].load(std::memory_order_acquire)) return known;
+    const Entry& entry = entries_[index];
+    const std::size_t headerBytes = kLocalBytes + entry.name.size();
+    std::vector<std::uint8_t> read;
+    if (!header) {
+        read.resize(headerBytes);
+        if (auto got = readAt(entry.headerOffset, read.size(), read.data()); !got)
+            return broken("local header of " + entry.name + " out of the archive");
+        header = read.data();
+    }
+    if (le32(header) != kLocalSignature || le16(header + 8) != entry.method || le16(header + 26) != entry.name.size() ||
+        std::memcmp(header + kLocalBytes, entry.name.data(), entry.name.size()) != 0)
+        return broken("local header of " + entry.name + " differs from the directory");
+    const std::uint64_t data = entry.headerOffset + headerBytes + le16(header + 28);
+    if (data + entry.compressedSize > limits_[index]) return overlap(index);
+    dataOffsets_[index].store(data, std::memory_order_release);
+    return data;
+}
+
 Result<void> ZipReader::read(const Entry& entry, std::uint64_t count, std::uint8_t* out) const {
+    const std::less<const Entry*> before;
+    if (entries_.empty() || before(&entry, entries_.data()) || !before(&entry, entries_.data() + entries_.size()))
+        return fail("not an entry of this archive");
+    auto from = dataOffset(static_cast<std::size_t>(&entry - entries_.data()));
+    if (!from) return fail(from.error());
     count = std::min(count, entry.size);
     if (entry.method == kStored) {
-        if (auto read = readAt(entry.dataOffset, static_cast<std::size_t>(count), out); !read) return read;
-    } else if (auto inflated = inflateEntry(entry, count, out); !inflated) {
+        if (auto read = readAt(*from, static_cast<std::size_t>(count), out); !read) return read;
+    } else if (auto inflated = inflateEntry(entry, *from, count, out); !inflated) {
         return inflated;
     }
     if (count == entry.size &&
@@ -202,7 +247,8 @@ Result<void> ZipReader::read(const Entry& entry, std::uint64_t count, std::uint8
     return {};
 }
 
-Result<void> ZipReader::inflateEntry(const Entry& entry, std::uint64_t count, std::uint8_t* out) const {
+Result<void> ZipReader::inflateEntry(const Entry& entry, std::uint64_t from, std::uint64_t count,
+                                     std::uint8_t* out) const {
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return fail("cannot start inflating");
     struct End {
@@ -212,7 +258,7 @@ Result<void> ZipReader::inflateEntry(const Entry& entry, std::uint64_t count, st
     const bool whole = count == entry.size;
     std::uint8_t spare = 0; // room for a byte past the declared size
     std::vector<std::uint8_t> chunk;
-    std::uint64_t offset = entry.dataOffset, left = entry.compressedSize, produced = 0;
+    std::uint64_t offset = from, left = entry.compressedSize, produced = 0;
     while (true) {
         if (stream.avail_in == 0 && left > 0) {
             const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(left, 64u << 10));

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <random>
 
 using namespace engine;
 
@@ -152,4 +154,49 @@ TEST(ZipReader, DamagedArchivesFailToOpenOrToRead) {
         EXPECT_FALSE(readWhole(*zip, c.failsToRead).ok());
         EXPECT_TRUE(readWhole(*zip, "a/empty.txt").ok());
     }
+}
+
+// In a file larger than the last bytes read for its directory, a local header away from
+// them is checked at its entry's first read: the archive opens, that entry never reads
+// (neither whole nor its first bytes), the others do; in memory the same archive does not open.
+TEST(ZipReader, ALocalHeaderCheckedAtFirstReadFailsThatReadOnly) {
+    TempDir dir;
+    std::mt19937 noise(7);
+    std::string first(6000, '\0'), second(6000, '\0');
+    for (std::string* bytes : {&first, &second})
+        for (char& ch : *bytes)
+            ch = static_cast<char>(noise());
+    const Bytes good = makeZip(dir.path() / "a.zip", {{"a/first.png", first, true}, {"a/second.png", second, true},
+                                                       {"a/last.txt", "the end"}});
+    ASSERT_EQ(recordAt(good, kLocal, 0), 0u);
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> damage;
+    } cases[] = {
+        {"signature", [](Bytes& z) { z[0] ^= 1; }},
+        {"method", [](Bytes& z) { put16(z, 8, 8); }},
+        {"name", [](Bytes& z) { z[30] ^= 1; }},
+        {"extra field reaching into the next entry", [](Bytes& z) { put16(z, 28, 200); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes bytes = good;
+        c.damage(bytes);
+        const auto file = dir.path() / "damaged.zip";
+        std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        auto zip = ZipReader::openFile(file.string());
+        ASSERT_TRUE(zip.ok()) << zip.error();
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            EXPECT_FALSE(readWhole(*zip, "a/first.png").ok());
+            EXPECT_FALSE(readWhole(*zip, "a/first.png", 10).ok());
+        }
+        EXPECT_EQ(readWhole(*zip, "a/second.png").value(), second);
+        EXPECT_EQ(readWhole(*zip, "a/last.txt").value(), "the end");
+        EXPECT_FALSE(ZipReader::openBytes(bytes).ok());
+    }
+    auto whole = ZipReader::openFile((dir.path() / "a.zip").string());
+    ASSERT_TRUE(whole.ok()) << whole.error();
+    EXPECT_EQ(readWhole(*whole, "a/first.png", 10).value(), first.substr(0, 10));
+    EXPECT_EQ(readWhole(*whole, "a/first.png").value(), first);
 }
