@@ -3,6 +3,7 @@
 // serve them in folder order.
 #include "UnitsFixture.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutElement.h"
@@ -205,6 +206,31 @@ TEST_F(Lookups, FolderOrderWinsNamesMatchExactlyAndFoldersLoadOnce) {
     write("templates/QuorelleLoveStoriesPrefabs/0_Later.json", R"({"name": "Later"})");
     EXPECT_EQ(&Getter::AllPrefabs(), first);
     EXPECT_EQ(Getter::AllPrefabs().size(), 2u) << "the folder is read once";
+}
+
+// A folder of many templates is read on several threads: the templates still come in folder
+// order, and one that cannot be read is left out with its name logged.
+TEST_F(Lookups, ManyTemplatesKeepFolderOrderAndOneUnreadableIsLeftOut) {
+    std::vector<std::string> expected = {"FirstInfo", "SecondInfo"};
+    for (int i = 0; i < 40; ++i) {
+        const std::string n = (i < 10 ? "0" : "") + std::to_string(i);
+        if (i == 17) {
+            write("templates/QuorelleLoveStoriesPrefabs/C_" + n + ".json", R"({"name": "Broken", )");
+            continue;
+        }
+        write("templates/QuorelleLoveStoriesPrefabs/C_" + n + ".json", R"({"name": "Many)" + n + R"("})");
+        expected.push_back("Many" + n);
+    }
+    auto loaded = engine::Resources::load(root);
+    ASSERT_TRUE(loaded) << loaded.error();
+    res.emplace(std::move(*loaded));
+    Getter::Clear();
+    engine::log::Capture log;
+    std::vector<std::string> names;
+    for (const UIPrefabPtr& p : Getter::AllPrefabs())
+        names.push_back(p->root().name());
+    EXPECT_EQ(names, expected);
+    EXPECT_TRUE(log.contains(engine::log::Level::Error, "C_17")) << "the unreadable one is named";
 }
 
 } // namespace
