@@ -24,6 +24,9 @@ constexpr std::uint64_t kTailGuessBytes = 4096;
 constexpr std::uint16_t kStored = 0, kDeflated = 8;
 constexpr std::uint16_t kEncryptedFlag = 1;
 constexpr std::size_t kNoEntry = SIZE_MAX;
+// A first read takes the local header with the data: room for an extra field of this
+// length, and blocks up to this size.
+constexpr std::uint64_t kExtraGuessBytes = 64, kMaxBlockBytes = 64u << 10;
 
 std::uint16_t le16(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
@@ -233,12 +236,34 @@ Result<void> ZipReader::read(const Entry& entry, std::uint64_t count, std::uint8
     const std::less<const Entry*> before;
     if (entries_.empty() || before(&entry, entries_.data()) || !before(&entry, entries_.data() + entries_.size()))
         return fail("not an entry of this archive");
-    auto from = dataOffset(static_cast<std::size_t>(&entry - entries_.data()));
-    if (!from) return fail(from.error());
+    const std::size_t index = static_cast<std::size_t>(&entry - entries_.data());
     count = std::min(count, entry.size);
+    // A file's entry read for the first time: its local header and the bytes wanted mostly
+    // come in one read (unless its extra field is longer than guessed).
+    std::vector<std::uint8_t> block;
+    const std::uint8_t* held = nullptr; // the entry's data as far as wanted, already read
+    if (fd_ >= 0 && dataOffsets_[index].load(std::memory_order_acquire) == 0) {
+        const std::uint64_t wanted = entry.method == kStored ? count : entry.compressedSize;
+        const std::uint64_t span = std::min<std::uint64_t>(limits_[index] - entry.headerOffset,
+                                                           kLocalBytes + entry.name.size() + kExtraGuessBytes + wanted);
+        if (span <= kMaxBlockBytes) {
+            block.resize(static_cast<std::size_t>(span));
+            if (auto got = readAt(entry.headerOffset, block.size(), block.data()); !got)
+                return broken("local header of " + entry.name + " out of the archive");
+            auto from = dataOffset(index, block.data());
+            if (!from) return fail(from.error());
+            if (*from + wanted <= entry.headerOffset + span) held = block.data() + (*from - entry.headerOffset);
+        }
+    }
+    auto from = dataOffset(index);
+    if (!from) return fail(from.error());
     if (entry.method == kStored) {
-        if (auto read = readAt(*from, static_cast<std::size_t>(count), out); !read) return read;
-    } else if (auto inflated = inflateEntry(entry, *from, count, out); !inflated) {
+        if (held) {
+            if (count > 0) std::memcpy(out, held, static_cast<std::size_t>(count));
+        } else if (auto read = readAt(*from, static_cast<std::size_t>(count), out); !read) {
+            return read;
+        }
+    } else if (auto inflated = inflateEntry(entry, *from, held, count, out); !inflated) {
         return inflated;
     }
     if (count == entry.size &&
@@ -247,8 +272,9 @@ Result<void> ZipReader::read(const Entry& entry, std::uint64_t count, std::uint8
     return {};
 }
 
-Result<void> ZipReader::inflateEntry(const Entry& entry, std::uint64_t from, std::uint64_t count,
-                                     std::uint8_t* out) const {
+Result<void> ZipReader::inflateEntry(const Entry& entry, std::uint64_t from, const std::uint8_t* held,
+                                     std::uint64_t count, std::uint8_t* out) const {
+    if (fd_ < 0) held = bytes_.data() + from;
     z_stream stream{};
     if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return fail("cannot start inflating");
     struct End {
@@ -262,8 +288,8 @@ Result<void> ZipReader::inflateEntry(const Entry& entry, std::uint64_t from, std
     while (true) {
         if (stream.avail_in == 0 && left > 0) {
             const std::size_t take = static_cast<std::size_t>(std::min<std::uint64_t>(left, 64u << 10));
-            if (fd_ < 0) {
-                stream.next_in = const_cast<Bytef*>(bytes_.data() + offset);
+            if (held) {
+                stream.next_in = const_cast<Bytef*>(held + (offset - from));
             } else {
                 chunk.resize(take);
                 if (auto read = readAt(offset, take, chunk.data()); !read) return read;

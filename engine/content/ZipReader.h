@@ -54,7 +54,9 @@ class ZipReader {
     // bytes as read: `header`, or read here when null).
     Error overlap(std::size_t index) const;
     Result<std::uint64_t> dataOffset(std::size_t index, const std::uint8_t* header = nullptr) const;
-    Result<void> inflateEntry(const Entry& entry, std::uint64_t from, std::uint64_t count, std::uint8_t* out) const;
+    // `held`: the compressed data already in memory (null: read from `from`).
+    Result<void> inflateEntry(const Entry& entry, std::uint64_t from, const std::uint8_t* held, std::uint64_t count,
+                              std::uint8_t* out) const;
 
     int fd_ = -1;                     // a file's, kept open while the reader lives
     std::vector<std::uint8_t> bytes_; // an archive in memory

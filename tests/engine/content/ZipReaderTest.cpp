@@ -200,3 +200,43 @@ TEST(ZipReader, ALocalHeaderCheckedAtFirstReadFailsThatReadOnly) {
     EXPECT_EQ(readWhole(*whole, "a/first.png", 10).value(), first.substr(0, 10));
     EXPECT_EQ(readWhole(*whole, "a/first.png").value(), first);
 }
+
+// A first read takes an entry's local header and its data in one read when its extra field
+// is short, and reads again when it is longer: both give the same bytes, deflated or stored,
+// whole or their first bytes.
+TEST(ZipReader, FirstReadsGiveTheSameBytesWhateverTheLocalExtraField) {
+    TempDir dir;
+    std::mt19937 noise(11);
+    std::string picture(5000, '\0');
+    for (char& ch : picture)
+        ch = static_cast<char>(noise());
+    const std::string text = "deflated text " + std::string(4000, 'd');
+    const auto file = dir.path() / "x.zip";
+    makeZip(file, {{"a/text.json", text}, {"a/picture.png", picture, true}, {"a/filler.png", picture, true}});
+    const std::string longExtra(300, 'e');
+    int error = 0;
+    zip_t* z = zip_open(file.c_str(), 0, &error);
+    ASSERT_NE(z, nullptr);
+    for (zip_uint64_t i : {0, 1})
+        ASSERT_EQ(zip_file_extra_field_set(z, i, 0x7777, ZIP_EXTRA_FIELD_NEW,
+                                           reinterpret_cast<const zip_uint8_t*>(longExtra.data()),
+                                           static_cast<zip_uint16_t>(longExtra.size()), ZIP_FL_LOCAL),
+                  0);
+    ASSERT_EQ(zip_close(z), 0);
+    const Bytes written = readAll(file);
+    ASSERT_GE(written[28] | (written[29] << 8), 300) << "the local extra field is there";
+    const auto plain = dir.path() / "plain.zip";
+    makeZip(plain, {{"a/text.json", text}, {"a/picture.png", picture, true}, {"a/filler.png", picture, true}});
+    for (const auto& archive : {file, plain}) {
+        SCOPED_TRACE(archive.filename().string());
+        for (std::uint64_t first : {std::uint64_t(10), UINT64_MAX}) {
+            auto zip = ZipReader::openFile(archive.string());
+            ASSERT_TRUE(zip.ok()) << zip.error();
+            EXPECT_EQ(readWhole(*zip, "a/text.json", first).value(), text.substr(0, std::min<std::uint64_t>(first, text.size())));
+            EXPECT_EQ(readWhole(*zip, "a/picture.png", first).value(),
+                      picture.substr(0, std::min<std::uint64_t>(first, picture.size())));
+            EXPECT_EQ(readWhole(*zip, "a/text.json").value(), text);
+            EXPECT_EQ(readWhole(*zip, "a/picture.png").value(), picture);
+        }
+    }
+}
