@@ -43,6 +43,18 @@ void drawOutline(Renderer& renderer, const TextLayoutResult& laid, std::string_v
         renderer.drawText(tinted, font, world * Transform2D::translation(offset.x, offset.y), alpha, clip);
 }
 
+// Whether a graphic that draws inside its rect can touch no pixel of the clip or the
+// output: clips are widened to whole pixels when drawn, hence the margin.
+bool drawsNothing(const Rect& rect, const Transform2D& world, const std::optional<Rect>& clip, Vec2 out) {
+    constexpr float kMargin = 1;
+    const Rect b = boundsOf(rectmath::worldCorners(rect, world));
+    auto apart = [&](const Rect& area) {
+        return b.xMax() < area.x - kMargin || b.x > area.xMax() + kMargin || b.yMax() < area.y - kMargin ||
+               b.y > area.yMax() + kMargin;
+    };
+    return apart(Rect{0, 0, out.x, out.y}) || (clip && apart(*clip));
+}
+
 } // namespace
 
 UiRenderPass::UiRenderPass(Engine& engine, Renderer& renderer) : engine_(engine), renderer_(renderer) {
@@ -78,11 +90,11 @@ void UiRenderPass::drawFrame() {
         Color color = item.graphic->drawColor();
         color.a *= item.groupAlpha;
         if (auto* img = componentCast<Image>(item.graphic)) {
-            if (color.a <= 0) continue;
+            if (color.a <= 0 || drawsNothing(rect, world, clip, out)) continue;
             for (const LocalQuad& q : imageQuads(*img, rect))
                 renderer_.drawQuad(toDrawQuad(q, world, img->sprite().get(), color, clip));
         } else if (auto* raw = componentCast<RawImage>(item.graphic)) {
-            if (color.a <= 0) continue;
+            if (color.a <= 0 || drawsNothing(rect, world, clip, out)) continue;
             DrawQuad q;
             q.corners = rectmath::worldCorners(rect, world);
             Rect uv = raw->uvRect();

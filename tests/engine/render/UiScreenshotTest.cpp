@@ -207,5 +207,36 @@ TEST_F(UiScreenshot, TextOutlineIsDrawnUnderTheGlyphsInItsColour) {
     }
 }
 
+// A mask's clip is widened to whole pixels, so an image that ends a little before the mask
+// still draws the pixel column the two share; one wholly past it draws nothing.
+TEST_F(UiScreenshot, AnImageJustOutsideItsMaskDrawsThePixelsTheMaskWidensTo) {
+    auto tpl = Template::parse(R"({
+      "name": "Screen",
+      "components": [{"type": "Canvas"}],
+      "children": [
+        {"name": "Background", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+         "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 1]}}]},
+        {"name": "Mask", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                  "anchoredPosition": [100.9, 300], "sizeDelta": [50, 50]},
+         "components": [{"type": "RectMask"}],
+         "children": [
+           {"name": "Before", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                       "anchoredPosition": [-10.2, 0], "sizeDelta": [10, 50]},
+            "components": [{"type": "Image", "fields": {"color": [1, 0, 0, 1]}}]},
+           {"name": "Past", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                     "anchoredPosition": [60, 0], "sizeDelta": [10, 50]},
+            "components": [{"type": "Image", "fields": {"color": [0, 1, 0, 1]}}]}]}
+      ]})");
+    ASSERT_TRUE(tpl) << tpl.error();
+    instantiate(tpl.value());
+    clock.step();
+    auto px = renderer->readPixels();
+    ASSERT_TRUE(px) << px.error();
+    EXPECT_THAT(at(px.value(), 100, 320), Rgb(255, 0, 0)) << "the shared pixel column";
+    EXPECT_THAT(at(px.value(), 99, 320), Rgb(0, 0, 0)) << "left of the mask";
+    for (int x = 150; x < 175; ++x)
+        EXPECT_THAT(at(px.value(), x, 320), Rgb(0, 0, 0)) << x;
+}
+
 } // namespace
 } // namespace engine
