@@ -159,8 +159,38 @@ PixelBounds intersect(const PixelBounds& a, const PixelBounds& b) {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
+// floor() for the clamped range, without a call into the maths library.
 int floorToInt(float v) {
-    return static_cast<int>(std::floor(std::clamp(v, -1e8f, 1e8f)));
+    const float c = std::clamp(v, -1e8f, 1e8f);
+    const int t = static_cast<int>(c); // towards zero
+    return t - (static_cast<float>(t) > c);
+}
+
+// The alpha of the pixels s: all 0, all 255, or either.
+SampledAlpha spanAlpha(const uint32_t* s, size_t n) {
+    uint32_t all = 0xFFFFFFFFu, any = 0;
+    size_t i = 0;
+#ifdef __SSE2__
+    __m128i allV = _mm_set1_epi32(-1), anyV = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        allV = _mm_and_si128(allV, v);
+        anyV = _mm_or_si128(anyV, v);
+    }
+    alignas(16) uint32_t lanes[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), allV);
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes + 4), anyV);
+    for (int k = 0; k < 4; ++k) {
+        all &= lanes[k];
+        any |= lanes[4 + k];
+    }
+#endif
+    for (; i < n; ++i) {
+        all &= s[i];
+        any |= s[i];
+    }
+    if ((any >> 24) == 0) return SampledAlpha::Clear;
+    return (all >> 24) == 255 ? SampledAlpha::Solid : SampledAlpha::Mixed;
 }
 
 } // namespace
@@ -293,7 +323,7 @@ void SoftwareRaster::blit(const PixelBounds& clip, const AxisMap& x, const AxisM
     int previousRow = -1;
     const uint32_t* previous = nullptr;
     // What the gathered source row holds: clear rows draw nothing, solid ones are copied.
-    enum class Span { Mixed, Clear, Solid } spanKind = Span::Mixed;
+    SampledAlpha spanKind = SampledAlpha::Mixed;
     for (int r = area.y0; r < area.y1; ++r) {
         const float v = y.s0 + (static_cast<float>(r) + 0.5f - y.d0) * ky;
         const int texelRow = std::clamp(floorToInt(v), y.lo, y.hi - 1);
@@ -319,16 +349,11 @@ void SoftwareRaster::blit(const PixelBounds& clip, const AxisMap& x, const AxisM
         }
         if (texelRow != previousRow) {
             gather(s, span_.data());
-            uint32_t all = 0xFF000000u, any = 0;
-            for (size_t i = 0; i < n; ++i) {
-                all &= span_[i];
-                any |= span_[i];
-            }
-            spanKind = (any >> 24) == 0 ? Span::Clear : (all >> 24) == 255 ? Span::Solid : Span::Mixed;
+            spanKind = spanAlpha(span_.data(), n);
             previousRow = texelRow;
         }
-        if (spanKind == Span::Clear) continue;
-        if (spanKind == Span::Solid)
+        if (spanKind == SampledAlpha::Clear) continue;
+        if (spanKind == SampledAlpha::Solid)
             std::memcpy(d, span_.data(), n * 4);
         else
             overSpan(d, span_.data(), n);
