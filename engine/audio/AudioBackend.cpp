@@ -6,7 +6,7 @@ namespace engine {
 namespace {
 
 std::unique_ptr<AudioBackend>& installed() {
-    static std::unique_ptr<AudioBackend> backend = std::make_unique<SilentAudioBackend>();
+    static std::unique_ptr<AudioBackend> backend = std::make_unique<SilentAudioBackend>(SilentAudioBackend::Records::None);
     return backend;
 }
 
@@ -21,7 +21,7 @@ AudioBackend& audioBackend() {
 std::uint64_t audioBackendGeneration() { return generation; }
 
 AudioBackend& installAudioBackend(std::unique_ptr<AudioBackend> backend) {
-    installed() = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+    installed() = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>(SilentAudioBackend::Records::None);
     ++generation;
     return *installed();
 }

@@ -215,7 +215,7 @@ std::unique_ptr<AudioBackend> openAudioBackend() {
         told = true;
         log::warning("audio: " + why + "; playing silently");
     }
-    return std::make_unique<SilentAudioBackend>();
+    return std::make_unique<SilentAudioBackend>(SilentAudioBackend::Records::None);
 }
 
 } // namespace engine

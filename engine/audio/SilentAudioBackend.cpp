@@ -116,7 +116,7 @@ void SilentAudioBackend::advance(double dt) {
             if (length - wrapped <= kEndTolerance) wrapped = 0;
             voice.position = wrapped;
         }
-        frames_.push_back({frame_, id, voice.clip->name(), voice.volume, voice.position});
+        if (keepRecords_) frames_.push_back({frame_, id, voice.clip->name(), voice.volume, voice.position});
     }
 }
 
@@ -150,6 +150,7 @@ const SilentAudioBackend::Voice* SilentAudioBackend::find(VoiceId voice) const {
 }
 
 void SilentAudioBackend::record(EventKind kind, VoiceId id, const Voice& voice) {
+    if (!keepRecords_) return;
     events_.push_back(
         {kind, time_, id, voice.clip ? voice.clip->name() : std::string(), voice.volume, voice.loop});
 }

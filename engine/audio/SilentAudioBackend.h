@@ -1,7 +1,9 @@
 #pragma once
 // An audio backend that makes no sound: it keeps time only through advance(dt), ends
-// clips at their length, loops them, and records what played (starts, stops, volume per
-// frame) so tests can assert on it.
+// clips at their length, loops them, and, when made to record, keeps what played (starts,
+// stops, volume per frame) so tests can assert on it. The one the engine installs by
+// itself (a headless game, a machine without sound) records nothing, since its records
+// would grow with every frame of a long run.
 #include "engine/audio/AudioBackend.h"
 
 #include <cstdint>
@@ -32,6 +34,9 @@ class SilentAudioBackend : public AudioBackend {
         float volume;
         double position;
     };
+
+    enum class Records { Keep, None };
+    explicit SilentAudioBackend(Records records = Records::Keep) : keepRecords_(records == Records::Keep) {}
 
     std::string_view name() const override { return "silent"; }
     VoiceId createVoice() override;
@@ -78,6 +83,7 @@ class SilentAudioBackend : public AudioBackend {
     VoiceId nextId_ = 1;
     double time_ = 0;
     std::int64_t frame_ = 0;
+    bool keepRecords_;
     std::vector<Event> events_;
     std::vector<FrameSample> frames_;
 };

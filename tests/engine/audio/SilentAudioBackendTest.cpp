@@ -167,3 +167,17 @@ TEST(SilentAudioBackend, UnknownAndReleasedVoicesAreIgnored) {
     EXPECT_EQ(kinds(backend.events()), (std::vector<Kind>{Kind::Play, Kind::Release}));
     EXPECT_TRUE(backend.frames().empty());
 }
+
+TEST(SilentAudioBackend, TheEnginesOwnKeepsTimeButNoRecords) {
+    SilentAudioBackend& installed =
+        static_cast<SilentAudioBackend&>(engine::installAudioBackend(nullptr)); // as a headless game
+    const auto voice = installed.createVoice();
+    installed.play(voice, clipOf("music", 1.0), 1, true);
+    for (int i = 0; i < 25; ++i)
+        installed.advance(0.1);
+    EXPECT_NEAR(installed.position(voice), 0.5, 1e-9) << "a loop still wraps";
+    EXPECT_TRUE(installed.isPlaying(voice));
+    EXPECT_TRUE(installed.events().empty());
+    EXPECT_TRUE(installed.frames().empty());
+    installed.releaseVoice(voice);
+}
