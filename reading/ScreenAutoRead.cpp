@@ -149,9 +149,8 @@ void ScreenAutoRead::finishChapter() {
     AIReader* reader = AIReader::instance;
     AutoReadChapter& chapter = chapters_.back();
     chapter.finished = true;
-    chapter.fragments = std::move(reader->FragmentsReached);
+    chapter.fragments = reader->TakeFragmentsReached();
     chapter.branches = std::move(reader->BranchesTaken);
-    reader->FragmentsReached.clear();
     reader->BranchesTaken.clear();
     chapterFrames_ = 0;
 }

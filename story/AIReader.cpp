@@ -73,8 +73,17 @@ bool AIReader::HasDFBeenShown(const AJObjRef& fragment, const std::shared_ptr<co
         Timer = 0;
         return true;
     }
-    FragmentsReached.emplace(fragment->Properties.Id);
+    FragmentsReached.push_back(fragment);
     return false;
+}
+
+std::unordered_set<std::string> AIReader::TakeFragmentsReached() {
+    std::unordered_set<std::string> ids;
+    ids.reserve(FragmentsReached.size());
+    for (const AJObjRef& fragment : FragmentsReached)
+        ids.emplace(fragment->Properties.Id);
+    FragmentsReached.clear();
+    return ids;
 }
 
 void AIReader::DFHasBeenShownHandler() {

@@ -56,10 +56,13 @@ class AIReader : public engine::Component {
     // after its snapshot was loaded.
     std::optional<size_t> CurrentChoicePoint;
     std::unordered_set<std::string> PassedChoices;
-    // What a run went through, for the tool's report: every fragment id asked about and
-    // every output taken ("<root>#<output>"). Only the tool clears them.
-    std::unordered_set<std::string> FragmentsReached;
+    // What a run went through, for the tool's report: every fragment read for the first
+    // time (each object once) and every output taken ("<root>#<output>"). Only the tool
+    // clears them. The fragments are kept as objects, made into ids once by the report.
+    std::vector<AJObjRef> FragmentsReached;
     std::vector<std::string> BranchesTaken;
+    // The ids of FragmentsReached, which is left empty.
+    std::unordered_set<std::string> TakeFragmentsReached();
 
     // Chapters the reader closed by itself since it was made (the tool's report).
     int ChaptersFinished = 0;

@@ -131,7 +131,7 @@ std::vector<AutoReadChapter> AutoReadBook(BookFilesContent& content, int maxFram
             report.errors.push_back(std::move(failure));
         if (!report.finished && report.errors.empty()) report.errors.push_back("the chapter did not end");
         // The reader's lists are cleared before the next chapter: the report takes them.
-        report.fragments = std::move(reader.FragmentsReached);
+        report.fragments = reader.TakeFragmentsReached();
         report.branches = std::move(reader.BranchesTaken);
         report.objectsPassed = entered.size();
         std::sort(entered.begin(), entered.end());

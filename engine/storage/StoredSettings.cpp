@@ -329,7 +329,7 @@ Result<void> StoredSettings::save() {
         return fail("stored settings: save failed: " + text);
     }
     if (clearAll_ && (rc = execute(db_, "DELETE FROM settings")) != SQLITE_OK) return abort(rc);
-    {
+    if (!deleted_.empty()) { // most saves delete nothing: no statement to prepare
         Statement remove(db_, "DELETE FROM settings WHERE key = ?1");
         if (!remove.ok()) return abort(remove.prepareCode());
         for (const std::string& key : deleted_) {

@@ -57,7 +57,7 @@ TEST(ReaderReadMarks, AFragmentStaysReadAcrossTablesAndAPlaceNeverMarksAnotherOb
     EXPECT_FALSE(reader.HasDFBeenShown(c->at(0), c, 0));
     EXPECT_TRUE(reader.HasDFBeenShown(f1, c, FlowTable::NotInTable));
 
-    EXPECT_EQ(reader.FragmentsReached, (std::unordered_set<std::string>{"f1", "f2", "loose", "y"}));
+    EXPECT_EQ(reader.TakeFragmentsReached(), (std::unordered_set<std::string>{"f1", "f2", "loose", "y"}));
     reader.StartReading(); // a new reading starts with nothing read
     EXPECT_FALSE(reader.HasDFBeenShown(f1, a, a->find("f1")));
 }
