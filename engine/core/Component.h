@@ -78,6 +78,11 @@ class Component : public Entity {
     // Sibling lookups on the same object (defined in Object.h).
     template <class T> T* getComponent() const;
 
+  protected:
+    // A setting changed that moves, reorders or filters what is drawn or hit (see
+    // Engine::changeCount).
+    void noteChange();
+
   private:
     friend class Engine;
     friend class Object;
@@ -96,7 +101,7 @@ class Component : public Entity {
     bool wantsUpdate_ = false;
     bool wantsLateUpdate_ = false;
     uint64_t liveGate_ = 0;
-    uint32_t kind_ = 0; // its concrete type's number (see componentCast), 0 when unknown
+    uint32_t kind_ = 0;              // its concrete type's number (see componentCast), 0 when unknown
     std::vector<uint32_t> routines_; // scheduler slots
 };
 

@@ -104,7 +104,9 @@ void Engine::removeObserver(CallbackId id) {
 }
 
 void Engine::notify(Object& o, ObjectChange change) {
-    if (observers_.empty() || o.template_) return;
+    if (o.template_) return;
+    ++changeCount_;
+    if (observers_.empty()) return;
     for (size_t i = 0; i < observers_.size(); ++i) {
         try {
             observers_[i].second(o, change);

@@ -174,6 +174,12 @@ class Engine {
     // hooks its activation calls for.
     Object& attach(std::unique_ptr<Object> o, Object* parent);
     void notify(Object& o, ObjectChange change);
+    // Goes up on every change of the live tree that observers hear of, on roots coming and
+    // going, and on noteChange(): what is worked out from the tree (a hit test, a scroll
+    // view's content bounds) still holds while it stays the same.
+    uint64_t changeCount() const { return changeCount_; }
+    // For a component setting that moves, reorders or filters what is drawn or hit.
+    void noteChange() { ++changeCount_; }
     void runDumpHooks(const Object& o, nlohmann::json& out) const;
 
   private:
@@ -240,6 +246,7 @@ class Engine {
 
     std::vector<Ref<Component>> startQueue_;
     bool orderDirty_ = true;
+    uint64_t changeCount_ = 0;
     std::vector<Component*> updateList_;
     std::vector<Component*> lateList_;
     std::vector<Ref<Entity>> destroyQueue_;

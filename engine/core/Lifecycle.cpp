@@ -40,6 +40,7 @@ std::unique_ptr<Object> Engine::detach(Object& o) {
     o.parent_ = nullptr;
     o.inWorld_ = false;
     orderDirty_ = true;
+    ++changeCount_;
     if (oldParent) notify(*oldParent, ObjectChange::Children);
     return self;
 }
@@ -56,6 +57,7 @@ Object& Engine::attach(std::unique_ptr<Object> o, Object* parent) {
         roots_.push_back(std::move(o));
     }
     orderDirty_ = true;
+    ++changeCount_;
     if (parent) notify(*parent, ObjectChange::Children);
     refreshActivity(ref);
     return ref;
@@ -167,6 +169,7 @@ void Object::setKeepAcrossLoads(bool keep) {
     if (r.keep_ == keep) return;
     r.keep_ = keep;
     engine_->orderDirty_ = true;
+    engine_->noteChange();
 }
 
 bool Object::keepAcrossLoads() const {
@@ -225,6 +228,7 @@ void Object::setSiblingIndex(size_t index) {
     list->erase(list->begin() + static_cast<ptrdiff_t>(from));
     list->insert(list->begin() + static_cast<ptrdiff_t>(index), std::move(self));
     engine_->orderDirty_ = true;
+    engine_->noteChange(); // roots reorder too, which no observer hears of
     if (parent_) engine_->notify(*parent_, ObjectChange::Children);
 }
 
@@ -289,6 +293,10 @@ Component::~Component() {
 
 Engine& Component::engine() const {
     return object_->engine();
+}
+
+void Component::noteChange() {
+    if (object_) object_->engine().noteChange();
 }
 
 bool Component::isLive() const {

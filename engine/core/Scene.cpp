@@ -85,6 +85,7 @@ void Engine::applySceneLoad() {
         roots_.push_back(std::move(o));
     }
     orderDirty_ = true;
+    ++changeCount_;
     // All flags first, so that an awake anywhere sees the whole scene active.
     for (Object* o : added)
         recomputeFlags(*o);

@@ -23,13 +23,22 @@ class Canvas : public Component {
     float scaleFactor() const { return scaleFactor_; }
     bool isRoot() const;
     CanvasRenderMode renderMode() const { return renderMode_; }
-    void setRenderMode(CanvasRenderMode mode) { renderMode_ = mode; }
+    void setRenderMode(CanvasRenderMode mode) {
+        renderMode_ = mode;
+        noteChange();
+    }
     // Drawn by the camera, under every screen-space overlay canvas.
     bool seenByCamera() const { return renderMode_ != CanvasRenderMode::ScreenSpaceOverlay; }
     bool overrideSorting() const { return overrideSorting_; }
-    void setOverrideSorting(bool on) { overrideSorting_ = on; }
+    void setOverrideSorting(bool on) {
+        overrideSorting_ = on;
+        noteChange();
+    }
     int sortingOrder() const { return sortingOrder_; }
-    void setSortingOrder(int order) { sortingOrder_ = order; }
+    void setSortingOrder(int order) {
+        sortingOrder_ = order;
+        noteChange();
+    }
 
     // Recomputes the scale and the root rect (root canvases only).
     void refresh();

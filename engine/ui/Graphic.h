@@ -20,7 +20,10 @@ class Graphic : public Component {
     Color color() const { return color_; }
     void setColor(Color c) { color_ = c; }
     bool pointerTarget() const { return pointerTarget_; }
-    void setPointerTarget(bool on) { pointerTarget_ = on; }
+    void setPointerTarget(bool on) {
+        pointerTarget_ = on;
+        noteChange();
+    }
 
     // The colour times the tint of the selectable that targets this graphic.
     Color drawColor() const;

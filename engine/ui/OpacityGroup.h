@@ -17,9 +17,15 @@ class OpacityGroup : public Component {
     bool interactable() const { return state_.interactable; }
     void setInteractable(bool on) { state_.interactable = on; }
     bool blocksPointer() const { return state_.blocksPointer; }
-    void setBlocksPointer(bool on) { state_.blocksPointer = on; }
+    void setBlocksPointer(bool on) {
+        state_.blocksPointer = on;
+        noteChange();
+    }
     bool ignoreParent() const { return state_.ignoreParent; }
-    void setIgnoreParent(bool on) { state_.ignoreParent = on; }
+    void setIgnoreParent(bool on) {
+        state_.ignoreParent = on;
+        noteChange();
+    }
     const OpacityGroupState& state() const { return state_; }
 
     template <class V> void fields(V& v) {

@@ -13,11 +13,27 @@ Object& ScrollView::viewport() const {
     return v ? *v : object();
 }
 
+const ScrollView::Bounds& ScrollView::bounds() const {
+    Object* c = content_.get();
+    const uint64_t changes = engine().changeCount();
+    // A template's changes are not counted.
+    if (bounds_.valid && bounds_.changes == changes && bounds_.contentObject == c &&
+        bounds_.viewportObject == &viewport() && !object().isTemplate())
+        return bounds_;
+    bounds_ = {changes, c, &viewport(), RectTransform(viewport()).rect(), measureContent(), {}, true};
+    bounds_.adjusted = adjustContent(bounds_.view, bounds_.content);
+    return bounds_;
+}
+
 Rect ScrollView::viewBounds() const {
-    return RectTransform(viewport()).rect();
+    return bounds().view;
 }
 
 Rect ScrollView::contentBounds() const {
+    return bounds().content;
+}
+
+Rect ScrollView::measureContent() const {
     Object* c = content_.get();
     if (!c) return {};
     auto inv = RectTransform(viewport()).worldMatrix().inverse();
@@ -29,7 +45,10 @@ Rect ScrollView::contentBounds() const {
 }
 
 Rect ScrollView::adjustedContentBounds() const {
-    Rect view = viewBounds(), content = contentBounds();
+    return bounds().adjusted;
+}
+
+Rect ScrollView::adjustContent(const Rect& view, Rect content) const {
     Object* c = content_.get();
     Vec2 pivot = c ? c->rect().pivot : Vec2{0.5f, 0.5f};
     for (int a = 0; a < 2; ++a) {

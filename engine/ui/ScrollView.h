@@ -84,6 +84,18 @@ class ScrollView : public Component, public PointerHandler {
     Vec2 calculateOffset(Vec2 delta) const;
     // The content bounds widened to the view where the content is smaller (it then stays put).
     Rect adjustedContentBounds() const;
+    // The view's rect and the content's bounds, raw and adjusted, worked out again only when
+    // the tree changed (a late update asks for them several times a frame).
+    struct Bounds {
+        uint64_t changes = 0;
+        const Object* contentObject = nullptr;
+        const Object* viewportObject = nullptr;
+        Rect view, content, adjusted;
+        bool valid = false;
+    };
+    const Bounds& bounds() const;
+    Rect measureContent() const;
+    Rect adjustContent(const Rect& view, Rect content) const;
     std::optional<Vec2> viewLocal(Vec2 screen) const;
     void setContentPosition(Vec2 p);
     Vec2 contentPosition() const;
@@ -104,6 +116,7 @@ class ScrollView : public Component, public PointerHandler {
     Vec2 prevPosition_;
     Vec2 prevNormalized_{-1, -1};
     bool havePrev_ = false;
+    mutable Bounds bounds_;
 };
 
 } // namespace engine

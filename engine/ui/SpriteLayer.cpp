@@ -34,6 +34,7 @@ void SpriteLayer::setSprite(const AssetRef& ref) {
 
 void SpriteLayer::setSortingOrder(int order) {
     sortingOrder_ = order;
+    noteChange();
 }
 
 void SpriteLayer::setPixelsPerUnit(float ppu) {

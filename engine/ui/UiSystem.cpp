@@ -33,12 +33,21 @@ std::vector<PointerHandler*> liveHandlers(Object& o, PointerEventKind kind) {
     return out;
 }
 
-// The pointer dispatcher's view of the live tree.
+// The pointer dispatcher's view of the live tree. A point whose answer is known takes it;
+// any other walks the list, which is then built from the tree as it stood before the
+// frame's first event.
 class LiveScene final : public PointerScene<Ref<Object>> {
   public:
-    // The hit-test list is built only when some frame will hit-test.
-    LiveScene(Engine& e, bool hitTests) : list_(hitTests ? buildDrawList(e) : std::vector<DrawItem>{}) {}
-    Ref<Object> hitTest(Vec2 screen) override { return Ref<Object>(engine::hitTest(list_, screen)); }
+    LiveScene(std::vector<DrawItem> list, std::optional<Vec2> knownAt, Ref<Object> known)
+        : list_(std::move(list)), knownAt_(knownAt), known_(std::move(known)) {}
+    Ref<Object> hitTest(Vec2 screen) override {
+        Ref<Object> hit =
+            knownAt_ && *knownAt_ == screen ? known_ : Ref<Object>(engine::hitTest(list_, screen));
+        answered_ = {screen, hit};
+        return hit;
+    }
+    // The last point hit-tested and its answer.
+    const std::optional<std::pair<Vec2, Ref<Object>>>& answered() const { return answered_; }
     Ref<Object> parentOf(const Ref<Object>& n) override {
         Object* o = n.get();
         return o ? Ref<Object>(o->parent()) : Ref<Object>();
@@ -67,6 +76,9 @@ class LiveScene final : public PointerScene<Ref<Object>> {
 
   private:
     std::vector<DrawItem> list_;
+    std::optional<Vec2> knownAt_;
+    Ref<Object> known_;
+    std::optional<std::pair<Vec2, Ref<Object>>> answered_;
 };
 
 nlohmann::json rectJson(const Rect& r) {
@@ -107,6 +119,7 @@ UiSystem* UiSystem::of(const Engine& engine) {
 
 void UiSystem::setScreenSize(Vec2 size) {
     screen_ = {std::max(1.f, size.x), std::max(1.f, size.y)};
+    engine_.noteChange();
     updateCanvases();
 }
 
@@ -144,9 +157,15 @@ void UiSystem::setFocused(InputField* field) {
 
 void UiSystem::dispatchPointer() {
     const std::vector<PointerFrame>& frames = input_.pointerFrames();
-    LiveScene scene(engine_, std::any_of(frames.begin(), frames.end(), [](const PointerFrame& f) {
-                        return PointerDispatcher<Ref<Object>>::hitTests(f);
-                    }));
+    // A resting pointer over an unchanged tree hits what it hit before: the list (a walk of
+    // the whole tree) is built only when a frame hit-tests a point whose answer is not known.
+    const uint64_t changes = engine_.changeCount();
+    const bool known = lastHit_.valid && lastHit_.changes == changes;
+    const bool build = std::any_of(frames.begin(), frames.end(), [&](const PointerFrame& f) {
+        return PointerDispatcher<Ref<Object>>::hitTests(f) && !(known && f.position == lastHit_.at);
+    });
+    LiveScene scene(build ? buildDrawList(engine_) : std::vector<DrawItem>{},
+                    known ? std::optional<Vec2>(lastHit_.at) : std::nullopt, lastHit_.object);
     double now = engine_.time().unscaledTime();
     for (const PointerFrame& f : frames) {
         dispatcher_.process(scene, f, now);
@@ -155,6 +174,8 @@ void UiSystem::dispatchPointer() {
             if (InputField* field = focused(); field && dispatcher_.pressTarget().get() != &field->object())
                 field->deactivate();
     }
+    // Handlers may have changed the tree since; the count taken before them says so.
+    if (const auto& a = scene.answered()) lastHit_ = {changes, a->first, a->second, true};
 }
 
 void UiSystem::onObjectChange(Object& o, ObjectChange change) {

@@ -74,6 +74,13 @@ class UiSystem {
     UiInput input_;
     LayoutScheduler layout_;
     PointerDispatcher<Ref<Object>> dispatcher_;
+    // The last hit test's point and answer, and the tree's change count it was made on.
+    struct LastHit {
+        uint64_t changes = 0;
+        Vec2 at;
+        Ref<Object> object;
+        bool valid = false;
+    } lastHit_;
     Ref<Component> focused_;
     std::vector<CallbackId> phases_;
     CallbackId observer_ = 0, dumpHook_ = 0;

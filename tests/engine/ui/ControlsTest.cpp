@@ -5,12 +5,17 @@
 #include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DrawList.h"
+#include "engine/ui/Fitters.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutGroups.h"
 #include "engine/ui/OpacityGroup.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextElement.h"
 #include "engine/ui/Toggle.h"
+
+#include <functional>
 
 namespace uitest {
 namespace {
@@ -124,6 +129,84 @@ TEST_F(Scrolling, InertiaCarriesTheContentAfterRelease) {
     EXPECT_GT(later, atRelease + 1) << "it keeps moving";
     step(300);
     EXPECT_EQ(scroll->velocity().y, 0) << "and stops below 1 unit/s";
+}
+
+// The content's bounds follow every change that moves or sizes the content or the view,
+// including the layout of rows added to the content, so the range does too.
+TEST_F(Scrolling, TheBoundsFollowTheContentAndTheViewWhenTheyChange) {
+    build(1000);
+    content->addComponent<VerticalLayoutGroup>().setControlChildHeight(false);
+    content->addComponent<ContentSizeFitter>().setVerticalFit(FitMode::PreferredSize);
+    auto row = [&] {
+        Object& r = rect("Row", content, {0, 0, 400, 100});
+        r.addComponent<LayoutElement>().setPreferredHeight(100);
+    };
+    Object* other = nullptr;
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        Rect bounds;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, {0, -600, 400, 1000}},
+        {"the fitter sizes the empty content", [&] { step(); }, {0, 400, 400, 0}},
+        {"five rows added",
+         [&] {
+             for (int i = 0; i < 5; ++i)
+                 row();
+             step();
+         },
+         {0, -100, 400, 500}},
+        {"one more row",
+         [&] {
+             row();
+             step();
+         },
+         {0, -200, 400, 600}},
+        {"a row switched off",
+         [&] {
+             content->child(0)->setActive(false);
+             step();
+         },
+         {0, -100, 400, 500}},
+        {"the content moved",
+         [&] {
+             content->setAnchoredPosition({0, 50});
+         },
+         {0, -50, 400, 500}},
+        {"the view grown",
+         [&] {
+             view->setSizeDelta({400, 450});
+         },
+         {0, 0, 400, 500}},
+        {"the view moved",
+         [&] {
+             view->setAnchoredPosition({10, 10});
+         },
+         {0, 0, 400, 500}},
+        {"the content scaled",
+         [&] {
+             content->setLocalScale({1, 2, 1});
+         },
+         {0, -500, 400, 1000}},
+        {"another content",
+         [&] {
+             other = &rect("Other", view, {0, 0, 400, 2000});
+             scroll->setContent(other);
+         },
+         {0, 0, 400, 2000}},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        const Rect b = scroll->contentBounds();
+        EXPECT_NEAR(b.x, c.bounds.x, 1e-3) << c.change;
+        EXPECT_NEAR(b.y, c.bounds.y, 1e-3) << c.change;
+        EXPECT_NEAR(b.w, c.bounds.w, 1e-3) << c.change;
+        EXPECT_NEAR(b.h, c.bounds.h, 1e-3) << c.change;
+    }
+    EXPECT_NEAR(scroll->viewBounds().h, 450, 1e-3);
+    scroll->setVerticalNormalizedPosition(1);
+    EXPECT_NEAR(other->rect().anchoredPosition.y, 450 - 2000, 1e-3) << "the range of the new content";
 }
 
 TEST_F(Controls, InputFieldTakesTypedTextWithinItsRules) {

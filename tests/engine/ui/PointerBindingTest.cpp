@@ -10,6 +10,8 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollView.h"
 
+#include <functional>
+
 namespace uitest {
 namespace {
 
@@ -224,6 +226,90 @@ TEST_F(PointerBinding, OverlayCanvasesDrawAndTakeTapsOverCameraCanvases) {
         for (Object* r : roots)
             r->setActive(false);
     }
+}
+
+// A mouse at rest hovers whatever comes to lie under it: every kind of change to the tree
+// moves the hover without the pointer moving, and a frame with no change sends nothing.
+TEST_F(PointerBinding, TheHoverFollowsTheTreeUnderARestingMouse) {
+    auto watched = [&](const std::string& name, Object* parent, Rect r) -> Object& {
+        Object& o = rect(name, parent, r);
+        o.addComponent<Image>();
+        auto& t = o.addComponent<EventTrigger>();
+        clicks.watch(t, PointerEventKind::Enter, name + ".enter");
+        clicks.watch(t, PointerEventKind::Exit, name + ".exit");
+        return o;
+    };
+    Object& under = watched("Under", nullptr, {100, 100, 200, 200});
+    move({150, 150});
+    EXPECT_EQ(clicks.take(), "Under.enter");
+
+    Object* top = nullptr;
+    Object* other = nullptr;
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        std::string expect;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, ""},
+        {"an object made on top",
+         [&] {
+             top = &watched("Top", nullptr, {0, 0, 400, 400});
+         },
+         "Under.exit Top.enter"},
+        {"moved away",
+         [&] {
+             top->setAnchoredPosition({500, 500});
+         },
+         "Top.exit Under.enter"},
+        {"moved back",
+         [&] {
+             top->setAnchoredPosition({0, 0});
+         },
+         "Under.exit Top.enter"},
+        {"no longer a target", [&] { top->getComponent<Image>()->setPointerTarget(false); },
+         "Top.exit Under.enter"},
+        {"a target again", [&] { top->getComponent<Image>()->setPointerTarget(true); },
+         "Under.exit Top.enter"},
+        {"its image disabled", [&] { top->getComponent<Image>()->setEnabled(false); },
+         "Top.exit Under.enter"},
+        {"its image enabled", [&] { top->getComponent<Image>()->setEnabled(true); }, "Under.exit Top.enter"},
+        {"lets the pointer through", [&] { top->addComponent<OpacityGroup>().setBlocksPointer(false); },
+         "Top.exit Under.enter"},
+        {"blocks it again", [&] { top->getComponent<OpacityGroup>()->setBlocksPointer(true); },
+         "Under.exit Top.enter"},
+        {"sent below", [&] { top->setAsFirstSibling(); }, "Top.exit Under.enter"},
+        {"brought up", [&] { top->setAsLastSibling(); }, "Under.exit Top.enter"},
+        // A hover that is switched off or dies is dropped without an exit.
+        {"switched off", [&] { top->setActive(false); }, "Under.enter"},
+        {"switched on", [&] { top->setActive(true); }, "Under.exit Top.enter"},
+        {"a canvas of its own, ordered below",
+         [&] {
+             auto& own = top->addComponent<Canvas>();
+             own.setOverrideSorting(true);
+             own.setSortingOrder(-1);
+         },
+         "Top.exit Under.enter"},
+        {"ordered above", [&] { top->getComponent<Canvas>()->setSortingOrder(1); }, "Under.exit Top.enter"},
+        {"another root canvas on top",
+         [&] {
+             Object& root = engine.createObject("Other");
+             auto& own = root.addComponent<Canvas>();
+             own.setSortingOrder(2);
+             own.refresh();
+             other = &watched("OtherFace", &root, {0, 0, 400, 400});
+         },
+         "Top.exit OtherFace.enter"},
+        {"that root destroyed", [&] { destroy(other->root()); }, "Top.enter"},
+        {"destroyed", [&] { destroy(*top); }, "Under.enter"},
+        {"nothing again", [] {}, ""},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        step();
+        EXPECT_EQ(clicks.take(), c.expect) << c.change;
+    }
+    EXPECT_EQ(ui.pointer().hovered().get(), &under);
 }
 
 } // namespace
