@@ -217,6 +217,7 @@ StoredSettings& StoredSettings::operator=(StoredSettings&& other) noexcept {
     if (this != &other) {
         close();
         db_ = std::exchange(other.db_, nullptr);
+        upsert_ = std::exchange(other.upsert_, nullptr);
         status_ = other.status_;
         movedAside_ = std::move(other.movedAside_);
         values_ = std::move(other.values_);
@@ -232,6 +233,8 @@ StoredSettings::~StoredSettings() {
 }
 
 void StoredSettings::close() {
+    sqlite3_finalize(upsert_);
+    upsert_ = nullptr;
     if (db_) sqlite3_close(db_);
     db_ = nullptr;
 }
@@ -318,6 +321,7 @@ Result<void> StoredSettings::save() {
     assert(db_);
     auto abort = [&](int rc) -> Result<void> {
         std::string text = sqliteMessage(db_, rc);
+        if (upsert_) sqlite3_reset(upsert_); // a statement left mid-step holds the transaction
         execute(db_, "ROLLBACK");
         log::error("stored settings: save failed: " + text);
         return fail("stored settings: save failed: " + text);
@@ -338,10 +342,12 @@ Result<void> StoredSettings::save() {
             sqlite3_reset(remove.get());
         }
     }
-    {
-        Statement upsert(db_, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)");
-        if (!upsert.ok()) return abort(upsert.prepareCode());
-        sqlite3_stmt* s = upsert.get();
+    if (!dirty_.empty()) {
+        if (!upsert_ && (rc = sqlite3_prepare_v3(db_, "INSERT OR REPLACE INTO settings(key, kind, value) VALUES(?1, ?2, ?3)",
+                                                 -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr)) != SQLITE_OK)
+            return abort(rc);
+        sqlite3_stmt* s = upsert_;
+        sqlite3_reset(s); // a failed save may have left it mid-step
         for (const std::string& key : dirty_) {
             const Value& value = values_.find(key)->second;
             sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);

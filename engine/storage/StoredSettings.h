@@ -17,6 +17,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -88,6 +89,8 @@ class StoredSettings {
     void set(std::string_view key, Value value);
 
     sqlite3* db_ = nullptr;
+    // The row writer, prepared by the first save and kept: the game saves at every line.
+    sqlite3_stmt* upsert_ = nullptr;
     OpenStatus status_ = OpenStatus::Loaded;
     std::string movedAside_;
     Values values_;
