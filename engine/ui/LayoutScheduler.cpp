@@ -58,6 +58,7 @@ void LayoutScheduler::recordSizes(Engine& engine) {
 }
 
 void LayoutScheduler::runPhase(Engine& engine) {
+    if (queue_.empty() && recordedAt_ == engine.changeCount()) return;
     markSizeChanges(engine);
     std::vector<Ref<Object>> roots;
     roots.swap(queue_);
@@ -76,6 +77,7 @@ void LayoutScheduler::runPhase(Engine& engine) {
     }
     writing_ = false;
     recordSizes(engine);
+    recordedAt_ = engine.changeCount();
 }
 
 void LayoutScheduler::rebuildNow(Object& root) {

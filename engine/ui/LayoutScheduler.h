@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -28,6 +30,9 @@ class LayoutScheduler {
     void markSizeChanges(Engine& engine);
     std::vector<Ref<Object>> queue_;
     bool writing_ = false;
+    // The engine's change count when the sizes were last recorded: while it stays, no size
+    // can have changed, so a frame with nothing queued has nothing to walk.
+    std::optional<uint64_t> recordedAt_;
 };
 
 // Through the object's UI system; without one, mark does nothing and the rebuilds run
