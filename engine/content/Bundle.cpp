@@ -64,6 +64,8 @@ Result<std::shared_ptr<Bundle>> Bundle::adopt(ZipReader zip, BundleLimits limits
         bundle->entries_.emplace(name, &entry);
     }
     if (auto manifest = bundle->readManifest(); !manifest) return fail(manifest.error());
+    // The manifest was the one entry wanted with the directory; the rest is read from the file.
+    bundle->zip_->releaseDirectoryRead();
 
     // Gone bundles are dropped whenever the list would grow, so a thousand opens stay linear.
     auto& live = liveBundles();

@@ -64,7 +64,7 @@ Result<ZipReader> ZipReader::openBytes(std::vector<std::uint8_t> bytes) {
 
 ZipReader::ZipReader(ZipReader&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), bytes_(std::move(other.bytes_)), size_(other.size_),
-      entries_(std::move(other.entries_)), following_(std::move(other.following_)),
+      tail_(std::move(other.tail_)), tailStart_(other.tailStart_), entries_(std::move(other.entries_)), following_(std::move(other.following_)),
       limits_(std::move(other.limits_)), dataOffsets_(std::move(other.dataOffsets_)) {}
 
 ZipReader& ZipReader::operator=(ZipReader&& other) noexcept {
@@ -73,6 +73,8 @@ ZipReader& ZipReader::operator=(ZipReader&& other) noexcept {
         fd_ = std::exchange(other.fd_, -1);
         bytes_ = std::move(other.bytes_);
         size_ = other.size_;
+        tail_ = std::move(other.tail_);
+        tailStart_ = other.tailStart_;
         entries_ = std::move(other.entries_);
         following_ = std::move(other.following_);
         limits_ = std::move(other.limits_);
@@ -203,7 +205,21 @@ Result<void> ZipReader::readDirectory() {
         }
         if (auto found = dataOffset(i, header); !found) return fail(found.error());
     }
+    if (fd_ >= 0) {
+        tail_ = std::move(tail);
+        tailStart_ = tailStart;
+    }
     return {};
+}
+
+void ZipReader::releaseDirectoryRead() {
+    tail_ = {};
+}
+
+const std::uint8_t* ZipReader::heldInTail(std::size_t index, std::uint64_t wanted) const {
+    const std::uint64_t data = dataOffsets_[index].load(std::memory_order_acquire);
+    if (tail_.empty() || data == 0 || data < tailStart_ || data - tailStart_ + wanted > tail_.size()) return nullptr;
+    return tail_.data() + (data - tailStart_);
 }
 
 Error ZipReader::overlap(std::size_t index) const {
@@ -241,9 +257,10 @@ Result<void> ZipReader::read(const Entry& entry, std::uint64_t count, std::uint8
     // A file's entry read for the first time: its local header and the bytes wanted mostly
     // come in one read (unless its extra field is longer than guessed).
     std::vector<std::uint8_t> block;
-    const std::uint8_t* held = nullptr; // the entry's data as far as wanted, already read
-    if (fd_ >= 0 && dataOffsets_[index].load(std::memory_order_acquire) == 0) {
-        const std::uint64_t wanted = entry.method == kStored ? count : entry.compressedSize;
+    const std::uint64_t wanted = entry.method == kStored ? count : entry.compressedSize;
+    // the entry's data as far as wanted, already read
+    const std::uint8_t* held = fd_ >= 0 ? heldInTail(index, wanted) : nullptr;
+    if (fd_ >= 0 && !held && dataOffsets_[index].load(std::memory_order_acquire) == 0) {
         const std::uint64_t span = std::min<std::uint64_t>(limits_[index] - entry.headerOffset,
                                                            kLocalBytes + entry.name.size() + kExtraGuessBytes + wanted);
         if (span <= kMaxBlockBytes) {

@@ -4,7 +4,9 @@
 // overlapping; each entry's local header is checked against the directory (same name and
 // method, its data ending before the next entry) at open when it is at hand (an archive in
 // memory, a header within the last bytes read for the directory), otherwise at the entry's
-// first read, which fails on a mismatch: a file of a thousand entries opens in one read. An
+// first read, which fails on a mismatch: a file of a thousand entries opens in one read. The
+// bytes read for the directory stay at hand until releaseDirectoryRead(), so an entry lying
+// in them (a bundle's manifest written last) is read without going to the file again. An
 // entry's bytes are read on request, stored or deflated, and a whole entry is checked
 // against its declared size and its CRC. Only what content bundles use: no zip64,
 // encryption or archives split over several files. Reads may run on several threads at
@@ -45,6 +47,9 @@ class ZipReader {
     // Fails when its local header does not match the directory; reading the whole entry also
     // fails when its data is shorter or longer than declared or fails its CRC.
     Result<void> read(const Entry& entry, std::uint64_t count, std::uint8_t* out) const;
+    // Drops the bytes kept from the directory read; later reads go to the file. Not while
+    // reads run on other threads.
+    void releaseDirectoryRead();
 
   private:
     ZipReader() = default;
@@ -54,6 +59,8 @@ class ZipReader {
     // bytes as read: `header`, or read here when null).
     Error overlap(std::size_t index) const;
     Result<std::uint64_t> dataOffset(std::size_t index, const std::uint8_t* header = nullptr) const;
+    // The entry's first `wanted` bytes of data when the directory read holds them, else null.
+    const std::uint8_t* heldInTail(std::size_t index, std::uint64_t wanted) const;
     // `held`: the compressed data already in memory (null: read from `from`).
     Result<void> inflateEntry(const Entry& entry, std::uint64_t from, const std::uint8_t* held, std::uint64_t count,
                               std::uint8_t* out) const;
@@ -61,6 +68,9 @@ class ZipReader {
     int fd_ = -1;                     // a file's, kept open while the reader lives
     std::vector<std::uint8_t> bytes_; // an archive in memory
     std::uint64_t size_ = 0;
+    // A file's last bytes as read for the directory, from tailStart_ (empty once released).
+    std::vector<std::uint8_t> tail_;
+    std::uint64_t tailStart_ = 0;
     std::vector<Entry> entries_;
     // By entry: the entry after it in the archive (none: the directory follows), and the
     // offset its data must end by.

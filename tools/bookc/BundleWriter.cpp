@@ -75,7 +75,7 @@ engine::Result<void> BundleWriter::write(const std::filesystem::path& file) cons
     // Entry data must live until zip_close.
     std::string manifestText = manifest().dump(1);
     const time_t fixedTime = 1704067200; // 2024-01-01
-    auto addEntry = [&](const std::string& name, const std::string& data) -> bool {
+    auto addEntry = [&](const std::string& name, const std::string& data, bool stored) -> bool {
         zip_source_t* source = zip_source_buffer(zip, data.data(), data.size(), 0);
         if (!source) return false;
         zip_int64_t index = zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
@@ -84,12 +84,14 @@ engine::Result<void> BundleWriter::write(const std::filesystem::path& file) cons
             return false;
         }
         zip_file_set_mtime(zip, static_cast<zip_uint64_t>(index), fixedTime, 0);
-        return !storedAsIs(name) ||
+        return !stored ||
                zip_set_file_compression(zip, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0) == 0;
     };
-    bool ok = addEntry("manifest.json", manifestText);
+    bool ok = true;
     for (auto& a : assets_)
-        ok = ok && addEntry(a.path, a.bytes);
+        ok = ok && addEntry(a.path, a.bytes, storedAsIs(a.path));
+    // Last and stored: the reader's one read of the directory at the file's end brings it along.
+    ok = ok && addEntry("manifest.json", manifestText, true);
     if (!ok) {
         std::string message = zip_strerror(zip);
         zip_discard(zip);

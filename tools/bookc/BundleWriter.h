@@ -1,9 +1,10 @@
 #pragma once
-// Writes one content bundle: a zip whose entries are named by asset path, plus a
-// "manifest.json" listing every asset as {"path","name","kind"} and, for atlases, the
-// named sprite rectangles, and for pictures drawn nine-sliced their slice border. Entries
+// Writes one content bundle: a zip whose entries are named by asset path, then a
+// "manifest.json" listing every asset as {"path","name","kind"} and, for atlases, the named
+// sprite rectangles, and for pictures drawn nine-sliced their slice border; the manifest
+// comes last and stored, so the reader finds it in its read of the directory. Entries
 // carry a fixed date so a rebuild gives the same bytes. Pictures and coded sounds are stored
-// as they are, everything else deflated.
+// as they are, everything else but the manifest deflated.
 #include "engine/base/Result.h"
 
 #include <nlohmann/json.hpp>
@@ -16,7 +17,7 @@ namespace bookc {
 
 // Raised whenever the same assets would be written to other bytes, so that bundles kept from
 // an earlier build are made again.
-constexpr int kBundleLayoutVersion = 2;
+constexpr int kBundleLayoutVersion = 3;
 
 struct SpriteRect {
     std::string name;

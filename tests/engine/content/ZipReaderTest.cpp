@@ -240,3 +240,40 @@ TEST(ZipReader, FirstReadsGiveTheSameBytesWhateverTheLocalExtraField) {
         }
     }
 }
+
+// Entries lying in the last bytes read for a file's directory are read from those bytes
+// until they are released, then from the file: the same bytes either way, and a damaged
+// byte among them fails the read as it would from the file.
+TEST(ZipReader, EntriesInTheDirectoryReadGiveTheFilesBytesAndItsFaults) {
+    TempDir dir;
+    std::mt19937 noise(5);
+    std::string far(20000, '\0');
+    for (char& ch : far)
+        ch = static_cast<char>(noise());
+    const std::string text = "deflated " + std::string(900, 'd'), stored = "stored at the end";
+    const auto file = dir.path() / "t.zip";
+    const Bytes good = makeZip(file, {{"a/far.png", far, true}, {"a/text.json", text}, {"a/last.txt", stored, true}});
+    const size_t last = recordAt(good, kLocal, 2);
+    ASSERT_GT(last, good.size() - 4096) << "the last entry lies in the directory read";
+    for (bool released : {false, true}) {
+        for (bool damaged : {false, true}) {
+            SCOPED_TRACE(std::string(released ? "released" : "kept") + (damaged ? ", damaged" : ""));
+            Bytes bytes = good;
+            if (damaged) bytes[last + 30 + bytes[last + 26] + bytes[last + 28] + 3] ^= 1;
+            std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                        static_cast<std::streamsize>(bytes.size()));
+            auto zip = ZipReader::openFile(file.string());
+            ASSERT_TRUE(zip.ok()) << zip.error();
+            if (released) zip->releaseDirectoryRead();
+            EXPECT_EQ(readWhole(*zip, "a/text.json").value(), text);
+            EXPECT_EQ(readWhole(*zip, "a/far.png").value(), far);
+            auto head = readWhole(*zip, "a/last.txt", 6);
+            ASSERT_TRUE(head.ok()) << head.error();
+            EXPECT_EQ(*head == stored.substr(0, 6), !damaged) << "the file's first bytes, no CRC to check them by";
+            EXPECT_EQ(readWhole(*zip, "a/last.txt").ok(), !damaged);
+            if (!damaged) {
+                EXPECT_EQ(readWhole(*zip, "a/last.txt").value(), stored);
+            }
+        }
+    }
+}

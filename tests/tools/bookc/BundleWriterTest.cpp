@@ -1,5 +1,5 @@
 // What the bundle writer puts in the zip: every asset's bytes as given, pictures and coded
-// sounds stored as they are, everything else deflated.
+// sounds stored as they are, everything else deflated but the manifest, stored last.
 #include "TestSupport.h"
 
 #include "tools/bookc/BundleWriter.h"
@@ -21,7 +21,18 @@ int compressionOf(const std::filesystem::path& file, const std::string& entry) {
     return method;
 }
 
-TEST(BundleWriter, StoresPicturesAndCodedSoundsAsTheyAreAndDeflatesTheRest) {
+std::string lastEntryOf(const std::filesystem::path& file) {
+    int error = 0;
+    zip_t* zip = zip_open(file.c_str(), ZIP_RDONLY, &error);
+    if (!zip) return {};
+    const zip_int64_t count = zip_get_num_entries(zip, 0);
+    const char* name = count > 0 ? zip_get_name(zip, static_cast<zip_uint64_t>(count - 1), 0) : nullptr;
+    std::string last = name ? name : "";
+    zip_close(zip);
+    return last;
+}
+
+TEST(BundleWriter, StoresPicturesCodedSoundsAndTheManifestLastAsTheyAreAndDeflatesTheRest) {
     // Repetitive bytes, so a deflated entry differs from a stored one.
     const std::string bytes(5000, 'a');
     struct Case {
@@ -46,7 +57,8 @@ TEST(BundleWriter, StoresPicturesAndCodedSoundsAsTheyAreAndDeflatesTheRest) {
     const auto file = dir.path() / "bundle";
     auto written = writer.write(file);
     ASSERT_TRUE(written.ok()) << written.error();
-    EXPECT_EQ(compressionOf(file, "manifest.json"), ZIP_CM_DEFLATE);
+    EXPECT_EQ(compressionOf(file, "manifest.json"), ZIP_CM_STORE);
+    EXPECT_EQ(lastEntryOf(file), "manifest.json");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(compressionOf(file, c.path), c.method);
