@@ -83,6 +83,10 @@ void AudioSource::onDisable() {
     stop();
 }
 
+AudioSource::~AudioSource() {
+    onDestroy();
+}
+
 void AudioSource::onDestroy() {
     if (AudioBackend* b = backend(false)) b->releaseVoice(voice_);
     voice_ = 0;

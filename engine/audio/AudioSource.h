@@ -42,6 +42,8 @@ class AudioSource : public Component {
     // Seconds into the clip.
     double time() const;
 
+    // A source torn down with its engine, which runs no hooks, gives its voice back too.
+    ~AudioSource() override;
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;

@@ -143,6 +143,29 @@ TEST_F(AudioScene, SwitchedOffSourceStopsAndRefusesToPlay) {
     EXPECT_EQ(silent->eventsOf(Kind::Release).size(), 1u);
 }
 
+TEST_F(AudioScene, AnEngineTornDownGivesBackTheVoicesOfItsSources) {
+    // The process-wide backend outlives an engine (the reading tool opens one per book): a
+    // voice left behind would go on looping and be advanced in every later frame.
+    const auto music = clipOf("music", 0.5);
+    {
+        engine::ManualClock otherClock;
+        engine::Engine other(&otherClock);
+        auto& source = other.createObject("Music").addComponent<AudioSource>();
+        source.setClip(music);
+        source.setLoop(true);
+        source.play();
+        otherClock.step(3, 0.25);
+        ASSERT_TRUE(source.isPlaying());
+    }
+    const auto played = silent->eventsOf(Kind::Play);
+    ASSERT_EQ(played.size(), 1u);
+    EXPECT_EQ(silent->eventsOf(Kind::Release).size(), 1u);
+    EXPECT_FALSE(silent->isPlaying(played[0].voice));
+    silent->clearRecords();
+    clock.step(3, 0.25);
+    EXPECT_TRUE(silent->frames().empty()) << "nothing left playing";
+}
+
 TEST_F(AudioScene, TemplateFieldsResolveTheClipAndPlayOnStart) {
     engine::registerAudioComponents();
     const auto ambience = clipOf("harbour", 1.0);
