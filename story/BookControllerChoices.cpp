@@ -80,13 +80,17 @@ void BookController::GenerateChoice(bool _regenerate) {
     const uint32_t firstPlace = placeOf(branches.front());
     std::string speakerName = speakerNameOf(first, firstPlace);
     const AJMetaCharacterData* character = BundlesC->GetCHMetaDataByAID(speaker);
-    std::vector<BookObjectTexts> texts;
-    texts.reserve(branches.size());
-    for (const AJObjRef& branch : branches)
-        texts.push_back(textsOf(*branch, branch == branches.front() ? firstPlace : placeOf(branch)));
+    const FlowTable& table = *FlowPlayer.Table();
+    std::vector<DialogChoice::Option> options;
+    options.reserve(branches.size());
+    for (const AJObjRef& branch : branches) {
+        const uint32_t place = branch == branches.front() ? firstPlace : placeOf(branch);
+        options.push_back({textsOf(*branch, place), table.texts().OptionScript(*BundlesC, table, place, *branch)});
+    }
     const ChoiceBuildContext context{FlowPlayer.GetBookVariables(), CataloguePricing(), NextChoiceIsWardrobe};
-    CurrentChoice = std::make_shared<DialogChoice>(currentTechId(), texts, PlayerName, std::move(speakerName),
-                                                   character ? *character : AJMetaCharacterData{}, context);
+    static const AJMetaCharacterData noCharacter;
+    CurrentChoice = std::make_shared<DialogChoice>(currentTechId(), options, PlayerName, std::move(speakerName),
+                                                   character ? *character : noCharacter, context);
 
     if (NextChoiceIsWardrobe) {
         if (!aiWorking()) {

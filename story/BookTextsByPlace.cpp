@@ -1,5 +1,6 @@
 #include "story/BookTextsByPlace.h"
 
+#include "story/ChoiceOptionScript.h"
 #include "story/FlowTable.h"
 #include "story/StorySeams.h"
 
@@ -13,6 +14,7 @@ bool BookTextsByPlace::keeps(const IBookStrings& strings, const FlowTable& table
         version_ = version;
         texts_.assign(table.size(), Texts{});
         speakers_.assign(table.size(), nullptr);
+        scripts_.assign(table.size(), nullptr);
     }
     return true;
 }
@@ -35,4 +37,14 @@ BookTextsByPlace::Texts BookTextsByPlace::Of(const IBookStrings& strings, const 
 const std::string** BookTextsByPlace::speakerAt(const IBookStrings& strings, const FlowTable& table, uint32_t place,
                                                 const AJObj& object) {
     return keeps(strings, table, place, object) ? &speakers_[place] : nullptr;
+}
+
+std::shared_ptr<const ChoiceOptionScript> BookTextsByPlace::OptionScript(const IBookStrings& strings,
+                                                                         const FlowTable& table, uint32_t place,
+                                                                         const AJObj& object) {
+    if (!keeps(strings, table, place, object))
+        return std::make_shared<const ChoiceOptionScript>(strings.GetBookLocalizString(object.Properties.StageDirections));
+    std::shared_ptr<const ChoiceOptionScript>& kept = scripts_[place];
+    if (!kept) kept = std::make_shared<const ChoiceOptionScript>(*Of(strings, table, place, object).StageDirections);
+    return kept;
 }

@@ -8,9 +8,11 @@
 #include "story/BookObjectTexts.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+struct ChoiceOptionScript;
 class FlowTable;
 class IBookStrings;
 
@@ -32,6 +34,10 @@ class BookTextsByPlace {
         return **kept;
     }
 
+    // The option script read from the stage directions of `object`, at `place` of `table`.
+    std::shared_ptr<const ChoiceOptionScript> OptionScript(const IBookStrings& strings, const FlowTable& table,
+                                                           uint32_t place, const AJObj& object);
+
   private:
     bool keeps(const IBookStrings& strings, const FlowTable& table, uint32_t place, const AJObj& object);
     const std::string** speakerAt(const IBookStrings& strings, const FlowTable& table, uint32_t place,
@@ -40,4 +46,5 @@ class BookTextsByPlace {
     uint64_t version_ = 0;
     std::vector<Texts> texts_;                 // by place; Text null until looked up
     std::vector<const std::string*> speakers_; // by place; null until looked up
+    std::vector<std::shared_ptr<const ChoiceOptionScript>> scripts_; // by place; null until read
 };

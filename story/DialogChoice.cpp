@@ -1,25 +1,20 @@
 #include "story/DialogChoice.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/NumberText.h"
-#include "story/DynamicReplaceContentHelper.h"
 #include "story/ScriptText.h"
 #include "story/StorySeams.h"
-
-#include <algorithm>
-#include <array>
 
 using storytext::contains;
 
 namespace {
 
 // The operand of an option script: a literal, or the full name of a story variable.
-bool readOperand(const std::string& text, const StoryVariables& variables, int& value) {
-    if (auto number = engine::number::parseInt(text)) {
-        value = *number;
+bool readOperand(const ChoiceScriptParts& script, const StoryVariables& variables, int& value) {
+    if (script.Number) {
+        value = *script.Number;
         return true;
     }
-    auto it = variables.find(text);
+    auto it = variables.find(script.Right);
     if (it == variables.end()) return false;
     value = it->second;
     return true;
@@ -29,21 +24,24 @@ bool readOperand(const std::string& text, const StoryVariables& variables, int& 
 
 ChoiceEntryWithCondition::ChoiceEntryWithCondition(std::string text, std::string_view script,
                                                    const StoryVariables& variables)
+    : ChoiceEntryWithCondition(std::move(text), ChoiceScriptParts(script, ComparisonOperators()), variables) {}
+
+ChoiceEntryWithCondition::ChoiceEntryWithCondition(std::string text, const ChoiceScriptParts& script,
+                                                   const StoryVariables& variables)
     : ChoiceEntry(std::move(text), EChoiceEntryType::WithCondition) {
-    auto split = SplitAtFirstOperator(script, ComparisonOperators());
-    if (!split) {
+    if (!script.Split) {
         BadParse = true;
     } else {
-        CompareCurrency = storytext::trimBlanksAndSemicolons(split->left);
-        CompareType = static_cast<EChoiceEntryCompareType>(split->index);
-        BadParse = !readOperand(storytext::trimBlanksAndSemicolons(split->right), variables, CompareValue);
+        CompareCurrency = script.Left;
+        CompareType = static_cast<EChoiceEntryCompareType>(script.Operator);
+        BadParse = !readOperand(script, variables, CompareValue);
     }
     CompareDisplayValue = CompareValue;
     if (CompareType == EChoiceEntryCompareType::More) CompareDisplayValue = CompareValue + 1;
     if (CompareType == EChoiceEntryCompareType::Less) CompareDisplayValue = CompareValue - 1;
     // Without an operator there is nothing to compare; the option stays locked.
-    if (split) CompareResult = CheckChoiceCondition(variables, CompareCurrency, CompareValue, CompareType);
-    if (BadParse) engine::log::error("CONDITION PARSE ERROR! " + std::string(script));
+    if (script.Split) CompareResult = CheckArticyCondition(variables, script.Variable, CompareValue, CompareType);
+    if (BadParse) engine::log::error("CONDITION PARSE ERROR! " + script.Script);
 }
 
 std::string ChoiceEntryWithCondition::ConditionToString() const {
@@ -51,35 +49,36 @@ std::string ChoiceEntryWithCondition::ConditionToString() const {
            std::to_string(CompareValue);
 }
 
-ChoiceEntryWithPrice::ChoiceEntryWithPrice(std::string text, std::string_view script, int index,
+ChoiceEntryWithPrice::ChoiceEntryWithPrice(std::string text, std::string_view script, int index, bool uniqueCard,
+                                           const ChoiceBuildContext& context)
+    : ChoiceEntryWithPrice(std::move(text), ChoiceScriptParts(script, PriceOperators()), index, uniqueCard, context) {}
+
+ChoiceEntryWithPrice::ChoiceEntryWithPrice(std::string text, const ChoiceScriptParts& script, int index,
                                            bool uniqueCard, const ChoiceBuildContext& context)
     : ChoiceEntry(std::move(text), EChoiceEntryType::WithPrice), indexEntries(index),
       isUniqueCard(uniqueCard) {
-    static constexpr std::array<std::string_view, 2> ops = {"-=", "+="};
-    auto split = SplitAtFirstOperator(script, ops);
-    if (!split) {
+    if (!script.Split) {
         BadParse = true;
     } else {
-        DiffType = static_cast<EChoiceEntryPriceType>(split->index);
-        PriceCurrency = storytext::trimBlanksAndSemicolons(split->left);
-        std::string amount = storytext::trimBlanksAndSemicolons(split->right);
-        if (auto number = engine::number::parseInt(amount)) {
-            PriceValue = *number;
-            if (storytext::toLowerAscii(PriceCurrency) == "premium") {
+        DiffType = static_cast<EChoiceEntryPriceType>(script.Operator);
+        PriceCurrency = script.Left;
+        if (script.Number) {
+            PriceValue = *script.Number;
+            if (script.Premium) {
                 PriceValue =
                     context.Pricing.MupltiplyPremiumChoice(PriceValue, isUniqueCard, context.isWardrobe);
                 currency = EShopSection::Hearts;
             }
-        } else if (auto it = context.Variables.find(amount); it != context.Variables.end()) {
+        } else if (auto it = context.Variables.find(script.Right); it != context.Variables.end()) {
             PriceValue = it->second;
         } else {
             BadParse = true;
         }
     }
     EnoughResources = DiffType == EChoiceEntryPriceType::Plus ||
-                      CheckChoiceCondition(context.Variables, PriceCurrency, PriceValue,
+                      CheckArticyCondition(context.Variables, script.Variable, PriceValue,
                                            EChoiceEntryCompareType::MoreOrEqual);
-    if (BadParse) engine::log::error("CONDITION PARSE ERROR! " + std::string(script));
+    if (BadParse) engine::log::error("CONDITION PARSE ERROR! " + script.Script);
 }
 
 void ChoiceEntryWithPrice::RecountOddsResources(const StoryVariables& variables, int heartsBalance) {
@@ -114,26 +113,17 @@ ChoiceEntryWithMultiCondition::ChoiceEntryWithMultiCondition(std::string text, s
 
 namespace {
 
-bool isPlainScript(const std::string& script) {
-    return script.empty() || contains(script, "timer;") || contains(script, "timer_5") ||
-           contains(script, "Cards;") ||
-           engine::number::parseInt(storytext::removeChars(script, "t;")).has_value();
-}
-
-} // namespace
-
-namespace {
-
-std::vector<BookObjectTexts> lookUpTexts(const std::vector<AJObjRef>& options, const IBookStrings& strings) {
-    std::vector<BookObjectTexts> texts;
-    texts.reserve(options.size());
+std::vector<DialogChoice::Option> lookUpOptions(const std::vector<AJObjRef>& options, const IBookStrings& strings) {
+    std::vector<DialogChoice::Option> looked;
+    looked.reserve(options.size());
     for (const AJObjRef& option : options) {
         const AJObjProps& props = option->Properties;
         const std::string& text = strings.GetBookLocalizString(props.Text);
-        texts.push_back({&text, &strings.GetBookLocalizString(props.StageDirections),
-                         &strings.GetBookLocalizString(props.MenuText), contains(text, "name")});
+        const std::string& stage = strings.GetBookLocalizString(props.StageDirections);
+        looked.push_back({{&text, &stage, &strings.GetBookLocalizString(props.MenuText), contains(text, "name")},
+                          std::make_shared<const ChoiceOptionScript>(stage)});
     }
-    return texts;
+    return looked;
 }
 
 } // namespace
@@ -142,35 +132,35 @@ DialogChoice::DialogChoice(std::string rootTechId, const std::vector<AJObjRef>& 
                            const std::string& playerName, std::string speakerLocalizedName,
                            const AJMetaCharacterData& speakerData, const IBookStrings& strings,
                            const ChoiceBuildContext& context)
-    : DialogChoice(std::move(rootTechId), lookUpTexts(options, strings), playerName, std::move(speakerLocalizedName),
-                   speakerData, context) {}
+    : DialogChoice(std::move(rootTechId), lookUpOptions(options, strings), playerName,
+                   std::move(speakerLocalizedName), speakerData, context) {}
 
-DialogChoice::DialogChoice(std::string rootTechId, const std::vector<BookObjectTexts>& options,
+DialogChoice::DialogChoice(std::string rootTechId, const std::vector<Option>& options,
                            const std::string& playerName, std::string speakerLocalizedName,
                            const AJMetaCharacterData& speakerData, const ChoiceBuildContext& context)
     : RootTechID(std::move(rootTechId)), SpeakerData(speakerData), SpeakerName(speakerData.DisplayName),
       SpeakerLocalizedName(std::move(speakerLocalizedName)) {
+    Entries.reserve(options.size());
     for (size_t i = 0; i < options.size(); ++i) {
-        std::string text =
-            options[i].MayNamePlayer ? storytext::replaceAll(*options[i].Text, "pname", playerName) : *options[i].Text;
-        const std::string& stage = *options[i].StageDirections;
+        const BookObjectTexts& texts = options[i].Texts;
+        const ChoiceOptionScript& script = *options[i].Script;
+        std::string text = texts.MayNamePlayer ? storytext::replaceAll(*texts.Text, "pname", playerName) : *texts.Text;
         if (i == 0) {
-            MenuText = *options[i].MenuText;
-            if (contains(stage, "timer;") || contains(stage, "timer_5")) Type = EDialogChoiceType::WithTimer;
+            MenuText = *texts.MenuText;
+            if (script.StartsTimer) Type = EDialogChoiceType::WithTimer;
         }
-        std::string script = storytext::removeAll(stage, DynamicReplaceContentHelper::EXPRESSION_SPEND_TICKET_SHORT);
-        bool priced = contains(script, "-=") || contains(script, "+=");
-        if (priced && contains(script, "Cards;")) script = storytext::removeAll(script, "Cards;");
-
-        if (isPlainScript(script)) {
+        switch (script.Type) {
+        case ChoiceOptionScript::Kind::Plain:
             Entries.push_back(std::make_shared<ChoiceEntry>(std::move(text)));
-        } else if (priced) {
-            Entries.push_back(std::make_shared<ChoiceEntryWithPrice>(
-                std::move(text), script, static_cast<int>(i), MenuText.empty(), context));
-        } else {
-            size_t cut = std::min(script.find("&&"), script.find("||"));
-            Entries.push_back(std::make_shared<ChoiceEntryWithCondition>(
-                std::move(text), std::string_view(script).substr(0, cut), context.Variables));
+            break;
+        case ChoiceOptionScript::Kind::Priced:
+            Entries.push_back(std::make_shared<ChoiceEntryWithPrice>(std::move(text), script.Parts, static_cast<int>(i),
+                                                                     MenuText.empty(), context));
+            break;
+        case ChoiceOptionScript::Kind::Condition:
+            Entries.push_back(
+                std::make_shared<ChoiceEntryWithCondition>(std::move(text), script.Parts, context.Variables));
+            break;
         }
     }
 }

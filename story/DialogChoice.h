@@ -6,6 +6,7 @@
 #include "story/AJLinkerMeta.h"
 #include "story/AJObj.h"
 #include "story/BookObjectTexts.h"
+#include "story/ChoiceOptionScript.h"
 #include "story/PremiumPriceRule.h"
 #include "story/StoryCurrencies.h"
 
@@ -47,6 +48,7 @@ struct ChoiceEntryWithCondition : ChoiceEntry {
     bool BadParse = false;
 
     ChoiceEntryWithCondition(std::string text, std::string_view script, const StoryVariables& variables);
+    ChoiceEntryWithCondition(std::string text, const ChoiceScriptParts& script, const StoryVariables& variables);
     std::string ConditionToString() const override;
 };
 
@@ -62,6 +64,8 @@ struct ChoiceEntryWithPrice : ChoiceEntry {
     bool isUniqueCard = false;
 
     ChoiceEntryWithPrice(std::string text, std::string_view script, int index, bool uniqueCard,
+                         const ChoiceBuildContext& context);
+    ChoiceEntryWithPrice(std::string text, const ChoiceScriptParts& script, int index, bool uniqueCard,
                          const ChoiceBuildContext& context);
     // Affordability against the flow variables, and what the hearts balance leaves.
     void RecountOddsResources(const StoryVariables& variables, int heartsBalance);
@@ -92,8 +96,13 @@ struct DialogChoice {
     DialogChoice(std::string rootTechId, const std::vector<AJObjRef>& options, const std::string& playerName,
                  std::string speakerLocalizedName, const AJMetaCharacterData& speakerData,
                  const IBookStrings& strings, const ChoiceBuildContext& context);
-    // The same with each option's strings looked up by the caller, one per option.
-    DialogChoice(std::string rootTechId, const std::vector<BookObjectTexts>& options, const std::string& playerName,
+    // An option's strings and the script read from them, as the caller keeps them.
+    struct Option {
+        BookObjectTexts Texts;
+        std::shared_ptr<const ChoiceOptionScript> Script;
+    };
+    // The same with the options' strings looked up and their scripts read by the caller.
+    DialogChoice(std::string rootTechId, const std::vector<Option>& options, const std::string& playerName,
                  std::string speakerLocalizedName, const AJMetaCharacterData& speakerData,
                  const ChoiceBuildContext& context);
 

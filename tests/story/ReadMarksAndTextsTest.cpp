@@ -6,6 +6,7 @@
 #include "story/AIReader.h"
 #include "story/BookFileRecords.h"
 #include "story/BookFiles.h"
+#include "story/ChoiceOptionScript.h"
 #include "story/FlowTable.h"
 
 #include <gtest/gtest.h>
@@ -97,4 +98,37 @@ TEST(BookTextsByPlace, TextsFollowTheStringsBeingReplacedOrGrown) {
     for (int i = 0; i < 2; ++i)
         EXPECT_THROW(b->texts().SpeakerName(strings, *b, 0, *b->at(0), failing), std::out_of_range);
     EXPECT_EQ(lookups, 2); // a failed lookup keeps nothing
+}
+
+TEST(BookTextsByPlace, OptionScriptsAreReadOncePerStateOfTheStrings) {
+    BookContentFiles strings;
+    strings.ChapterStrings.Data = {{"sd1", "gold >= 1 && keys > 0"}, {"sd2", ""}};
+    auto option = [](const std::string& id, const std::string& stageKey) {
+        AJObj o = line(id, "text");
+        o.Properties.StageDirections = keep(stageKey);
+        return made(o);
+    };
+    AJLinkerOutputChapterFlow chapter;
+    const auto table = tableOf(chapter, {option("o1", "sd1"), option("o2", "sd2")});
+    auto scriptAt = [&](uint32_t place, const AJObj& object) {
+        return table->texts().OptionScript(strings, *table, place, object);
+    };
+    const auto first = scriptAt(0, *table->at(0));
+    EXPECT_EQ(first->Type, ChoiceOptionScript::Kind::Condition);
+    EXPECT_EQ(first->Parts.Script, "gold >= 1 "); // a compound condition's first part
+    EXPECT_EQ(first->Parts.Variable, "Currency.Gold");
+    EXPECT_EQ(first->Parts.Number, 1);
+    EXPECT_EQ(scriptAt(0, *table->at(0)), first) << "kept with the table";
+    EXPECT_EQ(scriptAt(1, *table->at(1))->Type, ChoiceOptionScript::Kind::Plain);
+
+    AJLocalizInJSONFile replaced;
+    replaced.Data = {{"sd1", "Premium -= 5"}, {"sd2", ""}};
+    strings.ChapterStrings = replaced;
+    const auto priced = scriptAt(0, *table->at(0));
+    EXPECT_EQ(priced->Type, ChoiceOptionScript::Kind::Priced);
+    EXPECT_TRUE(priced->Parts.Premium);
+    EXPECT_EQ(priced->Parts.Number, 5);
+    // Asked at a place that is not its own, an object's script is read for itself.
+    EXPECT_EQ(scriptAt(1, *table->at(0))->Type, ChoiceOptionScript::Kind::Priced);
+    EXPECT_EQ(scriptAt(1, *table->at(1))->Type, ChoiceOptionScript::Kind::Plain);
 }
