@@ -5,6 +5,9 @@
 #include "story/BookController.h"
 
 #include <algorithm>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
 
 void AIReader::ChoicePoint::PlayNextChoice(BookController& bc) const {
     bc.AIReaderLoadSnapshot(Snapshot);
@@ -12,7 +15,7 @@ void AIReader::ChoicePoint::PlayNextChoice(BookController& bc) const {
 
 void AIReader::awake() {
     instance = this;
-    forgetReadPlaces();
+    read_.Clear();
 }
 
 AIReader::~AIReader() {
@@ -34,56 +37,41 @@ void AIReader::StartReading() {
     pendingPick_.reset();
     Stack.clear();
     PassedChoices.clear();
-    forgetReadPlaces();
+    read_.Clear();
     CurrentChoicePoint.reset();
     Timer = 1;
-}
-
-void AIReader::forgetReadPlaces() {
-    readTable_.reset();
-    readAt_.clear();
-    readElsewhere_.clear();
 }
 
 bool AIReader::HasDFBeenShown(const AJObjRef& fragment, const std::shared_ptr<const FlowTable>& loaded,
                               uint32_t place) {
     if (!Working) return true;
     engine::log::info("!AIR DFCheckHandler");
-    const std::shared_ptr<const FlowTable>& table = loaded ? loaded : readTable_;
-    if (table != readTable_) {
-        for (size_t at = 0; at < readAt_.size(); ++at)
-            if (readAt_[at]) readElsewhere_.insert(readTable_->at(static_cast<uint32_t>(at)));
-        readTable_ = table;
-        readAt_.assign(table->size(), 0);
-    }
+    const std::shared_ptr<const FlowTable>& table = loaded ? loaded : read_.Table();
     if (table && place == FlowTable::NotInTable) {
         // An object of an earlier table may be a record the loaded one shares.
         const uint32_t found = table->find(fragment->Properties.Id);
         if (found != FlowTable::NotInTable && table->at(found) == fragment) place = found;
     }
-    bool read = false;
-    if (table && place < readAt_.size() && table->at(place) == fragment) {
-        read = readAt_[place] || (!readElsewhere_.empty() && readElsewhere_.count(fragment));
-        readAt_[place] = 1;
-    } else {
-        read = !readElsewhere_.insert(fragment).second;
-    }
-    if (read) {
+    const bool byPlace = FlowObjectMarks::SitsAt(table, place, fragment);
+    if (read_.Mark(fragment, table, place)) {
         // Every fragment read since the start is in the report already.
         Timer = 0;
         return true;
     }
+    if (FragmentsReached.empty() && !reachedElsewhere_) reachedIn_ = byPlace ? table : nullptr;
+    if (!byPlace || table != reachedIn_) reachedElsewhere_ = true;
     FragmentsReached.push_back(fragment);
     return false;
 }
 
-std::unordered_set<std::string> AIReader::TakeFragmentsReached() {
-    std::unordered_set<std::string> ids;
-    ids.reserve(FragmentsReached.size());
-    for (const AJObjRef& fragment : FragmentsReached)
-        ids.emplace(fragment->Properties.Id);
-    FragmentsReached.clear();
-    return ids;
+ReachedFragments AIReader::TakeFragmentsReached() {
+    std::vector<AJObjRef> fragments = std::exchange(FragmentsReached, {});
+    if (std::exchange(reachedElsewhere_, false)) {
+        std::unordered_set<std::string_view> ids;
+        std::erase_if(fragments, [&](const AJObjRef& fragment) { return !ids.insert(fragment->Properties.Id).second; });
+    }
+    reachedIn_.reset();
+    return ReachedFragments(std::move(fragments));
 }
 
 void AIReader::DFHasBeenShownHandler() {

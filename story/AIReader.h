@@ -10,7 +10,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "foundation/BookLoadData.h"
 #include "story/AJObj.h"
+#include "story/FlowObjectMarks.h"
 #include "story/FlowTable.h"
+#include "story/ReachedFragments.h"
 
 #include <cstdint>
 #include <memory>
@@ -58,11 +60,11 @@ class AIReader : public engine::Component {
     std::unordered_set<std::string> PassedChoices;
     // What a run went through, for the tool's report: every fragment read for the first
     // time (each object once) and every output taken ("<root>#<output>"). Only the tool
-    // clears them. The fragments are kept as objects, made into ids once by the report.
+    // clears them.
     std::vector<AJObjRef> FragmentsReached;
     std::vector<std::string> BranchesTaken;
-    // The ids of FragmentsReached, which is left empty.
-    std::unordered_set<std::string> TakeFragmentsReached();
+    // FragmentsReached each id once (objects of two tables may share one); it is left empty.
+    ReachedFragments TakeFragmentsReached();
 
     // Chapters the reader closed by itself since it was made (the tool's report).
     int ChaptersFinished = 0;
@@ -107,13 +109,11 @@ class AIReader : public engine::Component {
     std::optional<int> pendingPick_;
 
     // The fragments read since the start: a reading asks about every fragment it passes.
-    // Those of the loaded table are marked by place; any other is kept as the object itself,
-    // held so that no other object can take its address. When the table changes, its marked
-    // objects move to the held ones, so a record the new table shares stays read.
-    void forgetReadPlaces();
-    std::shared_ptr<const FlowTable> readTable_;
-    std::vector<uint8_t> readAt_; // by place of readTable_
-    std::unordered_set<AJObjRef> readElsewhere_;
+    FlowObjectMarks read_;
+    // The table whose places every fragment reached since the last take was marked at (no
+    // two share an id then), or null once one came from elsewhere.
+    std::shared_ptr<const FlowTable> reachedIn_;
+    bool reachedElsewhere_ = false;
 };
 
 ENGINE_REGISTER_COMPONENT(AIReader, engine::Component, "AIReader");

@@ -8,9 +8,9 @@
 #include "story/AIReader.h"
 #include "story/BookController.h"
 #include "story/BookFilesContent.h"
+#include "story/FlowObjectMarks.h"
 #include "story/HeadlessBookScreen.h"
 
-#include <algorithm>
 #include <mutex>
 #include <ostream>
 #include <string_view>
@@ -94,10 +94,14 @@ std::vector<AutoReadChapter> AutoReadBook(BookFilesContent& content, int maxFram
         return screen;
     };
 
-    // Every object entered, told apart at the chapter's end: a list is cheaper to grow than
-    // a set, and most objects are entered more than once.
-    std::vector<const AJObj*> entered;
-    bc.FlowPlayer.SetEnteredObserver([&](const AJObj& object) { entered.push_back(&object); });
+    // Every object entered, and each once: most objects are entered more than once.
+    size_t passed = 0;
+    FlowObjectMarks entered;
+    bc.FlowPlayer.SetEnteredObserver([&](const AJObj&) {
+        ++passed;
+        const AJFlowPlayer& player = bc.FlowPlayer;
+        entered.Mark(player.CurrentObj(), player.Table(), player.CurrentPlace());
+    });
 
     const std::string bookId = content.Meta.UniqueID;
     std::vector<AutoReadChapter> chapters;
@@ -107,7 +111,8 @@ std::vector<AutoReadChapter> AutoReadBook(BookFilesContent& content, int maxFram
         failureLog.take();
         reader.FragmentsReached.clear();
         reader.BranchesTaken.clear();
-        entered.clear();
+        passed = 0;
+        entered.Clear();
         content.SetCurrentChapter(n);
         if (n > 1) {
             // What the launch entry does when the next chapter is due.
@@ -133,9 +138,8 @@ std::vector<AutoReadChapter> AutoReadBook(BookFilesContent& content, int maxFram
         // The reader's lists are cleared before the next chapter: the report takes them.
         report.fragments = reader.TakeFragmentsReached();
         report.branches = std::move(reader.BranchesTaken);
-        report.objectsPassed = entered.size();
-        std::sort(entered.begin(), entered.end());
-        report.objectsReached = static_cast<size_t>(std::unique(entered.begin(), entered.end()) - entered.begin());
+        report.objectsPassed = passed;
+        report.objectsReached = entered.Count();
         chapters.push_back(std::move(report));
         if (bc.IsOpeningRightNow) bc.CloseBook(true);
         // The reader keeps its progress out of the save; the next opening starts the next

@@ -3,9 +3,10 @@
 // every chapter is opened in turn and read by the automatic reader on a manual clock,
 // through a reading screen that draws nothing, over a save kept in memory; fast, for the
 // content checks. One line per chapter tells the fragments reached and the branches taken.
+#include "story/ReachedFragments.h"
+
 #include <cstddef>
 #include <iosfwd>
-#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ struct AutoReadOptions {
 
 struct AutoReadChapter {
     int chapterN = 0;
-    std::unordered_set<std::string> fragments; // dialogue fragment ids reached
+    ReachedFragments fragments; // dialogue fragments reached
     std::vector<std::string> branches; // "<branch point>#<output>" in the order taken
     size_t objectsPassed = 0;          // flow objects entered, each return to one counted again
     size_t objectsReached = 0;         // distinct flow objects among them

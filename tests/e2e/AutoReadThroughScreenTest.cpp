@@ -101,7 +101,7 @@ TEST(AutoReadThroughScreen, EveryChapterOfForestTaleReachesWhatTheShellModeReach
     for (size_t i = 0; i < shell.size(); ++i) {
         SCOPED_TRACE("chapter " + std::to_string(i + 1));
         EXPECT_TRUE(screen[i].ok()) << ::testing::PrintToString(screen[i].errors);
-        EXPECT_EQ(screen[i].fragments, shell[i].fragments);
+        EXPECT_EQ(screen[i].fragments.ids(), shell[i].fragments.ids());
         EXPECT_EQ(screen[i].branches, shell[i].branches);
     }
     // The last end page leaves to the home, the book closed.

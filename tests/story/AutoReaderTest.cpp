@@ -92,7 +92,7 @@ TEST_P(SampleBookReading, EveryChapterIsReadThroughEveryBranch) {
         const auto reachable = bookc::reachableFrom(
             flow, (*content)->Meta.ChaptersEntryPoints[static_cast<size_t>(chapter.chapterN - 1)]);
         std::set<std::string> shown;
-        for (const auto& fragment : chapter.fragments)
+        for (const auto& fragment : chapter.fragments.ids())
             if (reachable.fragments.count(fragment)) shown.insert(fragment);
         (*content)->SetCurrentChapter(chapter.chapterN);
         std::set<std::string> expected = reachable.fragments;

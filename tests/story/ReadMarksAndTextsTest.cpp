@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 
 using namespace flowtest;
@@ -58,9 +59,37 @@ TEST(ReaderReadMarks, AFragmentStaysReadAcrossTablesAndAPlaceNeverMarksAnotherOb
     EXPECT_FALSE(reader.HasDFBeenShown(c->at(0), c, 0));
     EXPECT_TRUE(reader.HasDFBeenShown(f1, c, FlowTable::NotInTable));
 
-    EXPECT_EQ(reader.TakeFragmentsReached(), (std::unordered_set<std::string>{"f1", "f2", "loose", "y"}));
+    EXPECT_EQ(reader.TakeFragmentsReached().ids(), (std::set<std::string>{"f1", "f2", "loose", "y"}));
     reader.StartReading(); // a new reading starts with nothing read
     EXPECT_FALSE(reader.HasDFBeenShown(f1, a, a->find("f1")));
+}
+
+TEST(ReaderReadMarks, TheFragmentsReachedNameEachIdOnceWhateverTableTheyCameFrom) {
+    engine::log::Capture quiet;
+    AIReader reader;
+    reader.Working = true;
+    AJLinkerOutputChapterFlow first, second;
+    const auto a = tableOf(first, {made(fragment("f1", "D", {})), made(fragment("f2", "D", {}))});
+    for (uint32_t place = 0; place < a->size(); ++place)
+        EXPECT_FALSE(reader.HasDFBeenShown(a->at(place), a, place));
+    ReachedFragments oneTable = reader.TakeFragmentsReached();
+    EXPECT_EQ(oneTable.size(), 2u);
+    EXPECT_EQ(oneTable.ids(), (std::set<std::string>{"f1", "f2"}));
+    EXPECT_TRUE(reader.FragmentsReached.empty());
+
+    // Read again, then from other records: new objects under the same ids, unread as
+    // objects, counted once as ids.
+    const auto b = tableOf(second, {made(fragment("f2", "D", {})), made(fragment("f3", "D", {}))});
+    reader.StartReading();
+    EXPECT_FALSE(reader.HasDFBeenShown(a->at(0), a, 0));
+    EXPECT_FALSE(reader.HasDFBeenShown(a->at(1), a, 1));
+    EXPECT_FALSE(reader.HasDFBeenShown(b->at(0), b, 0));
+    EXPECT_FALSE(reader.HasDFBeenShown(b->at(1), b, 1));
+    const AJObjPtr loose = made(fragment("f3", "D", {}));
+    EXPECT_FALSE(reader.HasDFBeenShown(loose, nullptr, FlowTable::NotInTable));
+    ReachedFragments mixed = reader.TakeFragmentsReached();
+    EXPECT_EQ(mixed.size(), 3u);
+    EXPECT_EQ(mixed.ids(), (std::set<std::string>{"f1", "f2", "f3"}));
 }
 
 TEST(BookTextsByPlace, TextsFollowTheStringsBeingReplacedOrGrown) {
