@@ -42,6 +42,7 @@ struct PointerFrame {
     bool held = false;     // down now (false in the release frame)
     bool touch = false;    // touches hover only while down
     Vec2 scroll;
+    bool placed = true; // false until the pointer has told where it is
 };
 
 // `Node` is a copyable, comparable handle whose value-initialised form means "none".
@@ -61,8 +62,10 @@ template <class Node> class PointerDispatcher {
     static constexpr double kMultiClickTime = 0.3;
 
     // Whether processing the frame asks the scene for a hit test: a mouse always hovers, a
-    // touch only while it is down.
-    static bool hitTests(const PointerFrame& f) { return !f.touch || f.pressed || f.held || f.released; }
+    // touch only while it is down; a mouse that has not yet entered the window hovers nothing.
+    static bool hitTests(const PointerFrame& f) {
+        return f.placed && (!f.touch || f.pressed || f.held || f.released);
+    }
 
     void process(PointerScene<Node>& scene, const PointerFrame& f, double unscaledTime) {
         dropDead(scene);

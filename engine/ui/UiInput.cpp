@@ -61,6 +61,8 @@ void UiInput::latchFrame() {
             f.scroll = e.value;
             break;
         }
+        if (e.kind != PointerEvent::Scroll) placed_ = true;
+        f.placed = placed_;
         f.position = position_;
         f.held = held_;
         frames_.push_back(f);
@@ -69,6 +71,7 @@ void UiInput::latchFrame() {
     if (frames_.empty()) {
         PointerFrame f;
         f.touch = touch_;
+        f.placed = placed_;
         f.position = position_;
         f.held = held_;
         frames_.push_back(f);

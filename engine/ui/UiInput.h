@@ -61,6 +61,7 @@ class UiInput {
     std::string queuedText_;
 
     bool touch_ = false;
+    bool placed_ = false; // a pointer event has told the position
     bool held_ = false;
     bool pressedThisFrame_ = false, releasedThisFrame_ = false;
     Vec2 position_;

@@ -312,5 +312,23 @@ TEST_F(PointerBinding, TheHoverFollowsTheTreeUnderARestingMouse) {
     EXPECT_EQ(ui.pointer().hovered().get(), &under);
 }
 
+// Before its first event the mouse's position is not known (it may not be over the window at
+// all): it hovers nothing, not what lies at the origin, however the tree changes.
+TEST_F(PointerBinding, AMouseHoversNothingUntilItHasToldWhereItIs) {
+    Object& corner = rect("Corner", nullptr, {0, 0, 200, 200});
+    corner.addComponent<Image>();
+    auto& trigger = corner.addComponent<EventTrigger>();
+    clicks.watch(trigger, PointerEventKind::Enter, "Corner.enter");
+    step(3);
+    corner.setAnchoredPosition({1, 1});
+    step();
+    EXPECT_EQ(clicks.take(), "");
+    EXPECT_EQ(ui.pointer().hovered().get(), nullptr);
+
+    move({50, 50});
+    EXPECT_EQ(clicks.take(), "Corner.enter");
+    EXPECT_EQ(ui.pointer().hovered().get(), &corner);
+}
+
 } // namespace
 } // namespace uitest
