@@ -222,7 +222,7 @@ struct BundlesManager::PreviewChain {
 void BundlesManager::LoadAllPreviewBundles(const std::vector<AvailableBookInfo>& books, BooksHandler onResult) {
     auto chain = std::make_shared<PreviewChain>(PreviewChain{books, {}, std::move(onResult)});
     if (chain->books.empty()) {
-        if (chain->onResult) chain->onResult(chain->kept);
+        if (chain->onResult) chain->onResult(std::move(chain->kept));
         return;
     }
     loadPreview(chain, 0);
@@ -236,7 +236,7 @@ void BundlesManager::loadPreview(std::shared_ptr<PreviewChain> chain, size_t ind
         const int count = int(chain->books.size());
         const bool last = index + 1 == chain->books.size();
         if (last) {
-            if (chain->onResult) chain->onResult(chain->kept);
+            if (chain->onResult) chain->onResult(std::move(chain->kept));
         } else {
             loadPreview(chain, index + 1);
         }
@@ -249,7 +249,7 @@ void BundlesManager::loadPreview(std::shared_ptr<PreviewChain> chain, size_t ind
             AvailableBookInfo& book = chain->books[index];
             book.PreviewInfo.PreviewBundle = bundle;
             book.PreviewInfo.GetPreviewCover();
-            chain->kept.push_back(book);
+            chain->kept.push_back(std::move(book)); // the chain reads only its id and versions
             next();
         },
         {},

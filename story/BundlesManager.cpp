@@ -64,18 +64,21 @@ void BundlesManager::GetAssetBundle(const std::string& bookId, const std::string
         return;
     }
     engine::Ref<BundlesManager> self(this);
-    IsFileExistInStreamingAssets(path, [self, key, path, onBundle, onProgress, onError](bool exists) {
+    IsFileExistInStreamingAssets(path, [self, key = std::move(key), path, onBundle = std::move(onBundle),
+                                        onProgress = std::move(onProgress),
+                                        onError = std::move(onError)](bool exists) mutable {
         if (!self) return;
         if (exists)
-            self->openPackaged(key, path, onBundle, onProgress, onError);
+            self->openPackaged(std::move(key), std::move(path), std::move(onBundle), std::move(onProgress),
+                               std::move(onError));
         else
-            self->download(key, onBundle, onProgress, onError);
+            self->download(std::move(key), std::move(onBundle), std::move(onProgress), std::move(onError));
     });
 }
 
 void BundlesManager::IsFileExistInStreamingAssets(const std::filesystem::path& path,
                                                   std::function<void(bool)> handler) {
-    startRoutine([path, handler]() -> engine::Routine {
+    startRoutine([path, handler = std::move(handler)]() -> engine::Routine {
         co_await engine::nextFrame();
         std::error_code error;
         const bool exists = std::filesystem::is_regular_file(path, error);

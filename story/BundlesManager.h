@@ -32,7 +32,7 @@ class BundlesManager : public engine::Component {
     using BundlesHandler = std::function<void(const std::vector<BundlePtr>& bundles)>;
     using ProgressHandler = std::function<void(float fraction)>;
     using ErrorHandler = std::function<void(const std::string& error)>;
-    using BooksHandler = std::function<void(const std::vector<AvailableBookInfo>& books)>;
+    using BooksHandler = std::function<void(std::vector<AvailableBookInfo> books)>;
 
     engine::Ref<BundlesController> BC;
     engine::Ref<ServerManager> SM;

@@ -57,10 +57,10 @@ void ServerManager::ReadIndexBooksData(const std::string& text, ShelvesHandler o
     GenreLines.insert(GenreLines.begin(), recentShelf());
 
     engine::Ref<ServerManager> self(this);
-    auto finish = [self, onResult](const std::vector<AvailableBookInfo>& loaded) {
+    auto finish = [self, onResult](std::vector<AvailableBookInfo> loaded) {
         const auto& links = StoryContentLinks::Current();
         if (links.setGameLoadingProgress) links.setGameLoadingProgress(0.99f);
-        AvailableBooks = loaded;
+        AvailableBooks = std::move(loaded);
         // A book whose preview failed leaves the catalogue as well, as an unusable one does.
         std::erase_if(JsonData.Books, [](const ServerBookData& book) { return !GetAvailableBookInfo(book.UniqueID); });
         if (self) self->JSONData.Books = JsonData.Books;

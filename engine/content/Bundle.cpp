@@ -61,8 +61,10 @@ Result<std::shared_ptr<Bundle>> Bundle::adopt(ZipReader zip, BundleLimits limits
         if (total > limits.maxTotalBytes)
             return fail("bundle holds more than " + std::to_string(limits.maxTotalBytes) +
                         " bytes uncompressed");
-        bundle->entries_.emplace(name, &entry);
+        bundle->entries_.push_back(&entry);
     }
+    std::stable_sort(bundle->entries_.begin(), bundle->entries_.end(),
+                     [](const ZipReader::Entry* a, const ZipReader::Entry* b) { return a->name < b->name; });
     if (auto manifest = bundle->readManifest(); !manifest) return fail(manifest.error());
     // The manifest was the one entry wanted with the directory; the rest is read from the file.
     bundle->zip_->releaseDirectoryRead();
@@ -100,12 +102,12 @@ void Bundle::unloadAll() {
 }
 
 Result<void> Bundle::readManifest() {
-    auto entry = entries_.find(kManifestName);
-    if (entry == entries_.end()) return fail(std::string("bundle has no ") + kManifestName);
-    if (entry->second->size > kMaxManifestBytes)
-        return fail(std::string(kManifestName) + " holds " + std::to_string(entry->second->size) +
+    const ZipReader::Entry* manifestEntry = entry(kManifestName);
+    if (!manifestEntry) return fail(std::string("bundle has no ") + kManifestName);
+    if (manifestEntry->size > kMaxManifestBytes)
+        return fail(std::string(kManifestName) + " holds " + std::to_string(manifestEntry->size) +
                     " bytes, over its cap of " + std::to_string(kMaxManifestBytes));
-    auto text = readEntry<std::string>(*entry->second);
+    auto text = readEntry<std::string>(*manifestEntry);
     if (!text) return fail(text.error());
     // The whole text is checked first, so a syntax fault anywhere is told as one before any
     // entry's fault, and the reader's nesting limit holds whatever the text.
@@ -125,7 +127,7 @@ Result<void> Bundle::readManifest() {
         AssetInfo info;
         if (!item.path || item.path->empty()) return fail(where() + "\"path\" must be a non-empty text");
         info.path = std::move(*item.path);
-        if (entries_.find(info.path) == entries_.end())
+        if (!entry(info.path))
             return fail(where() + "no entry " + info.path + " in the bundle");
         std::optional<AssetKind> parsed;
         if (item.kind) parsed = assetKindFromString(*item.kind);
@@ -168,9 +170,9 @@ template <class Bytes> Result<Bytes> Bundle::readEntry(const ZipReader::Entry& e
 template <class Bytes> Result<Bytes> Bundle::readAsset(const AssetInfo& asset, std::uint64_t limit) const {
     std::lock_guard lock(mutex_);
     if (!zip_) return fail("bundle is unloaded");
-    auto entry = entries_.find(asset.path);
-    if (entry == entries_.end()) return fail("no entry " + asset.path + " in the bundle");
-    return readEntry<Bytes>(*entry->second, limit);
+    const ZipReader::Entry* found = entry(asset.path);
+    if (!found) return fail("no entry " + asset.path + " in the bundle");
+    return readEntry<Bytes>(*found, limit);
 }
 
 Result<std::string> Bundle::readText(const AssetInfo& asset) const {
@@ -187,9 +189,15 @@ Result<std::vector<std::uint8_t>> Bundle::readHead(const AssetInfo& asset, std::
 
 std::optional<std::uint64_t> Bundle::sizeOf(const AssetInfo& asset) const {
     std::lock_guard lock(mutex_);
-    auto entry = entries_.find(asset.path);
-    if (entry == entries_.end()) return std::nullopt;
-    return entry->second->size;
+    const ZipReader::Entry* found = entry(asset.path);
+    if (!found) return std::nullopt;
+    return found->size;
+}
+
+const ZipReader::Entry* Bundle::entry(std::string_view name) const {
+    auto at = std::lower_bound(entries_.begin(), entries_.end(), name,
+                               [](const ZipReader::Entry* e, std::string_view n) { return e->name < n; });
+    return at != entries_.end() && (*at)->name == name ? *at : nullptr;
 }
 
 } // namespace engine

@@ -10,7 +10,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -73,11 +72,14 @@ class Bundle : public std::enable_shared_from_this<Bundle> {
     Result<Bytes> readEntry(const ZipReader::Entry& entry, std::uint64_t limit = UINT64_MAX) const;
     template <class Bytes> Result<Bytes> readAsset(const AssetInfo& asset, std::uint64_t limit = UINT64_MAX) const;
     Result<void> readManifest();
+    // The zip's entry of that name; null when there is none. The caller holds mutex_.
+    const ZipReader::Entry* entry(std::string_view name) const;
 
     mutable std::mutex mutex_; // a read must not see the zip closed under it
     std::unique_ptr<ZipReader> zip_;
     BundleLimits limits_;
-    std::map<std::string, const ZipReader::Entry*, std::less<>> entries_; // into zip_, by name
+    // Into zip_, sorted by name; of two with one name, the first in the directory first.
+    std::vector<const ZipReader::Entry*> entries_;
     std::vector<AssetInfo> assets_;
 };
 
