@@ -10,6 +10,49 @@
 #include <algorithm>
 #include <map>
 
+namespace {
+
+// Covers that rows far off the screen gave up, kept switched off under a root object of their
+// own (a row holds only the covers it shows). A row that needs a cover moves one of these
+// over rather than making one: as the home scrolls, rows leave and come back all the time,
+// and a cover is a tree of a dozen objects to make and to destroy.
+struct SpareCovers {
+    engine::Ref<engine::Object> holder;
+    std::vector<engine::Ref<CoverBookHandler>> covers;
+};
+
+SpareCovers& spares() {
+    static SpareCovers spares;
+    return spares;
+}
+
+void park(CoverBookHandler& cover) {
+    SpareCovers& s = spares();
+    if (!s.holder) { // none yet, or it went with its engine or scene
+        engine::Object& holder = cover.object().engine().createObject("Spare covers");
+        holder.setActive(false);
+        s.holder = &holder;
+    }
+    std::erase_if(CoverBookHandler::AllCoverBooks, [&](const auto& c) { return c.get() == &cover; });
+    if (!cover.object().setParent(s.holder.get(), false)) {
+        engine::destroy(cover.object());
+        return;
+    }
+    s.covers.emplace_back(&cover);
+}
+
+CoverBookHandler* takeSpare(engine::Object& content) {
+    auto& covers = spares().covers;
+    while (!covers.empty()) {
+        CoverBookHandler* cover = covers.back().get();
+        covers.pop_back();
+        if (cover && !cover->object().isPendingDestroy() && cover->object().setParent(&content, false)) return cover;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 std::optional<engine::Vec2> CoverRowWindow::reset(engine::ScrollView& row, std::vector<std::string> books) {
     row_ = &row;
     books_ = std::move(books);
@@ -51,7 +94,10 @@ std::vector<CoverBookHandler*> CoverRowWindow::covers() const {
 CoverBookHandler* CoverRowWindow::fill(CoverBookHandler* cover, size_t index) {
     if (!cover) {
         engine::ScrollView* row = row_.get();
-        cover = row ? CoverBookHandler::CreateCoverBookUnit(row->content()) : nullptr;
+        engine::Object* content = row ? row->content() : nullptr;
+        if (!content) return nullptr;
+        cover = takeSpare(*content);
+        if (!cover) cover = CoverBookHandler::CreateCoverBookUnit(content);
         if (!cover) return nullptr;
         // Covers come and go as the rows scroll: the gone ones leave the list.
         std::erase_if(CoverBookHandler::AllCoverBooks, [](const auto& c) { return !c.get(); });
@@ -114,7 +160,7 @@ void CoverRowWindow::place(size_t first, size_t last) {
         placed.emplace_back(cover);
     }
     for (CoverBookHandler* cover : spare)
-        engine::destroy(cover->object());
+        park(*cover);
     covers_ = std::move(placed);
     first_ = first;
 
