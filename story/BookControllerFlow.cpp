@@ -114,18 +114,21 @@ void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
     }
 
     const uint32_t place = placeOf(fragment);
+    const bool reader = aiWorking();
+    if (reader && AIReader::instance->HasDFBeenShown(fragment, FlowPlayer.Table(), place)) {
+        logLine_.assign("skip ").append(props.Id); // a line per fragment passed again: no allocation
+        engine::log::info(logLine_);
+        Continue();
+        return;
+    }
+    // Looked up only for a line that is shown: the reader passes most lines again and again.
     const BookObjectTexts texts = textsOf(*fragment, place);
-    if (!aiWorking()) {
+    if (!reader) {
         const std::string& stage = *texts.StageDirections;
         const std::string& tutorial = SaveLoad->Data.IsTutorialActive;
         if (!tutorial.empty() && contains(stage, "t"))
             if (auto step = engine::number::parseInt(storytext::removeChars(stage, "t;")))
                 services_->SendTutorialStep(*step);
-    } else if (AIReader::instance->HasDFBeenShown(fragment, FlowPlayer.Table(), place)) {
-        logLine_.assign("skip ").append(props.Id); // a line per fragment passed again: no allocation
-        engine::log::info(logLine_);
-        Continue();
-        return;
     }
 
     const std::string& speakerName = speakerNameOf(*fragment, place);
