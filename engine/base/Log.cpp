@@ -1,5 +1,7 @@
 #include "engine/base/Log.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 
@@ -10,6 +12,18 @@ std::mutex sinkMutex;
 // Shared, so that a line holds the sink it writes to without copying it (a sink replaced
 // meanwhile lives on until the line is written) and writes outside the lock.
 std::shared_ptr<const Sink> currentSink;
+// Moves with every change of the sink, under sinkMutex.
+std::atomic<std::uint64_t> sinkGeneration{1};
+
+// The sink a thread wrote its last line to, kept until the sink changes: the game writes a
+// few lines for every object it reads, and taking the sink under the lock for each cost more
+// than the line. While it writes, a line of the sink's own goes through a copy taken for it,
+// so that taking a new sink never destroys the one still writing.
+struct ThreadSink {
+    std::shared_ptr<const Sink> sink;
+    std::uint64_t generation = 0;
+    bool writing = false;
+};
 
 void console(Level level, std::string_view text) {
     FILE* out = level == Level::Info ? stdout : stderr;
@@ -18,24 +32,44 @@ void console(Level level, std::string_view text) {
     std::fflush(out);
 }
 
-} // namespace
-
-void write(Level level, std::string_view text) {
-    std::shared_ptr<const Sink> sink;
-    {
-        std::lock_guard lock(sinkMutex);
-        sink = currentSink;
-    }
+void deliver(const std::shared_ptr<const Sink>& sink, Level level, std::string_view text) {
     if (sink)
         (*sink)(level, text);
     else
         console(level, text);
 }
 
+} // namespace
+
+void write(Level level, std::string_view text) {
+    thread_local ThreadSink mine;
+    if (mine.writing) {
+        std::shared_ptr<const Sink> sink;
+        {
+            std::lock_guard lock(sinkMutex);
+            sink = currentSink;
+        }
+        deliver(sink, level, text);
+        return;
+    }
+    if (mine.generation != sinkGeneration.load(std::memory_order_acquire)) {
+        std::lock_guard lock(sinkMutex);
+        mine.sink = currentSink;
+        mine.generation = sinkGeneration.load(std::memory_order_relaxed);
+    }
+    struct Writing {
+        bool& on;
+        explicit Writing(bool& flag) : on(flag) { on = true; }
+        ~Writing() { on = false; }
+    } writing(mine.writing);
+    deliver(mine.sink, level, text);
+}
+
 Sink setSink(Sink sink) {
     auto next = sink ? std::make_shared<const Sink>(std::move(sink)) : nullptr;
     std::lock_guard lock(sinkMutex);
     std::swap(currentSink, next);
+    sinkGeneration.fetch_add(1, std::memory_order_release);
     return next ? *next : Sink();
 }
 

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 using namespace engine;
 
 TEST(Log, CaptureRecordsLevelsAndRestoresThePreviousSink) {
@@ -21,6 +24,45 @@ TEST(Log, CaptureRecordsLevelsAndRestoresThePreviousSink) {
     log::setSink(previous);
     ASSERT_EQ(outer.size(), 1u);
     EXPECT_EQ(outer[0], "after");
+}
+
+TEST(Log, EveryThreadFollowsTheSinkAndASinkWritingOrReplacedWhileWritingStaysWhole) {
+    std::mutex mutex;
+    std::vector<std::string> first, second;
+    log::Sink toSecond = [&](log::Level, std::string_view text) {
+        std::lock_guard lock(mutex);
+        second.emplace_back(text);
+    };
+    auto previous = log::setSink([&](log::Level, std::string_view text) {
+        {
+            std::lock_guard lock(mutex);
+            first.emplace_back(text);
+        }
+        if (text == "nested") log::info("from inside"); // a line of the sink's own
+        if (text == "swap") {
+            log::setSink(toSecond); // replaced while it writes, then writing on
+            log::info("after the swap");
+            std::lock_guard lock(mutex);
+            first.emplace_back("still whole");
+        }
+    });
+    // A thread that wrote to the first sink writes its next line to the second.
+    std::promise<void> wrote, swapped;
+    std::thread worker([&] {
+        log::info("worker one");
+        wrote.set_value();
+        swapped.get_future().wait();
+        log::info("worker two");
+    });
+    wrote.get_future().wait();
+    log::info("nested");
+    log::info("swap");
+    log::info("main after");
+    swapped.set_value();
+    worker.join();
+    log::setSink(previous);
+    EXPECT_EQ(first, (std::vector<std::string>{"worker one", "nested", "from inside", "swap", "still whole"}));
+    EXPECT_EQ(second, (std::vector<std::string>{"after the swap", "main after", "worker two"}));
 }
 
 TEST(Result, CarriesValueOrError) {
