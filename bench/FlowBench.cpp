@@ -152,7 +152,7 @@ void ReaderWalk(benchmark::State& state) {
     benchdata::QuietLog quiet;
     const auto& book = benchdata::largeBook();
     BookFilesContent content;
-    content.Meta = ReadBookMeta(book.metaText).value();
+    content.SetMeta(ReadBookMeta(book.metaText).value());
     content.Base = ReadBookBase(book.baseText).value();
     content.SharedStrings = ReadBookStrings(book.sharedStringsText).value();
     for (const auto& chapter : book.chapters) {

@@ -103,7 +103,7 @@ std::vector<AutoReadChapter> AutoReadBook(BookFilesContent& content, int maxFram
         entered.Mark(player.CurrentObj(), player.Table(), player.CurrentPlace());
     });
 
-    const std::string bookId = content.Meta.UniqueID;
+    const std::string bookId = content.GetMeta().UniqueID;
     std::vector<AutoReadChapter> chapters;
     for (int n = 1; n <= content.ChapterCount(); ++n) {
         AutoReadChapter report;

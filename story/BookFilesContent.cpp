@@ -42,23 +42,21 @@ uint64_t BookFilesContent::BookStringsVersion() const {
 }
 
 std::vector<std::string> BookFilesContent::GetBookCurrenciesVars() const {
-    return ::GetBookCurrenciesVars(Meta);
+    return ::GetBookCurrenciesVars(GetMeta());
 }
 
 std::string BookFilesContent::GetChapterEntryPoint(int chapterIndex) const {
-    if (chapterIndex < 0 || static_cast<size_t>(chapterIndex) >= Meta.ChaptersEntryPoints.size())
+    if (chapterIndex < 0 || static_cast<size_t>(chapterIndex) >= GetMeta().ChaptersEntryPoints.size())
         throw std::out_of_range("no entry point for chapter index " + std::to_string(chapterIndex));
-    return Meta.ChaptersEntryPoints[static_cast<size_t>(chapterIndex)];
+    return GetMeta().ChaptersEntryPoints[static_cast<size_t>(chapterIndex)];
 }
 
 std::string BookFilesContent::GetIntroLocation() {
-    return GetIntroLocationAID(Meta).value_or("");
+    return GetIntroLocationAID(GetMeta()).value_or("");
 }
 
 const AJMetaCharacterData* BookFilesContent::GetCHMetaDataByAID(std::string_view aid) const {
-    for (const auto& character : Meta.Characters)
-        if (character.AID == aid) return &character;
-    return nullptr;
+    return meta_.Character(aid);
 }
 
 std::string BookFilesContent::GetChAtlasNameByAID(std::string_view aid) const {
@@ -68,7 +66,7 @@ std::string BookFilesContent::GetChAtlasNameByAID(std::string_view aid) const {
 }
 
 const AJMetaLocationData* BookFilesContent::GetLocationMetaDataByID(int id) const {
-    for (const auto& location : Meta.Locations)
+    for (const auto& location : GetMeta().Locations)
         if (location.ID == id) return &location;
     return nullptr;
 }
@@ -80,7 +78,7 @@ engine::AudioClipPtr BookFilesContent::GetMusicClip(const std::string& lowerKind
 }
 
 engine::AudioClipPtr BookFilesContent::GetLocationIdle(const std::string& locationAid) {
-    for (const auto& location : Meta.Locations) {
+    for (const auto& location : GetMeta().Locations) {
         if (location.AID != locationAid) continue;
         auto it = Ambience.find(location.SoundIdleName);
         return it == Ambience.end() ? nullptr : it->second;
@@ -91,10 +89,10 @@ engine::AudioClipPtr BookFilesContent::GetLocationIdle(const std::string& locati
 SpritePtr BookFilesContent::GetChapterPicture(int chapterN, const std::string& path) {
     if (chapterN < 1 || chapterN > ChapterCount() || MissingChapterBundles.count(chapterN)) {
         const std::string message =
-            "no bundle of chapter " + std::to_string(chapterN) + " of book " + Meta.UniqueID;
+            "no bundle of chapter " + std::to_string(chapterN) + " of book " + GetMeta().UniqueID;
         if (loadSolver)
-            loadSolver->Activate(Meta.UniqueID,
-                                 LoadBookException{Meta.UniqueID, chapterN, "",
+            loadSolver->Activate(GetMeta().UniqueID,
+                                 LoadBookException{GetMeta().UniqueID, chapterN, "",
                                                    LoadBookExceptionTypeE::NoChapterInABundles, message});
         throw std::out_of_range(message);
     }
@@ -134,7 +132,7 @@ engine::Result<std::unique_ptr<BookFilesContent>> ReadBookFromBundleFolder(const
     if (!metaText) return engine::fail(metaText.error());
     auto meta = ReadBookMeta(*metaText);
     if (!meta) return engine::fail(meta.error());
-    content->Meta = *meta;
+    content->SetMeta(std::move(*meta));
     auto baseText = textOf(**bin, root + "Bin/Base.json");
     if (!baseText) return engine::fail(baseText.error());
     auto base = ReadBookBase(*baseText);
@@ -150,7 +148,7 @@ engine::Result<std::unique_ptr<BookFilesContent>> ReadBookFromBundleFolder(const
             if (auto clip = LoadBundleClip(resources->get(), mood)) content->Music[mood] = clip;
     }
 
-    const int chapters = static_cast<int>(content->Meta.ChaptersEntryPoints.size());
+    const int chapters = static_cast<int>(content->GetMeta().ChaptersEntryPoints.size());
     for (int n = 1; n <= chapters; ++n) {
         const std::string chapterRoot = root + "Chapter" + std::to_string(n) + "/";
         auto bundle = openBundle(
@@ -165,7 +163,7 @@ engine::Result<std::unique_ptr<BookFilesContent>> ReadBookFromBundleFolder(const
         if (auto stringsText = textOf(**bundle, chapterRoot + "Strings/" + languageName + ".json"))
             if (auto read = ReadBookStrings(*stringsText)) strings = *read;
         content->ChapterStrings.push_back(strings);
-        for (const auto& location : content->Meta.Locations)
+        for (const auto& location : content->GetMeta().Locations)
             if (!location.SoundIdleName.empty() && !content->Ambience.count(location.SoundIdleName))
                 if (auto clip = LoadBundleClip(bundle->get(), location.SoundIdleName))
                     content->Ambience[location.SoundIdleName] = clip;

@@ -6,17 +6,18 @@
 #include "engine/content/Bundle.h"
 #include "story/AssetsByChaptersRecords.h"
 #include "story/BookFileRecords.h"
+#include "story/BookMeta.h"
 #include "story/ReadingContent.h"
 
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class BookFilesContent : public IReadingContent {
   public:
-    AJLinkerMeta Meta;
     AJLinkerOutputBase Base;
     AJGridAssetJSON Grid;
     AJLocalizInJSONFile SharedStrings;
@@ -38,7 +39,9 @@ class BookFilesContent : public IReadingContent {
     const AJLinkerOutputChapterFlow& GetChapterFlowJSONFile() const override;
     const std::string& GetBookLocalizString(std::string_view key) const override;
     uint64_t BookStringsVersion() const override;
-    const AJLinkerMeta& GetMeta() const override { return Meta; }
+    const AJLinkerMeta& GetMeta() const override { return meta_.Get(); }
+    void SetMeta(AJLinkerMeta meta) { meta_.Set(std::move(meta)); }
+    AJLinkerMeta& EditMeta() { return meta_.Edit(); }
     std::vector<std::string> GetBookCurrenciesVars() const override;
     std::string GetChapterEntryPoint(int chapterIndex) const override;
     std::string GetIntroLocation() override;
@@ -50,6 +53,7 @@ class BookFilesContent : public IReadingContent {
     SpritePtr GetChapterPicture(int chapterN, const std::string& path) override;
 
   private:
+    BookMeta meta_;
     int current_ = 0;
 };
 

@@ -90,7 +90,7 @@ TEST_P(SampleBookReading, EveryChapterIsReadThroughEveryBranch) {
 
         const auto flow = chapterFlow(id, chapter.chapterN);
         const auto reachable = bookc::reachableFrom(
-            flow, (*content)->Meta.ChaptersEntryPoints[static_cast<size_t>(chapter.chapterN - 1)]);
+            flow, (*content)->GetMeta().ChaptersEntryPoints[static_cast<size_t>(chapter.chapterN - 1)]);
         std::set<std::string> shown;
         for (const auto& fragment : chapter.fragments.ids())
             if (reachable.fragments.count(fragment)) shown.insert(fragment);

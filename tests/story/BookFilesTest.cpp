@@ -5,6 +5,7 @@
 #include "FixtureFiles.h"
 #include "engine/json/Json.h"
 #include "story/AJFlowPlayer.h"
+#include "story/BookFilesContent.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -213,6 +214,39 @@ TEST(BookFiles, BookStringsFollowEitherTableBeingReplacedOrGrownAfterALookup) {
     files.ChapterStrings.Data.emplace("d", "chapter d");
     EXPECT_EQ(files.GetBookLocalizString("c"), "shared c");
     EXPECT_EQ(files.GetBookLocalizString("d"), "chapter d");
+}
+
+TEST(BookFiles, MetaCharactersFollowTheMetaBeingReplacedOrEditedAfterALookup) {
+    // The characters are found through an index; every change of the meta must reach it.
+    auto character = [](std::string aid, std::string atlas) {
+        AJMetaCharacterData c;
+        c.AID = std::move(aid);
+        c.BaseNameInAtlas = std::move(atlas);
+        return c;
+    };
+    BookFilesContent content;
+    AJLinkerMeta meta;
+    meta.Characters = {character("E1", "Main"), character("E2", "Anna"), character("E2", "Twin")};
+    content.SetMeta(meta);
+    ASSERT_NE(content.GetCHMetaDataByAID("E2"), nullptr);
+    EXPECT_EQ(content.GetCHMetaDataByAID("E2"), &content.GetMeta().Characters[1]); // the first of a repeated id
+    EXPECT_EQ(content.GetCHMetaDataByAID("E3"), nullptr);
+
+    content.EditMeta().Characters[1].AID = "E3";
+    EXPECT_EQ(content.GetCHMetaDataByAID("E3"), &content.GetMeta().Characters[1]);
+    EXPECT_EQ(content.GetChAtlasNameByAID("E2"), "Twin");
+
+    for (int i = 0; i < 100; ++i) // the list moves to new storage
+        content.EditMeta().Characters.push_back(character("X" + std::to_string(i), "Extra"));
+    EXPECT_EQ(content.GetCHMetaDataByAID("E1"), &content.GetMeta().Characters[0]);
+    EXPECT_EQ(content.GetCHMetaDataByAID("X99"), &content.GetMeta().Characters.back());
+
+    AJLinkerMeta other;
+    other.Characters = {character("E9", "Main")};
+    content.SetMeta(other);
+    EXPECT_EQ(content.GetCHMetaDataByAID("E1"), nullptr);
+    EXPECT_THROW(content.GetChAtlasNameByAID("E3"), std::out_of_range);
+    EXPECT_EQ(content.GetChAtlasNameByAID("E9"), "Main");
 }
 
 TEST(BookFiles, MetaAndGridRead) {

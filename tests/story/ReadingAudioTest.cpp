@@ -35,7 +35,7 @@ struct Audio {
     engine::AudioSource& ambience() { return *s.bc->LocationIdleAudioS.get(); }
     std::string musicClip() { return music().clip() ? music().clip()->name() : ""; }
     std::string locationAid(const std::string& ambienceClip) const {
-        for (const auto& location : content->Meta.Locations)
+        for (const auto& location : content->GetMeta().Locations)
             if (location.SoundIdleName == ambienceClip) return location.AID;
         return "";
     }

@@ -61,7 +61,7 @@ std::unique_ptr<BookFilesContent> compileBook(const std::string& body, const std
         throw std::runtime_error("the test book does not compile:\n" +
                                  bookc::joinDiagnostics(built.diagnostics));
     auto content = std::make_unique<BookFilesContent>();
-    content->Meta = must(ReadBookMeta(built.compiled.meta.dump()), "meta");
+    content->SetMeta(must(ReadBookMeta(built.compiled.meta.dump()), "meta"));
     content->Base = must(ReadBookBase(built.compiled.base.dump()), "base");
     content->Grid = must(ReadAssetGrid(built.compiled.grid.dump()), "grid");
     if (auto it = built.compiled.sharedStrings.find("English"); it != built.compiled.sharedStrings.end())
@@ -75,7 +75,7 @@ std::unique_ptr<BookFilesContent> compileBook(const std::string& body, const std
     }
     for (const char* mood : {"adventure", "romantic", "drama", "battle", "fear"})
         content->Music[mood] = tone(mood);
-    for (const auto& location : content->Meta.Locations)
+    for (const auto& location : content->GetMeta().Locations)
         if (!location.SoundIdleName.empty())
             content->Ambience[location.SoundIdleName] = tone(location.SoundIdleName);
     return content;
@@ -138,7 +138,7 @@ Session::~Session() {
 }
 
 void Session::open() {
-    bc->OpenBook(content.Meta.UniqueID, false);
+    bc->OpenBook(content.GetMeta().UniqueID, false);
     if (!bc->isIntroModeFinished) {
         bc->SavePlayerName("Alex");
         bc->FinishIntroMode();

@@ -254,7 +254,7 @@ chapter 1
     ASSERT_TRUE(s.screen().pendingDivider);
     s.screen().pendingDivider();
     EXPECT_EQ(s.lastText(), "In the cave.");
-    EXPECT_EQ(s.bc->CurrentLocationAID, content->Meta.Locations[1].AID);
+    EXPECT_EQ(s.bc->CurrentLocationAID, content->GetMeta().Locations[1].AID);
 }
 
 TEST(ReadingSession, CheckpointIsSavedThenRestoredAfterAJumpToIt) {
@@ -447,7 +447,7 @@ TEST(ReadingSession, RacesListPutsBlackFirstOnlyFromSecondPlace) {
     engine::log::Capture quiet;
     Session s(*content);
     for (const Case& c : cases) {
-        content->Meta.RacesList = c.races;
+        content->EditMeta().RacesList = c.races;
         EXPECT_EQ(s.bc->GetRacesList(), c.expected);
     }
 }

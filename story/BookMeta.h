@@ -1,0 +1,25 @@
+#pragma once
+// A book's meta with its characters found by id: the reading session asks for the speaker
+// of every line. The meta changes only through Set or Edit, so the index cannot miss a
+// change: Edit drops it and the next lookup makes it again.
+#include "story/AJLinkerMeta.h"
+
+#include <string_view>
+#include <unordered_map>
+
+class BookMeta {
+  public:
+    const AJLinkerMeta& Get() const { return meta_; }
+    void Set(AJLinkerMeta meta);
+    // The meta to change in place.
+    AJLinkerMeta& Edit();
+
+    // The first character with this id, as a walk of the list finds it; null when none.
+    const AJMetaCharacterData* Character(std::string_view aid) const;
+
+  private:
+    AJLinkerMeta meta_;
+    // Views of the characters' own ids: valid until the meta changes, when it is dropped.
+    mutable std::unordered_map<std::string_view, const AJMetaCharacterData*> byAid_;
+    mutable bool indexed_ = false;
+};
