@@ -27,7 +27,12 @@ void AudioSource::setClipRef(AssetRef ref) {
 
 void AudioSource::setVolume(float volume) {
     volume_ = clamp01(volume);
-    if (AudioBackend* b = backend(false)) b->setVolume(voice_, volume_);
+    // Fades set a volume every frame, often the one the voice has (a muted source fades at 0).
+    AudioBackend* b = backend(false);
+    if (b && voiceVolume_ != volume_) {
+        b->setVolume(voice_, volume_);
+        voiceVolume_ = volume_;
+    }
 }
 
 void AudioSource::setLoop(bool loop) {
@@ -46,6 +51,7 @@ void AudioSource::play() {
         return;
     }
     backend(true)->play(voice_, std::move(current), volume_, loop_);
+    voiceVolume_ = volume_;
 }
 
 void AudioSource::pause() {
@@ -97,6 +103,7 @@ AudioBackend* AudioSource::backend(bool create) const {
     // voice is gone with it.
     if (voice_ != 0 && voiceGeneration_ == audioBackendGeneration()) return &audioBackend();
     voice_ = 0;
+    voiceVolume_.reset();
     if (!create) return nullptr;
     voice_ = audioBackend().createVoice();
     voiceGeneration_ = audioBackendGeneration();

@@ -9,6 +9,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/TypeRegistry.h"
 
+#include <optional>
+
 namespace engine {
 
 class AudioSource : public Component {
@@ -76,6 +78,8 @@ class AudioSource : public Component {
     mutable AudioClipPtr clip_;
     mutable VoiceId voice_ = 0;
     mutable std::uint64_t voiceGeneration_ = 0;
+    // What the voice was last told its volume is (none: not known, as for a new voice).
+    mutable std::optional<float> voiceVolume_;
 };
 
 // Registers the audio component types (a static library drops unreferenced registrations).

@@ -87,6 +87,31 @@ TEST_F(AudioScene, MutedSourceStillPlaysAndUnmutingReachesTheCurrentClip) {
     EXPECT_EQ(silent->volumesOf(silent->events().front().voice), (std::vector<float>{0, 0, 1}));
 }
 
+// A volume the voice already has is not sent again; a voice of a newly installed backend
+// knows nothing of the old one's and must be told.
+TEST_F(AudioScene, AVolumeSetAgainKeepsTheVoiceRightAcrossANewBackend) {
+    auto& music = engine.createObject("Music").addComponent<AudioSource>();
+    music.setClip(clipOf("tune", 1.0));
+    music.setVolume(0.5f);
+    music.play();
+    music.setVolume(0.5f);
+    clock.step(1, 1.0 / 30);
+    music.setVolume(0.25f);
+    clock.step(1, 1.0 / 30);
+    EXPECT_EQ(silent->volumesOf(silent->events().front().voice), (std::vector<float>{0.5f, 0.25f}));
+
+    auto* next = static_cast<engine::SilentAudioBackend*>(
+        &engine::installAudioBackend(std::make_unique<engine::SilentAudioBackend>()));
+    music.setVolume(0.25f);
+    music.play();
+    clock.step(1, 1.0 / 30);
+    music.setVolume(0.25f);
+    clock.step(1, 1.0 / 30);
+    music.setVolume(1);
+    clock.step(1, 1.0 / 30);
+    EXPECT_EQ(next->volumesOf(next->events().front().voice), (std::vector<float>{0.25f, 0.25f, 1}));
+}
+
 TEST_F(AudioScene, TwoLoopingSourcesOnOneObjectFadeAndPauseApart) {
     auto& session = engine.createObject("BookController");
     auto& music = session.addComponent<AudioSource>();
