@@ -25,9 +25,11 @@ struct StorySnapshot {
     std::string CurrentLocationAID;
     // Not saved and not compared: the version of the story's variable table that
     // GlobalVariables was last copied from (0: unknown), so an unchanged table is not copied
-    // into a snapshot taken again.
+    // into a snapshot taken again, and the version of its set of names, so values are copied
+    // between the two without matching names.
     struct VariablesStamp {
         uint64_t version = 0;
+        uint64_t names = 0;
         bool operator==(const VariablesStamp&) const { return true; }
     } CopiedVariables;
 

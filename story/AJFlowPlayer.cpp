@@ -27,10 +27,23 @@ const std::shared_ptr<const FlowTable>& emptyTable() {
 
 AJFlowPlayer::AJFlowPlayer(AJFlowPlayerServices services) : services_(services), table_(emptyTable()) {}
 
-void AJFlowPlayer::variablesChanged() {
-    // One counter for every player, so a number never names two tables' states.
+namespace {
+
+// One counter for every player and both stamps, so a number never names two tables' states.
+uint64_t nextTableStamp() {
     static std::atomic<uint64_t> changes{0};
-    variablesVersion_ = ++changes;
+    return ++changes;
+}
+
+} // namespace
+
+void AJFlowPlayer::variablesChanged() {
+    variablesVersion_ = nextTableStamp();
+}
+
+void AJFlowPlayer::namesChanged() {
+    namesVersion_ = nextTableStamp();
+    variablesChanged();
 }
 
 void AJFlowPlayer::Init(const std::string& /*bookId*/, IFlowPlayerHost* bookController,
@@ -40,8 +53,8 @@ void AJFlowPlayer::Init(const std::string& /*bookId*/, IFlowPlayerHost* bookCont
     onPaused_ = std::move(onPaused);
     onBranchesUpdated_ = std::move(onBranchesUpdated);
     variables_.reset();
-    keysValue_ = premiumValue_ = nullptr;
-    variablesChanged();
+    keysValue_ = premiumValue_ = rubyValue_ = nullptr;
+    namesChanged();
     if (!services_.BundlesC) throw FlowContentError("no book content to build the story variables from");
 
     StoryVariables table;
@@ -67,24 +80,26 @@ void AJFlowPlayer::Init(const std::string& /*bookId*/, IFlowPlayerHost* bookCont
         }
     }
     variables_ = std::move(table);
-    variablesChanged();
+    namesChanged();
     SetPremiumVars(currencies);
 }
 
 void AJFlowPlayer::SetPremiumVars(const SafeCurrenciesData& currencies) {
     if (!variables_) return;
-    const size_t names = variables_->size();
-    int& keys = (*variables_)["Currency.Keys"];
-    int& premium = (*variables_)["Currency.Premium"];
-    int& ruby = (*variables_)["Currency.Ruby"];
-    if (variables_->size() != names || keys != currencies.Tickets || premium != currencies.Hearts ||
-        ruby != currencies.Ruby)
+    // Written at every snapshot load: the three are found once per table, whose entries stay
+    // where they are (names are added, never taken out).
+    if (!rubyValue_) {
+        const size_t names = variables_->size();
+        keysValue_ = &(*variables_)["Currency.Keys"];
+        premiumValue_ = &(*variables_)["Currency.Premium"];
+        rubyValue_ = &(*variables_)["Currency.Ruby"];
+        if (variables_->size() != names) namesChanged();
+    }
+    if (*keysValue_ != currencies.Tickets || *premiumValue_ != currencies.Hearts || *rubyValue_ != currencies.Ruby)
         variablesChanged();
-    keys = currencies.Tickets;
-    premium = currencies.Hearts;
-    ruby = currencies.Ruby;
-    keysValue_ = &keys;
-    premiumValue_ = &premium;
+    *keysValue_ = currencies.Tickets;
+    *premiumValue_ = currencies.Hearts;
+    *rubyValue_ = currencies.Ruby;
 }
 
 void AJFlowPlayer::LoadChapterObjects() {
@@ -351,8 +366,18 @@ void AJFlowPlayer::setCurrentObj(Step next, bool checkLeaving) {
 }
 
 void AJFlowPlayer::UpdateBookVariables(const std::map<std::string, int>* variables,
-                                       const SafeCurrenciesData& currencies) {
-    if (variables && variables_) {
+                                       const SafeCurrenciesData& currencies, uint64_t namesVersion) {
+    if (variables && variables_ && namesVersion != 0 && namesVersion == namesVersion_ &&
+        variables->size() == variables_->size()) {
+        // Copied from this table with the names it has now: the same names in the same order.
+        bool changed = false;
+        auto from = variables->begin();
+        for (auto to = variables_->begin(); to != variables_->end(); ++to, ++from) {
+            changed |= to->second != from->second;
+            to->second = from->second;
+        }
+        if (changed) variablesChanged();
+    } else if (variables && variables_) {
         // Both tables are ordered by name: one pass over the two finds every shared name.
         auto to = variables_->begin();
         auto from = variables->begin();
@@ -484,7 +509,10 @@ bool AJFlowPlayer::ApplyInstruction(AInstruction& instruction) {
     }
     const size_t names = variables_->size();
     int& stored = (*variables_)[name];
-    if (stored != value || variables_->size() != names) variablesChanged();
+    if (variables_->size() != names)
+        namesChanged();
+    else if (stored != value)
+        variablesChanged();
     stored = value;
     return true;
 }

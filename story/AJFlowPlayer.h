@@ -83,8 +83,9 @@ class AJFlowPlayer {
     void WhenSettled(std::function<void()> then);
 
     // Restores variables the table has (others are ignored), then the balances win.
+    // `namesVersion`: the VariableNamesVersion the values were copied under (0: unknown).
     void UpdateBookVariables(const std::map<std::string, int>* variables,
-                             const SafeCurrenciesData& currencies);
+                             const SafeCurrenciesData& currencies, uint64_t namesVersion = 0);
     std::array<int, 2> GetPremiumVars() const; // keys, premium
     int GetVariableValueByName(const std::string& name) const;
     bool IsGlobalVariableExist(const std::string& name) const;
@@ -92,6 +93,8 @@ class AJFlowPlayer {
     // Changes whenever a value or name of the table does, and is never the same for two
     // tables' states, even across players: a copy stamped with it is known to be current.
     uint64_t VariablesVersion() const { return variablesVersion_; }
+    // Changes whenever the set of names does (and so the version too), on the same terms.
+    uint64_t VariableNamesVersion() const { return namesVersion_; }
 
     std::optional<std::string> GetCurrentObjectId() const;
     std::string GetCurrentObjectTechId() const; // throws without a current object
@@ -160,11 +163,14 @@ class AJFlowPlayer {
     mutable std::optional<std::map<std::string, AJObjRef>> objects_;
     std::optional<StoryVariables> variables_;
     uint64_t variablesVersion_ = 0;
+    uint64_t namesVersion_ = 0;
     void variablesChanged();
+    void namesChanged();
     // The balances' entries, asked for at every snapshot; entries are never erased, so the
     // pointers hold until the table is rebuilt.
     int* keysValue_ = nullptr;
     int* premiumValue_ = nullptr;
+    int* rubyValue_ = nullptr;
     AJObjRef current_;
     uint32_t at_ = NotInTable; // the current object's table place
     // The current object's successors: the table's list of the object at branchesOf_, or

@@ -324,8 +324,15 @@ float BookController::GetCostRewardButtonChoise() const {
 namespace {
 
 // Snapshots are taken at every fragment and keep the same variables: values are written over
-// the ones in place, and only a different set of names rebuilds the table.
-void assignVariables(std::map<std::string, int>& to, const StoryVariables& from) {
+// the ones in place, and only a different set of names rebuilds the table. `sameNames`: the
+// two are known to hold the same names.
+void assignVariables(std::map<std::string, int>& to, const StoryVariables& from, bool sameNames) {
+    if (sameNames && to.size() == from.size()) {
+        auto target = to.begin();
+        for (auto source = from.begin(); source != from.end(); ++target, ++source)
+            target->second = source->second;
+        return;
+    }
     if (to.size() == from.size()) {
         auto target = to.begin();
         auto source = from.begin();
@@ -351,8 +358,11 @@ void BookController::fillStorySnapshot(StorySnapshot& snapshot, ESnapshotType ty
         snapshot.EntryObjectID.clear();
     const uint64_t version = FlowPlayer.VariablesVersion();
     if (version == 0 || snapshot.CopiedVariables.version != version) {
-        assignVariables(snapshot.GlobalVariables, FlowPlayer.GetBookVariables());
+        const uint64_t names = FlowPlayer.VariableNamesVersion();
+        assignVariables(snapshot.GlobalVariables, FlowPlayer.GetBookVariables(),
+                        names != 0 && snapshot.CopiedVariables.names == names);
         snapshot.CopiedVariables.version = version;
+        snapshot.CopiedVariables.names = names;
     }
 }
 
@@ -391,14 +401,18 @@ void BookController::SaveChapterSnapshot() {
 void BookController::LoadSnapshot(const StorySnapshot& snapshot) {
     CurrentChapterIndex = snapshot.CurrentChapterIndex;
     CurrentSubchapterID = snapshot.CurrentSubchapterID;
-    CurrentOverridedMainID = snapshot.CurrentOverridedMainID.value_or("");
+    if (snapshot.CurrentOverridedMainID)
+        CurrentOverridedMainID = *snapshot.CurrentOverridedMainID;
+    else
+        CurrentOverridedMainID.clear();
     ChangeLocationIdle(snapshot.CurrentLocationAID);
     ChangeLocationSprite(snapshot.CurrentLocationAID);
     ChangeMusic(snapshot.CurrentMusic);
     // A snapshot copied from the table as it is now has nothing to restore but the balances.
     const uint64_t version = snapshot.CopiedVariables.version;
     const bool current = version != 0 && version == FlowPlayer.VariablesVersion();
-    FlowPlayer.UpdateBookVariables(current ? nullptr : &snapshot.GlobalVariables, SaveLoad->GetSafeCurrencies());
+    FlowPlayer.UpdateBookVariables(current ? nullptr : &snapshot.GlobalVariables, SaveLoad->GetSafeCurrencies(),
+                                   snapshot.CopiedVariables.names);
 }
 
 void BookController::AIReaderLoadSnapshot(const StorySnapshot& snapshot) {

@@ -403,4 +403,47 @@ TEST(FlowPlayerVariables, TheVersionMovesWithEveryChangeAndOnlyThen) {
     EXPECT_EQ(player.GetVariableValueByName("Currency.Gold"), 6);
 }
 
+// Values copied under the table's names version are restored pair by pair, without matching
+// names; a copy from another table of as many names must still be restored by name. The
+// balances' entries are kept per table and must follow a table built again.
+TEST(FlowPlayerVariables, ValuesPairUpOnlyUnderTheNamesTheyWereCopiedWith) {
+    BookContentFiles book, otherBook;
+    book.Base.GlobalVariables = {{"Currency", "", {var("Gold", "Integer", "5")}},
+                                 {"General", "", {var("Trust", "Integer", "0")}}};
+    otherBook.Base.GlobalVariables = {{"Currency", "", {var("Gold", "Integer", "5")}},
+                                      {"General", "", {var("Zeal", "Integer", "0")}}};
+    AJFlowPlayer player({&book}), other({&otherBook});
+    player.Init("b", nullptr, {}, {}, {4, 9, 2});
+    other.Init("b", nullptr, {}, {}, {4, 9, 2});
+    const uint64_t names = player.VariableNamesVersion();
+    EXPECT_NE(names, 0u);
+    EXPECT_NE(names, other.VariableNamesVersion());
+    player.SetPremiumVars({5, 9, 2});
+    AInstruction raise("Currency.Gold += 1", player.GetBookVariables(), {});
+    ASSERT_TRUE(player.ApplyInstruction(raise));
+    EXPECT_EQ(player.VariableNamesVersion(), names) << "values are not names";
+
+    std::map<std::string, int> elsewhere = other.GetBookVariables();
+    ASSERT_EQ(elsewhere.size(), player.GetBookVariables().size());
+    elsewhere["Currency.Gold"] = 8;
+    elsewhere["General.Zeal"] = 3;
+    player.UpdateBookVariables(&elsewhere, {5, 9, 2}, other.VariableNamesVersion());
+    EXPECT_EQ(player.GetVariableValueByName("Currency.Gold"), 8);
+    EXPECT_EQ(player.GetVariableValueByName("General.Trust"), 0);
+    EXPECT_FALSE(player.IsGlobalVariableExist("General.Zeal"));
+
+    std::map<std::string, int> own = player.GetBookVariables();
+    own["General.Trust"] = 7;
+    const uint64_t version = player.VariablesVersion();
+    player.UpdateBookVariables(&own, {5, 9, 2}, names);
+    EXPECT_EQ(player.GetBookVariables(), own);
+    EXPECT_NE(player.VariablesVersion(), version);
+
+    player.Init("b", nullptr, {}, {}, {1, 2, 3});
+    EXPECT_NE(player.VariableNamesVersion(), names) << "a table built again";
+    player.SetPremiumVars({6, 7, 8});
+    EXPECT_THAT(player.GetPremiumVars(), ElementsAre(6, 7));
+    EXPECT_EQ(player.GetVariableValueByName("Currency.Ruby"), 8);
+}
+
 } // namespace
