@@ -15,6 +15,7 @@
 #include "story/UIController.h"
 #include "story/AJFlowPlayer.h"
 #include "story/DialogChoice.h"
+#include "story/ReachedBranches.h"
 #include "story/ReadingContent.h"
 #include "story/ReadingServices.h"
 #include "story/StoryScript.h"
@@ -78,8 +79,8 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     float HideMusicVolumeMultiplier = 0;
     float HideSoundVolumeMultiplier = 0;
     // The successors of the object last reached, kept for its choice to be built (again
-    // after a purchase); one list, not a copy per use, as every object hands one out.
-    std::vector<AJObjRef> LastFragmentBranchesInfoForRegeneratingChoice;
+    // after a purchase); every object hands one out, so the table's own list is only viewed.
+    ReachedBranches LastFragmentBranchesInfoForRegeneratingChoice;
     // Set at every object reached, cleared once a choice was built from its successors.
     bool BranchesAwaitChoice = false;
     BookLoadData LoadData;

@@ -63,7 +63,7 @@ bool BookController::CheckChoiceCondition(const std::string& _var_name, int _val
 
 void BookController::GenerateChoice(bool _regenerate) {
     std::vector<AJObjRef> branches = _regenerate || BranchesAwaitChoice
-                                         ? LastFragmentBranchesInfoForRegeneratingChoice
+                                         ? LastFragmentBranchesInfoForRegeneratingChoice.List()
                                          : std::vector<AJObjRef>{};
     if (branches.empty()) {
         engine::log::error("GenerateChoice without branches at " + currentTechId());
@@ -72,7 +72,7 @@ void BookController::GenerateChoice(bool _regenerate) {
     if (NextChoiceIsWardrobe) {
         branches = dropDuplicateWardrobeBranches(std::move(branches));
         // Regenerated choices keep the shorter list; a first build's list is spent at once.
-        if (_regenerate) LastFragmentBranchesInfoForRegeneratingChoice = branches;
+        if (_regenerate) LastFragmentBranchesInfoForRegeneratingChoice.Keep(branches);
     }
 
     const AJObj& first = *branches.front();

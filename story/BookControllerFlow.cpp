@@ -13,7 +13,12 @@ using storytext::contains;
 
 void BookController::OnBranchesUpdated(const std::vector<AJObjRef>& aBranches) {
     if (InvisibleBookMode) return;
-    LastFragmentBranchesInfoForRegeneratingChoice = aBranches;
+    const std::shared_ptr<const FlowTable>& table = FlowPlayer.Table();
+    const uint32_t at = FlowPlayer.CurrentPlace();
+    if (at < table->size() && &aBranches == &table->branches(at))
+        LastFragmentBranchesInfoForRegeneratingChoice.View(table, aBranches);
+    else
+        LastFragmentBranchesInfoForRegeneratingChoice.Keep(aBranches);
     BranchesAwaitChoice = true;
     if (services_->IsUnsensored() && screen()) screen()->SetUnsensoredNextButtonActive(true);
 }
