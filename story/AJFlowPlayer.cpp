@@ -143,6 +143,12 @@ const AJObjRef& AJFlowPlayer::GetObjectByID(std::string_view id) const {
     return find(id);
 }
 
+AJObjRef AJFlowPlayer::JumpTarget(const AJObj& jump) const {
+    if (at_ != NotInTable && current_.get() == &jump)
+        return stepAt(table_->links(at_).jump, jump.Properties.Target).object;
+    return find(jump.Properties.Target);
+}
+
 void AJFlowPlayer::Load(std::string_view id) {
     const uint32_t at = table_->find(id);
     if (at == NotInTable) {
@@ -321,7 +327,8 @@ void AJFlowPlayer::setCurrentObj(Step next, bool checkLeaving) {
             const auto& pins = object.Properties.OutputPins;
             if (pins.empty() || pins[0].Connections.empty())
                 throw FlowLookupError("subchapter " + std::string(object.Properties.Id) + " leads nowhere");
-            next = stepTo(pins[0].Connections[0].Target);
+            const std::string_view target = pins[0].Connections[0].Target;
+            next = next.at == NotInTable ? stepTo(target) : stepAt(table_->links(next.at).exit, target);
             if (next.object->EType == AJType::FlowFragment) {
                 if (host_) host_->EndCurrentChapter();
                 return;

@@ -102,6 +102,8 @@ class AJFlowPlayer {
     FlowText GetLoactionDisplayName(std::string_view id) const;
     AJType GetETypeByID(std::string_view id) const;
     const AJObjRef& GetObjectByID(std::string_view id) const;
+    // The jump's target: by the table's link for the current object, else by its id.
+    AJObjRef JumpTarget(const AJObj& jump) const;
 
     // Applies a parsed statement; false when it is not applied (a bad parse, or a premium
     // "=" or "/=", which the economy cannot express).

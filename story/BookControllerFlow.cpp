@@ -190,7 +190,7 @@ void BookController::reactToCondition(const AJObj& condition) {
 }
 
 void BookController::reactToJump(const AJObj& jump) {
-    const AJObjRef& target = FlowPlayer.GetObjectByID(jump.Properties.Target);
+    const AJObjRef target = FlowPlayer.JumpTarget(jump);
     if (NextJumpIsReloadChapter) {
         // Cleared in both cases: the restart is spent on this jump.
         NextJumpIsReloadChapter = false;

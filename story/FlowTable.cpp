@@ -76,6 +76,8 @@ void FlowTable::build(const std::vector<AJObjPtr>& chapter, const std::vector<AJ
             for (uint32_t b = 0; b < links.branchCount; ++b)
                 branches_[i].push_back(objects_[places_[links.branches + b]]);
         if (object.EType == AJType::Jump) links.jump = placeOf(props.Target);
+        if (IsContainer(object.EType) && !props.OutputPins.empty() && !props.OutputPins[0].Connections.empty())
+            links.exit = placeOf(props.OutputPins[0].Connections[0].Target);
         if (object.EType == AJType::Condition) {
             links.outputs = static_cast<uint32_t>(places_.size());
             for (const AJPin& pin : props.OutputPins)

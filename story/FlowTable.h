@@ -29,6 +29,8 @@ class FlowTable {
         uint32_t branches = 0, branchCount = 0; // pin 0's targets
         uint32_t outputs = 0, outputCount = 0;  // a Condition's first target per output pin
         uint32_t jump = Unresolved;             // a Jump's target
+        uint32_t exit = NotInTable;             // a container's first output target, left by
+                                                // its last child (NotInTable: it has none)
     };
 
     // The table kept with the chapter's records, built (and kept) when there is none yet
