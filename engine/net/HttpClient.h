@@ -68,6 +68,10 @@ class HttpClient {
     bool forcedOffline() const { return forcedOffline_; }
     Reachability reachability() const;
 
+    // Expires when the client is destroyed, so a holder of a request id can tell the id
+    // no longer means anything.
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
+
   private:
     struct Transfer;
 
@@ -80,6 +84,7 @@ class HttpClient {
     std::map<RequestId, std::unique_ptr<Transfer>> transfers_;
     RequestId nextId_ = 1;
     bool forcedOffline_ = false;
+    std::shared_ptr<const void> lifetime_ = std::make_shared<char>(0);
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 // Routines awaiting web requests against the loopback backend stand-in: the reply arrives in
-// the routine step, and stopping the routine aborts its request.
+// the routine step, stopping the routine aborts its request, and a call that outlives its
+// client leaves the freed client alone.
 #include "engine/netawait/HttpAwait.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Engine.h"
@@ -97,5 +98,32 @@ TEST_F(HttpAwaitTest, StoppingTheRoutineAbortsTheRequest) {
     host->object().setActive(false); // switching the object off stops its routines too
     clock.step(1);
     EXPECT_EQ(http.pendingCount(), 0u);
+    EXPECT_FALSE(resumed);
+}
+
+TEST_F(HttpAwaitTest, ACallWhoseClientIsGoneNeitherAbortsNorTouchesIt) {
+    backend::ScriptedReply slow;
+    slow.body = "{}";
+    slow.delay = std::chrono::milliseconds(300);
+    server->script("/slow", slow);
+    engine::HttpRequest request;
+    request.url = server->baseUrl() + "slow";
+
+    auto gone = std::make_unique<engine::HttpClient>();
+    engine::HttpCall direct(*gone, request);
+    bool resumed = false;
+    engine::RoutineHandle handle = host->startRoutine([&]() -> engine::Routine {
+        engine::HttpCall call(*gone, request);
+        co_await call;
+        resumed = true;
+    });
+    ASSERT_EQ(gone->pendingCount(), 2u);
+    gone.reset(); // torn down before the routines holding its calls, as at the end of a run
+
+    direct.abort();
+    EXPECT_FALSE(direct.done());
+    EXPECT_EQ(direct.progress(), 1.0f) << "as for a request the client no longer knows";
+    handle.stop(); // the routine's call goes with its frame
+    clock.step(1);
     EXPECT_FALSE(resumed);
 }
