@@ -4,10 +4,19 @@
 
 #include <nlohmann/json.hpp>
 
+namespace {
+std::atomic<int> inFlight{0};
+}
+
+int PayloadEncoder::InFlight() {
+    return inFlight.load();
+}
+
 PayloadEncoder::~PayloadEncoder() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        if (queued_) --inFlight;
         queued_.reset();
     }
     changed_.notify_all();
@@ -19,6 +28,7 @@ uint64_t PayloadEncoder::Encode(std::string saveText) {
     {
         std::lock_guard lock(mutex_);
         number = ++issued_;
+        if (!queued_) ++inFlight; // a newer text replaces a waiting one
         queued_ = Job{number, std::move(saveText)};
         if (!worker_.joinable()) worker_ = std::thread([this] { run(); });
     }
@@ -59,6 +69,7 @@ void PayloadEncoder::run() {
         lock.lock();
         running_ = 0;
         done_ = Job{job.number, std::move(payload)};
+        --inFlight;
         changed_.notify_all();
     }
 }

@@ -4,6 +4,7 @@
 // and writing a large save. Each text is numbered; a text
 // still waiting when a newer one comes is dropped, as only the newest copy is worth
 // sending. Destroying the encoder waits for the text being encoded and drops the rest.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -25,6 +26,9 @@ class PayloadEncoder {
     std::optional<std::string> Take(uint64_t number);
     // Waits for the body of that number (for a caller with no frame to wait on).
     std::optional<std::string> Wait(uint64_t number);
+    // Texts queued or being encoded by every encoder of the process: a caller that runs
+    // frames faster than the clock they show (a test driving a manual clock) waits on it.
+    static int InFlight();
 
   private:
     struct Job {

@@ -300,7 +300,7 @@ TEST_F(CloudController, TheUploadIsTheSaveAsItWasAtTheSaveAndShutdownWaitsForThe
     settle();
     ASSERT_TRUE(cloud->Authenticated());
     std::string save = "{\"Notes\":\"";
-    for (int i = 0; save.size() < 3'000'000; ++i)
+    for (uint64_t i = 0; save.size() < 3'000'000; ++i) // wide enough that i * 7919 never overflows
         save += std::to_string(i * 7919 % 100003) + ",";
     save += "\"}";
     const std::string asSaved = save;
@@ -315,4 +315,24 @@ TEST_F(CloudController, TheUploadIsTheSaveAsItWasAtTheSaveAndShutdownWaitsForThe
     engine().destroy(cloud->object()); // while the worker encodes
     clock().step(2);
     EXPECT_EQ(engine().findComponent<CloudSaveController>(), nullptr);
+}
+
+// What a manual-clock caller waits on: every text queued or being encoded counts until its
+// body is made, a newer text replacing a waiting one counts once, and an encoder destroyed
+// with texts left counts none of them.
+TEST(PayloadEncoderInFlight, CountsTheTextsLeftToEncodeInTheProcess) {
+    ASSERT_EQ(PayloadEncoder::InFlight(), 0);
+    {
+        PayloadEncoder encoder;
+        encoder.Encode(std::string(2'000'000, 'a'));
+        const uint64_t last = encoder.Encode("{}");
+        encoder.Encode(std::string(1'000, 'b')); // replaces "{}" if it still waits
+        EXPECT_GE(PayloadEncoder::InFlight(), 1);
+        EXPECT_LE(PayloadEncoder::InFlight(), 2);
+        encoder.Wait(last + 1);
+        EXPECT_EQ(PayloadEncoder::InFlight(), 0);
+        encoder.Encode(std::string(2'000'000, 'c'));
+        encoder.Encode("{}");
+    }
+    EXPECT_EQ(PayloadEncoder::InFlight(), 0);
 }

@@ -1,5 +1,7 @@
 #include "GameHarness.h"
 
+#include "accounts/PayloadEncoder.h"
+
 #include "engine/audio/AudioSource.h"
 #include "engine/device/Device.h"
 #include "engine/render/PackedFonts.h"
@@ -180,7 +182,10 @@ bool GameRun::runUntil(const std::function<bool()>& done, double seconds) {
         if (clock_.now() >= end || engine_->hasQuit()) return false;
         if (std::chrono::steady_clock::now() > realLimit) return false;
         clock_.step(1, 1.0 / 30);
-        if (http_->pendingCount() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // The clock runs far ahead of the wall clock: give the backend and the save's
+        // encoder a moment while they have work, as a frame of a real device would.
+        if (http_->pendingCount() > 0 || PayloadEncoder::InFlight() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }
