@@ -21,6 +21,7 @@
 #include "story/BookController.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -173,6 +174,10 @@ GameRun::~GameRun() {
     http_.reset();
     settings_.reset();
     GameBoot::ResetProcessState();
+    // The allocator keeps what a launch freed resident, in the arenas of this process's
+    // threads (the stand-in's server workers among them): handed back, so that the next
+    // launch in this process starts from the memory really in use, as a new process would.
+    malloc_trim(0);
 }
 
 bool GameRun::runUntil(const std::function<bool()>& done, double seconds) {
