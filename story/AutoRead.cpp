@@ -31,7 +31,7 @@ class AutoReadServices : public IReadingServices {
 };
 
 // Keeps the failures of the reading: error lines that report an exception. The reading
-// logs a few lines per object, so the rest is dropped as it comes rather than stored.
+// logs a few lines per object, so the rest is not even passed to the sink.
 class FailureLog {
   public:
     FailureLog()
@@ -40,7 +40,7 @@ class FailureLog {
                   return;
               std::lock_guard lock(mutex_);
               failures_.emplace_back(text);
-          })) {}
+          }, engine::log::Level::Error)) {}
     ~FailureLog() { engine::log::setSink(std::move(previous_)); }
     FailureLog(const FailureLog&) = delete;
     FailureLog& operator=(const FailureLog&) = delete;

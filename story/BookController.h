@@ -257,6 +257,7 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     // The book strings of the object at `place` of the loaded table (or NotInTable).
     BookObjectTexts textsOf(const AJObj& object, uint32_t place) const;
     const std::string& speakerNameOf(const AJObj& object, uint32_t place) const;
+    const AJMetaCharacterData* speakerCharacterOf(const AJObj& object, uint32_t place) const;
     // The place of `object` in the loaded table when the player knows it: the current object
     // or one of its successors; NotInTable otherwise.
     uint32_t placeOf(const AJObjRef& object) const;

@@ -103,6 +103,13 @@ void BookController::rememberLastPosition(const AJObj& fragment) {
     SaveSnapshot(ESnapshotType::LastDialogPhrase);
 }
 
+const AJMetaCharacterData* BookController::speakerCharacterOf(const AJObj& object, uint32_t place) const {
+    const FlowTable& table = *FlowPlayer.Table();
+    return table.texts().SpeakerCharacter(*BundlesC, table, place, object, BundlesC->MetaVersion(), [&] {
+        return BundlesC->GetCHMetaDataByAID(object.Properties.Speaker);
+    });
+}
+
 void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
     const AJObjProps& props = fragment->Properties;
     DFCountFromChapterStart += 1;
@@ -121,8 +128,10 @@ void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
     const uint32_t place = placeOf(fragment);
     const bool reader = aiWorking();
     if (reader && AIReader::instance->HasDFBeenShown(fragment, FlowPlayer.Table(), place)) {
-        logLine_.assign("skip ").append(props.Id); // a line per fragment passed again: no allocation
-        engine::log::info(logLine_);
+        if (engine::log::wanted(engine::log::Level::Info)) { // a line per fragment passed again
+            logLine_.assign("skip ").append(props.Id);
+            engine::log::info(logLine_);
+        }
         Continue();
         return;
     }
@@ -138,7 +147,7 @@ void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
 
     const std::string& speakerName = speakerNameOf(*fragment, place);
     // The atlas name is the meta character's; asked for without one, it throws.
-    const AJMetaCharacterData* character = BundlesC->GetCHMetaDataByAID(props.Speaker);
+    const AJMetaCharacterData* character = speakerCharacterOf(*fragment, place);
     const bool hero = character ? character->BaseNameInAtlas == "Main"
                                 : BundlesC->GetChAtlasNameByAID(props.Speaker) == "Main";
     const std::string& name = hero ? PlayerName : speakerName;

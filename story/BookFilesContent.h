@@ -46,6 +46,7 @@ class BookFilesContent : public IReadingContent {
     std::string GetChapterEntryPoint(int chapterIndex) const override;
     std::string GetIntroLocation() override;
     const AJMetaCharacterData* GetCHMetaDataByAID(std::string_view aid) const override;
+    uint64_t MetaVersion() const override { return meta_.Version(); }
     std::string GetChAtlasNameByAID(std::string_view aid) const override;
     const AJMetaLocationData* GetLocationMetaDataByID(int id) const override;
     engine::AudioClipPtr GetMusicClip(const std::string& lowerKindName) const override;

@@ -1,16 +1,28 @@
 #include "story/BookMeta.h"
 
+#include <atomic>
 #include <utility>
+
+namespace {
+uint64_t nextMetaVersion() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+} // namespace
+
+BookMeta::BookMeta() : version_(nextMetaVersion()) {}
 
 void BookMeta::Set(AJLinkerMeta meta) {
     meta_ = std::move(meta);
     byAid_.clear();
     indexed_ = false;
+    version_ = nextMetaVersion();
 }
 
 AJLinkerMeta& BookMeta::Edit() {
     byAid_.clear();
     indexed_ = false;
+    version_ = nextMetaVersion();
     return meta_;
 }
 

@@ -4,11 +4,14 @@
 // change: Edit drops it and the next lookup makes it again.
 #include "story/AJLinkerMeta.h"
 
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 
 class BookMeta {
   public:
+    BookMeta();
+
     const AJLinkerMeta& Get() const { return meta_; }
     void Set(AJLinkerMeta meta);
     // The meta to change in place.
@@ -17,9 +20,14 @@ class BookMeta {
     // The first character with this id, as a walk of the list finds it; null when none.
     const AJMetaCharacterData* Character(std::string_view aid) const;
 
+    // Moves with every Set or Edit and is never the same for two metas, so that what was
+    // kept from one state (a line's speaker) can tell it is stale. Never 0.
+    uint64_t Version() const { return version_; }
+
   private:
     AJLinkerMeta meta_;
     // Views of the characters' own ids: valid until the meta changes, when it is dropped.
     mutable std::unordered_map<std::string_view, const AJMetaCharacterData*> byAid_;
     mutable bool indexed_ = false;
+    uint64_t version_;
 };

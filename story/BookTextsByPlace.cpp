@@ -15,6 +15,7 @@ bool BookTextsByPlace::keeps(const IBookStrings& strings, const FlowTable& table
         texts_.assign(table.size(), Texts{});
         speakers_.assign(table.size(), nullptr);
         scripts_.assign(table.size(), nullptr);
+        characters_.assign(table.size(), nullptr);
     }
     return true;
 }
@@ -37,6 +38,16 @@ BookTextsByPlace::Texts BookTextsByPlace::Of(const IBookStrings& strings, const 
 const std::string** BookTextsByPlace::speakerAt(const IBookStrings& strings, const FlowTable& table, uint32_t place,
                                                 const AJObj& object) {
     return keeps(strings, table, place, object) ? &speakers_[place] : nullptr;
+}
+
+const AJMetaCharacterData** BookTextsByPlace::characterAt(const IBookStrings& strings, const FlowTable& table,
+                                                          uint32_t place, const AJObj& object, uint64_t metaVersion) {
+    if (metaVersion == 0 || !keeps(strings, table, place, object)) return nullptr;
+    if (metaVersion != metaVersion_) {
+        metaVersion_ = metaVersion;
+        characters_.assign(table.size(), nullptr);
+    }
+    return &characters_[place];
 }
 
 std::shared_ptr<const ChoiceOptionScript> BookTextsByPlace::OptionScript(const IBookStrings& strings,

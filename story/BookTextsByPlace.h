@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+struct AJMetaCharacterData;
 struct ChoiceOptionScript;
 class FlowTable;
 class IBookStrings;
@@ -34,6 +35,17 @@ class BookTextsByPlace {
         return **kept;
     }
 
+    // The meta character speaking `object`, at `place` of `table`, kept for the meta's state
+    // `metaVersion` (0: kept never): `lookUp` finds it the first time; none is not kept.
+    template <class LookUp>
+    const AJMetaCharacterData* SpeakerCharacter(const IBookStrings& strings, const FlowTable& table, uint32_t place,
+                                                const AJObj& object, uint64_t metaVersion, LookUp&& lookUp) {
+        const AJMetaCharacterData** kept = characterAt(strings, table, place, object, metaVersion);
+        if (!kept) return lookUp();
+        if (!*kept) *kept = lookUp();
+        return *kept;
+    }
+
     // The option script read from the stage directions of `object`, at `place` of `table`.
     std::shared_ptr<const ChoiceOptionScript> OptionScript(const IBookStrings& strings, const FlowTable& table,
                                                            uint32_t place, const AJObj& object);
@@ -43,8 +55,13 @@ class BookTextsByPlace {
     const std::string** speakerAt(const IBookStrings& strings, const FlowTable& table, uint32_t place,
                                   const AJObj& object);
 
+    const AJMetaCharacterData** characterAt(const IBookStrings& strings, const FlowTable& table, uint32_t place,
+                                            const AJObj& object, uint64_t metaVersion);
+
     uint64_t version_ = 0;
+    uint64_t metaVersion_ = 0;
     std::vector<Texts> texts_;                 // by place; Text null until looked up
     std::vector<const std::string*> speakers_; // by place; null until looked up
+    std::vector<const AJMetaCharacterData*> characters_; // by place, for metaVersion_; null until found
     std::vector<std::shared_ptr<const ChoiceOptionScript>> scripts_; // by place; null until read
 };

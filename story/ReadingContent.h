@@ -24,6 +24,9 @@ class IReadingContent : public IBookContent, public IBookStrings {
     virtual std::string GetChapterEntryPoint(int chapterIndex) const = 0;
     virtual std::string GetIntroLocation() = 0;
     virtual const AJMetaCharacterData* GetCHMetaDataByAID(std::string_view aid) const = 0;
+    // Like the strings' version, for the meta's characters: characters kept under it are
+    // current while it stays. 0: the source cannot tell, and each is looked up again.
+    virtual uint64_t MetaVersion() const { return 0; }
     // Throws for an id that is no meta character.
     virtual std::string GetChAtlasNameByAID(std::string_view aid) const = 0;
     virtual const AJMetaLocationData* GetLocationMetaDataByID(int id) const = 0;

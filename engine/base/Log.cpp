@@ -8,10 +8,15 @@
 namespace engine::log {
 namespace {
 
+struct Installed {
+    Sink sink;
+    Level least;
+};
+
 std::mutex sinkMutex;
 // Shared, so that a line holds the sink it writes to without copying it (a sink replaced
-// meanwhile lives on until the line is written) and writes outside the lock.
-std::shared_ptr<const Sink> currentSink;
+// meanwhile lives on until the line is written) and writes outside the lock. Null: the console.
+std::shared_ptr<const Installed> currentSink;
 // Moves with every change of the sink, under sinkMutex.
 std::atomic<std::uint64_t> sinkGeneration{1};
 
@@ -20,10 +25,26 @@ std::atomic<std::uint64_t> sinkGeneration{1};
 // than the line. While it writes, a line of the sink's own goes through a copy taken for it,
 // so that taking a new sink never destroys the one still writing.
 struct ThreadSink {
-    std::shared_ptr<const Sink> sink;
+    std::shared_ptr<const Installed> sink;
     std::uint64_t generation = 0;
     bool writing = false;
 };
+
+thread_local ThreadSink mine;
+
+// The sink this thread writes to, taken again after a change.
+const std::shared_ptr<const Installed>& threadSink() {
+    if (mine.generation != sinkGeneration.load(std::memory_order_acquire)) {
+        std::lock_guard lock(sinkMutex);
+        mine.sink = currentSink;
+        mine.generation = sinkGeneration.load(std::memory_order_relaxed);
+    }
+    return mine.sink;
+}
+
+bool takes(const std::shared_ptr<const Installed>& sink, Level level) {
+    return !sink || level >= sink->least;
+}
 
 void console(Level level, std::string_view text) {
     FILE* out = level == Level::Info ? stdout : stderr;
@@ -32,19 +53,27 @@ void console(Level level, std::string_view text) {
     std::fflush(out);
 }
 
-void deliver(const std::shared_ptr<const Sink>& sink, Level level, std::string_view text) {
+void deliver(const std::shared_ptr<const Installed>& sink, Level level, std::string_view text) {
+    if (!takes(sink, level)) return;
     if (sink)
-        (*sink)(level, text);
+        sink->sink(level, text);
     else
         console(level, text);
 }
 
 } // namespace
 
-void write(Level level, std::string_view text) {
-    thread_local ThreadSink mine;
+bool wanted(Level level) {
     if (mine.writing) {
-        std::shared_ptr<const Sink> sink;
+        std::lock_guard lock(sinkMutex);
+        return takes(currentSink, level);
+    }
+    return takes(threadSink(), level);
+}
+
+void write(Level level, std::string_view text) {
+    if (mine.writing) {
+        std::shared_ptr<const Installed> sink;
         {
             std::lock_guard lock(sinkMutex);
             sink = currentSink;
@@ -52,11 +81,7 @@ void write(Level level, std::string_view text) {
         deliver(sink, level, text);
         return;
     }
-    if (mine.generation != sinkGeneration.load(std::memory_order_acquire)) {
-        std::lock_guard lock(sinkMutex);
-        mine.sink = currentSink;
-        mine.generation = sinkGeneration.load(std::memory_order_relaxed);
-    }
+    if (!takes(threadSink(), level)) return;
     struct Writing {
         bool& on;
         explicit Writing(bool& flag) : on(flag) { on = true; }
@@ -65,12 +90,12 @@ void write(Level level, std::string_view text) {
     deliver(mine.sink, level, text);
 }
 
-Sink setSink(Sink sink) {
-    auto next = sink ? std::make_shared<const Sink>(std::move(sink)) : nullptr;
+Sink setSink(Sink sink, Level least) {
+    auto next = sink ? std::make_shared<const Installed>(Installed{std::move(sink), least}) : nullptr;
     std::lock_guard lock(sinkMutex);
     std::swap(currentSink, next);
     sinkGeneration.fetch_add(1, std::memory_order_release);
-    return next ? *next : Sink();
+    return next ? next->sink : Sink();
 }
 
 Capture::Capture() {

@@ -23,8 +23,14 @@ inline void info(std::string_view text) { write(Level::Info, text); }
 inline void warning(std::string_view text) { write(Level::Warning, text); }
 inline void error(std::string_view text) { write(Level::Error, text); }
 
-// Replaces the sink; returns the previous one. An empty sink restores the console.
-Sink setSink(Sink sink);
+// Replaces the sink; returns the previous one. An empty sink restores the console. The sink
+// is called only for lines of `least` and above: a sink that keeps only errors spares the
+// game a call for each of its many info lines. The sink given back takes every level when it
+// is set again.
+Sink setSink(Sink sink, Level least = Level::Info);
+
+// Whether the sink takes lines of `level`: a line built for the log alone need not be built.
+bool wanted(Level level);
 
 // Records every line written while it lives (and still forwards nothing to the console).
 class Capture {

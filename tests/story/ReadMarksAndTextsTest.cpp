@@ -6,6 +6,7 @@
 #include "story/AIReader.h"
 #include "story/BookFileRecords.h"
 #include "story/BookFiles.h"
+#include "story/BookMeta.h"
 #include "story/ChoiceOptionScript.h"
 #include "story/FlowTable.h"
 
@@ -127,6 +128,59 @@ TEST(BookTextsByPlace, TextsFollowTheStringsBeingReplacedOrGrown) {
     for (int i = 0; i < 2; ++i)
         EXPECT_THROW(b->texts().SpeakerName(strings, *b, 0, *b->at(0), failing), std::out_of_range);
     EXPECT_EQ(lookups, 2); // a failed lookup keeps nothing
+}
+
+TEST(BookTextsByPlace, SpeakersFollowTheMetaBeingReplacedOrEdited) {
+    BookContentFiles strings;
+    strings.ChapterStrings.Data = {{"k", "text"}};
+    auto character = [](std::string aid, std::string atlas) {
+        AJMetaCharacterData c;
+        c.AID = std::move(aid);
+        c.BaseNameInAtlas = std::move(atlas);
+        return c;
+    };
+    BookMeta meta;
+    AJLinkerMeta first;
+    first.Characters = {character("S1", "Main"), character("S2", "Anna")};
+    meta.Set(first);
+    AJObj spoken = line("l1", "k");
+    spoken.Properties.Speaker = keep("S2");
+    AJLinkerOutputChapterFlow chapter;
+    const auto table = tableOf(chapter, {made(spoken)});
+    int lookups = 0;
+    auto speakerAt = [&](uint64_t version) {
+        return table->texts().SpeakerCharacter(strings, *table, 0, *table->at(0), version, [&] {
+            ++lookups;
+            return meta.Character(table->at(0)->Properties.Speaker);
+        });
+    };
+    auto atlasNow = [&] {
+        const AJMetaCharacterData* c = speakerAt(meta.Version());
+        return c ? c->BaseNameInAtlas : std::string("none");
+    };
+    EXPECT_EQ(atlasNow(), "Anna");
+    EXPECT_EQ(atlasNow(), "Anna");
+    EXPECT_EQ(lookups, 1) << "kept with the table";
+
+    meta.Edit().Characters[1].BaseNameInAtlas = "Bella"; // edited in place
+    EXPECT_EQ(atlasNow(), "Bella");
+    for (int i = 0; i < 100; ++i) // the list moves to new storage
+        meta.Edit().Characters.push_back(character("X" + std::to_string(i), "Extra"));
+    EXPECT_EQ(speakerAt(meta.Version()), &meta.Get().Characters[1]);
+    meta.Edit().Characters[1].AID = "gone";
+    EXPECT_EQ(atlasNow(), "none");
+    AJLinkerMeta other;
+    other.Characters = {character("S2", "Other")};
+    meta.Set(other);
+    EXPECT_EQ(atlasNow(), "Other");
+
+    strings.ChapterStrings.Data.emplace("k2", "more"); // another state of the strings
+    lookups = 0;
+    EXPECT_EQ(atlasNow(), "Other");
+    EXPECT_EQ(lookups, 1);
+    speakerAt(0); // a source that cannot tell its version is asked every time
+    speakerAt(0);
+    EXPECT_EQ(lookups, 3);
 }
 
 TEST(BookTextsByPlace, OptionScriptsAreReadOncePerStateOfTheStrings) {

@@ -65,6 +65,28 @@ TEST(Log, EveryThreadFollowsTheSinkAndASinkWritingOrReplacedWhileWritingStaysWho
     EXPECT_EQ(second, (std::vector<std::string>{"after the swap", "main after", "worker two"}));
 }
 
+TEST(Log, ASinkIsCalledOnlyForTheLevelsItWants) {
+    const std::vector<log::Level> levels{log::Level::Info, log::Level::Warning, log::Level::Error};
+    for (log::Level least : levels) {
+        std::vector<log::Level> got;
+        auto previous = log::setSink([&](log::Level level, std::string_view) { got.push_back(level); }, least);
+        std::vector<log::Level> expected;
+        for (log::Level level : levels) {
+            EXPECT_EQ(log::wanted(level), level >= least);
+            log::write(level, "line");
+            if (level >= least) expected.push_back(level);
+        }
+        {
+            log::Capture capture; // a sink put in place meanwhile takes every line
+            EXPECT_TRUE(log::wanted(log::Level::Info));
+            log::info("captured");
+            EXPECT_TRUE(capture.contains(log::Level::Info, "captured"));
+        }
+        log::setSink(previous);
+        EXPECT_EQ(got, expected);
+    }
+}
+
 TEST(Result, CarriesValueOrError) {
     Result<int> good = 5;
     Result<int> bad = fail("no");
