@@ -3,6 +3,7 @@
 #include "story/BookFiles.h"
 
 #include "FixtureFiles.h"
+#include "FlowBuilders.h"
 #include "engine/json/Json.h"
 #include "story/AJFlowPlayer.h"
 #include "story/BookFilesContent.h"
@@ -218,12 +219,7 @@ TEST(BookFiles, BookStringsFollowEitherTableBeingReplacedOrGrownAfterALookup) {
 
 TEST(BookFiles, MetaCharactersFollowTheMetaBeingReplacedOrEditedAfterALookup) {
     // The characters are found through an index; every change of the meta must reach it.
-    auto character = [](std::string aid, std::string atlas) {
-        AJMetaCharacterData c;
-        c.AID = std::move(aid);
-        c.BaseNameInAtlas = std::move(atlas);
-        return c;
-    };
+    const auto character = flowtest::metaCharacter;
     BookFilesContent content;
     AJLinkerMeta meta;
     meta.Characters = {character("E1", "Main"), character("E2", "Anna"), character("E2", "Twin")};

@@ -1,6 +1,7 @@
 #pragma once
 // Flow objects written in code for the flow player and script tests: each builder gives one
 // object of the export shape with its pins already connected.
+#include "story/AJLinkerMeta.h"
 #include "story/AJObj.h"
 
 #include <cstring>
@@ -87,6 +88,14 @@ inline AJObj jump(const std::string& id, const std::string& parent, const std::s
     AJObj o = object(AJType::Jump, id, parent);
     o.Properties.Target = keep(target);
     return o;
+}
+
+// A character of the book's meta, by its id and its name in the atlas.
+inline AJMetaCharacterData metaCharacter(std::string aid, std::string atlas) {
+    AJMetaCharacterData c;
+    c.AID = std::move(aid);
+    c.BaseNameInAtlas = std::move(atlas);
+    return c;
 }
 
 } // namespace flowtest

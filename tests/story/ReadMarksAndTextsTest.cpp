@@ -133,12 +133,7 @@ TEST(BookTextsByPlace, TextsFollowTheStringsBeingReplacedOrGrown) {
 TEST(BookTextsByPlace, SpeakersFollowTheMetaBeingReplacedOrEdited) {
     BookContentFiles strings;
     strings.ChapterStrings.Data = {{"k", "text"}};
-    auto character = [](std::string aid, std::string atlas) {
-        AJMetaCharacterData c;
-        c.AID = std::move(aid);
-        c.BaseNameInAtlas = std::move(atlas);
-        return c;
-    };
+    const auto character = flowtest::metaCharacter;
     BookMeta meta;
     AJLinkerMeta first;
     first.Characters = {character("S1", "Main"), character("S2", "Anna")};

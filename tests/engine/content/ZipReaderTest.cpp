@@ -34,6 +34,14 @@ size_t recordAt(const Bytes& zip, const char* signature, int n) {
 }
 const char kCentral[] = "PK\x01\x02", kLocal[] = "PK\x03\x04";
 
+// Bytes that do not deflate, as a picture's do not.
+std::string noiseBytes(size_t size, std::mt19937& noise) {
+    std::string bytes(size, '\0');
+    for (char& ch : bytes)
+        ch = static_cast<char>(noise());
+    return bytes;
+}
+
 void put16(Bytes& zip, size_t at, std::uint16_t v) {
     zip[at] = v & 0xff;
     zip[at + 1] = v >> 8;
@@ -162,10 +170,8 @@ TEST(ZipReader, DamagedArchivesFailToOpenOrToRead) {
 TEST(ZipReader, ALocalHeaderCheckedAtFirstReadFailsThatReadOnly) {
     TempDir dir;
     std::mt19937 noise(7);
-    std::string first(6000, '\0'), second(6000, '\0');
-    for (std::string* bytes : {&first, &second})
-        for (char& ch : *bytes)
-            ch = static_cast<char>(noise());
+    const std::string first = noiseBytes(6000, noise);
+    const std::string second = noiseBytes(6000, noise);
     const Bytes good = makeZip(dir.path() / "a.zip", {{"a/first.png", first, true}, {"a/second.png", second, true},
                                                        {"a/last.txt", "the end"}});
     ASSERT_EQ(recordAt(good, kLocal, 0), 0u);
@@ -207,9 +213,7 @@ TEST(ZipReader, ALocalHeaderCheckedAtFirstReadFailsThatReadOnly) {
 TEST(ZipReader, FirstReadsGiveTheSameBytesWhateverTheLocalExtraField) {
     TempDir dir;
     std::mt19937 noise(11);
-    std::string picture(5000, '\0');
-    for (char& ch : picture)
-        ch = static_cast<char>(noise());
+    const std::string picture = noiseBytes(5000, noise);
     const std::string text = "deflated text " + std::string(4000, 'd');
     const auto file = dir.path() / "x.zip";
     makeZip(file, {{"a/text.json", text}, {"a/picture.png", picture, true}, {"a/filler.png", picture, true}});
@@ -247,9 +251,7 @@ TEST(ZipReader, FirstReadsGiveTheSameBytesWhateverTheLocalExtraField) {
 TEST(ZipReader, EntriesInTheDirectoryReadGiveTheFilesBytesAndItsFaults) {
     TempDir dir;
     std::mt19937 noise(5);
-    std::string far(20000, '\0');
-    for (char& ch : far)
-        ch = static_cast<char>(noise());
+    const std::string far = noiseBytes(20000, noise);
     const std::string text = "deflated " + std::string(900, 'd'), stored = "stored at the end";
     const auto file = dir.path() / "t.zip";
     const Bytes good = makeZip(file, {{"a/far.png", far, true}, {"a/text.json", text}, {"a/last.txt", stored, true}});
