@@ -12,6 +12,25 @@ uint64_t nextMetaVersion() {
 
 BookMeta::BookMeta() : version_(nextMetaVersion()) {}
 
+BookMeta::BookMeta(const BookMeta& other) : meta_(other.meta_), version_(nextMetaVersion()) {}
+
+BookMeta::BookMeta(BookMeta&& other) noexcept : meta_(std::move(other.meta_)), version_(nextMetaVersion()) {
+    other.Edit();
+}
+
+BookMeta& BookMeta::operator=(const BookMeta& other) {
+    if (this != &other) Set(other.meta_);
+    return *this;
+}
+
+BookMeta& BookMeta::operator=(BookMeta&& other) noexcept {
+    if (this != &other) {
+        Set(std::move(other.meta_));
+        other.Edit();
+    }
+    return *this;
+}
+
 void BookMeta::Set(AJLinkerMeta meta) {
     meta_ = std::move(meta);
     byAid_.clear();

@@ -11,6 +11,12 @@
 class BookMeta {
   public:
     BookMeta();
+    // A copy or a move is a meta of its own: its index is made from its own characters and
+    // it has a version of its own.
+    BookMeta(const BookMeta& other);
+    BookMeta(BookMeta&& other) noexcept;
+    BookMeta& operator=(const BookMeta& other);
+    BookMeta& operator=(BookMeta&& other) noexcept;
 
     const AJLinkerMeta& Get() const { return meta_; }
     void Set(AJLinkerMeta meta);

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <memory>
+
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
@@ -243,6 +245,37 @@ TEST(BookFiles, MetaCharactersFollowTheMetaBeingReplacedOrEditedAfterALookup) {
     EXPECT_EQ(content.GetCHMetaDataByAID("E1"), nullptr);
     EXPECT_THROW(content.GetChAtlasNameByAID("E3"), std::out_of_range);
     EXPECT_EQ(content.GetChAtlasNameByAID("E9"), "Main");
+}
+
+// A copy of a book's content finds the characters of its own meta, even when the original's
+// index was made before the copy and the original changes or goes after it.
+TEST(BookFiles, ACopiedMetaFindsItsOwnCharacters) {
+    AJMetaCharacterData main, anna;
+    main.AID = "E1", main.BaseNameInAtlas = "Main";
+    anna.AID = "E2", anna.BaseNameInAtlas = "Anna";
+    auto original = std::make_unique<BookFilesContent>();
+    AJLinkerMeta meta;
+    meta.Characters = {main, anna};
+    original->SetMeta(meta);
+    ASSERT_NE(original->GetCHMetaDataByAID("E2"), nullptr);
+    for (int assigned = 0; assigned < 2; ++assigned) {
+        SCOPED_TRACE(assigned ? "assigned" : "constructed");
+        BookFilesContent copy;
+        if (assigned)
+            copy = *original;
+        else
+            copy = BookFilesContent(*original);
+        EXPECT_NE(copy.MetaVersion(), original->MetaVersion()); // what was kept for one is not the other's
+        EXPECT_EQ(copy.GetCHMetaDataByAID("E2"), &copy.GetMeta().Characters[1]);
+        original->EditMeta().Characters[1].AID = "E3";
+        EXPECT_EQ(copy.GetChAtlasNameByAID("E2"), "Anna");
+        EXPECT_EQ(copy.GetCHMetaDataByAID("E3"), nullptr);
+        original->EditMeta().Characters[1].AID = "E2";
+    }
+    BookFilesContent moved(std::move(*original));
+    original.reset();
+    EXPECT_EQ(moved.GetCHMetaDataByAID("E1"), &moved.GetMeta().Characters[0]);
+    EXPECT_EQ(moved.GetChAtlasNameByAID("E2"), "Anna");
 }
 
 TEST(BookFiles, MetaAndGridRead) {
