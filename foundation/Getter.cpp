@@ -6,12 +6,10 @@
 #include "engine/render/ImageCodec.h"
 #include "foundation/BaseUnit.h"
 #include "foundation/OwnDebug.h"
+#include "foundation/ParsedTemplateFiles.h"
 
 #include <algorithm>
-#include <atomic>
-#include <optional>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
@@ -48,36 +46,6 @@ void appendSprites(const engine::ResourceEntry& entry, std::vector<UISpritePtr>&
         out.push_back(engine::spriteOf(texture, entry.info, &r));
 }
 
-// Reading and parsing the template files is most of a launch's reading: they are read side
-// by side on a few threads (the caller's too), each file by one thread.
-std::vector<engine::Result<nlohmann::json>> readAllJson(const engine::Resources& from,
-                                                        const std::vector<const engine::ResourceEntry*>& files) {
-    std::vector<std::optional<engine::Result<nlohmann::json>>> read(files.size());
-    std::atomic<size_t> next{0};
-    auto work = [&] {
-        for (size_t i = next++; i < files.size(); i = next++) {
-            try {
-                read[i].emplace(from.readJson(*files[i]));
-            } catch (const std::exception& e) {
-                read[i].emplace(engine::fail(e.what()));
-            }
-        }
-    };
-    const size_t helpers =
-        std::min<size_t>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u) - 1, files.size() / 4);
-    std::vector<std::thread> threads;
-    for (size_t t = 0; t < helpers; ++t)
-        threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads)
-        t.join();
-    std::vector<engine::Result<nlohmann::json>> out;
-    out.reserve(read.size());
-    for (auto& r : read)
-        out.push_back(std::move(*r));
-    return out;
-}
-
 } // namespace
 
 std::vector<UIPrefabPtr> UIResourceFolders::LoadTemplates(const std::string& folder) {
@@ -89,17 +57,19 @@ std::vector<UIPrefabPtr> UIResourceFolders::LoadTemplates(const std::string& fol
     std::vector<const engine::ResourceEntry*> files;
     for (const engine::ResourceEntry* entry : resources->all(engine::AssetKind::Template))
         if (under(entry->info.path, folder)) files.push_back(entry);
-    std::vector<engine::Result<nlohmann::json>> read = readAllJson(*resources, files);
-    for (size_t i = 0; i < files.size(); ++i) {
-        const engine::ResourceEntry* entry = files[i];
-        auto& data = read[i];
+    // Helpers parse the files ahead while each template is built here in folder order.
+    ParsedTemplateFiles parsed(*resources, std::move(files));
+    for (size_t i = 0; i < parsed.size(); ++i) {
+        const engine::ResourceEntry& entry = parsed.entry(i);
+        auto& data = parsed.document(i);
         if (!data) {
-            OwnDebug::LogError("Template " + entry->info.path + ": " + data.error());
+            OwnDebug::LogError("Template " + entry.info.path + ": " + data.error());
             continue;
         }
         auto t = engine::Template::fromJson(*data);
+        parsed.release(i);
         if (!t) {
-            OwnDebug::LogError("Template " + entry->info.path + ": " + t.error());
+            OwnDebug::LogError("Template " + entry.info.path + ": " + t.error());
             continue;
         }
         out.push_back(std::make_shared<engine::Template>(std::move(*t)));
