@@ -265,7 +265,11 @@ void AJFlowPlayer::walk(Move first) {
             player.whenSettled_.clear(); // empty unless the walk failed
         }
     };
-    std::vector<Move> pending{std::move(first)}; // the next move at the back
+    // The next move at the back; the buffer is the player's own, taken for this walk, so a
+    // walk allocates nothing (a walk started from a settled callback takes an empty one).
+    std::vector<Move> pending = std::move(pendingBuffer_);
+    pending.clear();
+    pending.push_back(std::move(first));
     std::vector<std::function<void()>> settled;
     {
         Walking walking(*this);
@@ -294,6 +298,7 @@ void AJFlowPlayer::walk(Move first) {
         }
         settled.swap(whenSettled_);
     }
+    pendingBuffer_ = std::move(pending);
     for (auto& then : settled)
         then();
 }

@@ -186,6 +186,7 @@ class AJFlowPlayer {
     // The walk in progress: moves its handlers asked for, and what waits for it to settle.
     bool walking_ = false;
     std::vector<Move> asked_;
+    std::vector<Move> pendingBuffer_;
     std::vector<std::function<void()>> whenSettled_;
     // The last objects passed (a ring), to name a loop: kept only over the last moves
     // before the limit, the only ones a loop's name is taken from.

@@ -120,7 +120,7 @@ void BookController::OpenBook(const std::string& bookId, bool _continue) {
         CurrentChapterIndex = 0;
         CurrentMusic = EMusicType::Silence;
         CurrentOverridedMainID.clear();
-        CurrentSubchapterID.clear();
+        setSubchapter({});
         std::optional<StorySnapshot> snapshot = GetLastPointSnapshot();
         if (snapshot && services_->SeparateVersionWithoutTicketsMode()) snapshot->CurrentChapterIndex -= 1;
         const bool newChapter = LoadData.NeedToInitializeNewChapter;
@@ -400,7 +400,7 @@ void BookController::SaveChapterSnapshot() {
 
 void BookController::LoadSnapshot(const StorySnapshot& snapshot) {
     CurrentChapterIndex = snapshot.CurrentChapterIndex;
-    CurrentSubchapterID = snapshot.CurrentSubchapterID;
+    setSubchapter(snapshot.CurrentSubchapterID);
     if (snapshot.CurrentOverridedMainID)
         CurrentOverridedMainID = *snapshot.CurrentOverridedMainID;
     else

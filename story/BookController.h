@@ -225,6 +225,10 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     void moveOn();
     void rememberLastPosition(const AJObj& fragment);
     void reactToDialogueFragment(const AJObjRef& fragment);
+    // CurrentSubchapterID is set only through here, which drops its place.
+    void setSubchapter(std::string_view id);
+    // The fragment at `place` (NotInTable: unknown) is in the current subchapter.
+    bool inCurrentSubchapter(const AJObj& fragment, uint32_t place);
     void reactToInstruction(const AJObj& instruction);
     void reactToCondition(const AJObj& condition);
     void reactToJump(const AJObj& jump);
@@ -254,6 +258,10 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     IBookLoadSolver* loadSolver_ = nullptr;
     std::mt19937 random_{std::random_device{}()};
     std::string logLine_;
+    // The place of CurrentSubchapterID in subchapterTable_, found once per table and id, so
+    // that each line's parent is compared by place instead of by id.
+    std::weak_ptr<const FlowTable> subchapterTable_;
+    uint32_t subchapterAt_ = FlowTable::NotInTable;
     // The book strings of the object at `place` of the loaded table (or NotInTable).
     BookObjectTexts textsOf(const AJObj& object, uint32_t place) const;
     const std::string& speakerNameOf(const AJObj& object, uint32_t place) const;

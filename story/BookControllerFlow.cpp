@@ -113,8 +113,9 @@ const AJMetaCharacterData* BookController::speakerCharacterOf(const AJObj& objec
 void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
     const AJObjProps& props = fragment->Properties;
     DFCountFromChapterStart += 1;
-    if (CurrentSubchapterID.empty()) CurrentSubchapterID = props.Parent;
-    if (CurrentSubchapterID != props.Parent) {
+    const uint32_t place = placeOf(fragment);
+    if (CurrentSubchapterID.empty()) setSubchapter(props.Parent);
+    if (!inCurrentSubchapter(*fragment, place)) {
         ChangeSubchapter(FlowPlayer.GetObjectByID(props.Parent), true);
         return;
     }
@@ -125,7 +126,6 @@ void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
         FirstDFInChapter = false;
     }
 
-    const uint32_t place = placeOf(fragment);
     const bool reader = aiWorking();
     if (reader && AIReader::instance->HasDFBeenShown(fragment, FlowPlayer.Table(), place)) {
         if (engine::log::wanted(engine::log::Level::Info)) { // a line per fragment passed again
@@ -240,9 +240,27 @@ void BookController::Continue() {
     }
 }
 
+void BookController::setSubchapter(std::string_view id) {
+    CurrentSubchapterID = id;
+    subchapterTable_.reset();
+}
+
+bool BookController::inCurrentSubchapter(const AJObj& fragment, uint32_t place) {
+    const std::shared_ptr<const FlowTable>& table = FlowPlayer.Table();
+    const uint32_t parent = place < table->size() ? table->links(place).parent : FlowTable::NotInTable;
+    if (parent >= table->size()) return CurrentSubchapterID == fragment.Properties.Parent;
+    // Ids are unique in a table, so the same place is the same id. Tables are told apart by
+    // owner: the weak pointer keeps its table's block, so no later table can take it over.
+    if (subchapterTable_.owner_before(table) || table.owner_before(subchapterTable_)) {
+        subchapterTable_ = table;
+        subchapterAt_ = table->find(CurrentSubchapterID);
+    }
+    return parent == subchapterAt_;
+}
+
 void BookController::ChangeSubchapter(const AJObjRef& _subc_obj, bool _forced) {
     CurrentOverridedMainID.clear();
-    CurrentSubchapterID = _subc_obj->Properties.Id;
+    setSubchapter(_subc_obj->Properties.Id);
     auto action = [this, subchapter = _subc_obj, _forced] {
         for (const std::string_view attachment : subchapter->Properties.Attachments) {
             const AJType kind = FlowPlayer.GetETypeByID(attachment);

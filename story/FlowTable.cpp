@@ -75,6 +75,7 @@ void FlowTable::build(const std::vector<AJObjPtr>& chapter, const std::vector<AJ
         if (!brokenBranches(static_cast<uint32_t>(i)))
             for (uint32_t b = 0; b < links.branchCount; ++b)
                 branches_[i].push_back(objects_[places_[links.branches + b]]);
+        if (!props.Parent.empty()) links.parent = placeOf(props.Parent);
         if (object.EType == AJType::Jump) links.jump = placeOf(props.Target);
         if (IsContainer(object.EType) && !props.OutputPins.empty() && !props.OutputPins[0].Connections.empty())
             links.exit = placeOf(props.OutputPins[0].Connections[0].Target);

@@ -31,6 +31,7 @@ class FlowTable {
         uint32_t jump = Unresolved;             // a Jump's target
         uint32_t exit = NotInTable;             // a container's first output target, left by
                                                 // its last child (NotInTable: it has none)
+        uint32_t parent = NotInTable;           // the container it is in (NotInTable: none)
     };
 
     // The table kept with the chapter's records, built (and kept) when there is none yet

@@ -341,8 +341,11 @@ void Engine::rebuildOrder() {
 void Engine::runUpdates(bool late) {
     if (orderDirty_) rebuildOrder();
     // A copy: the lists are rebuilt by the next phase if the tree changes during this one;
-    // nothing is freed before step 11, so the pointers stay valid.
-    std::vector<Component*> snapshot = late ? lateList_ : updateList_;
+    // nothing is freed before step 11, so the pointers stay valid. The copy reuses the
+    // engine's buffer (a phase run from inside one takes an empty buffer of its own).
+    std::vector<Component*> snapshot = std::move(updateBuffer_);
+    const std::vector<Component*>& list = late ? lateList_ : updateList_;
+    snapshot.assign(list.begin(), list.end());
     for (Component* c : snapshot) {
         if (!c->started_ || !c->notifiedLive_ || !c->enabled_ || !c->object_->activeInHierarchy_ ||
             c->isPendingDestroy() || c->liveGate_ >= gate_)
@@ -352,6 +355,7 @@ void Engine::runUpdates(bool late) {
         else
             guarded(c, "update", [&] { c->update(); });
     }
+    updateBuffer_ = std::move(snapshot);
 }
 
 std::vector<Object*> Engine::roots() const {

@@ -249,6 +249,7 @@ class Engine {
     uint64_t changeCount_ = 0;
     std::vector<Component*> updateList_;
     std::vector<Component*> lateList_;
+    std::vector<Component*> updateBuffer_; // runUpdates' copy of a list
     std::vector<Ref<Entity>> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<std::function<void()>> completions_;

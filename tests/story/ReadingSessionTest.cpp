@@ -8,6 +8,8 @@
 #include "story/DialogueEmotion.h"
 #include "story/ServerManager.h"
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -255,6 +257,57 @@ chapter 1
     s.screen().pendingDivider();
     EXPECT_EQ(s.lastText(), "In the cave.");
     EXPECT_EQ(s.bc->CurrentLocationAID, content->GetMeta().Locations[1].AID);
+}
+
+TEST(ReadingSession, EachLineIsTakenForItsOwnSubchapterWhateverSetTheCurrentOneAndAfterAReload) {
+    auto content = book(R"(
+chapter 1
+  subchapter at Glade
+    Teller: In the glade.
+  subchapter at Cave
+    Teller: In the cave.
+    Teller: Deeper.
+    Teller: Deepest.
+)");
+    engine::log::Capture quiet;
+    Session s(*content);
+    s.open();
+    const std::string glade = s.bc->CurrentSubchapterID;
+    s.tap();
+    ASSERT_EQ(s.lastText(), "In the cave.");
+    const std::string cave = s.bc->CurrentSubchapterID;
+    const std::string inTheCave(s.bc->FlowPlayer.CurrentObj()->Properties.Id);
+    ASSERT_NE(glade, cave);
+
+    // The subchapter a snapshot names, right or wrong, or none: only a wrong one is left.
+    struct Case {
+        std::string restored;
+        int dividers;
+    } cases[] = {{cave, 0}, {glade, 1}, {cave, 0}, {"", 0}, {glade, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.restored);
+        StorySnapshot snapshot;
+        snapshot.CurrentSubchapterID = c.restored;
+        snapshot.EntryObjectID = inTheCave;
+        const int before = s.screen().count("ShowSubchapterDivider");
+        s.bc->AIReaderLoadSnapshot(snapshot);
+        EXPECT_EQ(s.lastText(), "In the cave.");
+        EXPECT_EQ(s.screen().count("ShowSubchapterDivider") - before, c.dividers);
+        EXPECT_EQ(s.bc->CurrentSubchapterID, cave);
+    }
+
+    // The same records in another order make another table, with every object one place
+    // further down.
+    auto& objects = content->ChapterFlows.at(0).Objects;
+    std::rotate(objects.begin(), objects.begin() + 1, objects.end());
+    s.bc->FlowPlayer.LoadChapterObjects();
+    const int before = s.screen().count("ShowSubchapterDivider");
+    s.tap();
+    EXPECT_EQ(s.lastText(), "Deeper."); // still an object of the earlier table
+    s.tap();
+    EXPECT_EQ(s.lastText(), "Deepest.");
+    EXPECT_EQ(s.screen().count("ShowSubchapterDivider"), before);
+    EXPECT_EQ(s.bc->CurrentSubchapterID, cave);
 }
 
 TEST(ReadingSession, CheckpointIsSavedThenRestoredAfterAJumpToIt) {
