@@ -32,7 +32,7 @@ void LayoutScheduler::mark(Object& o) {
 }
 
 void LayoutScheduler::markSizeChanges(Engine& engine) {
-    visitLiveWithParentRects(engine, [&](Object& o, const Rect& parentRect) {
+    changed_.visit(engine, [&](Object& o, const Rect& parentRect) {
         auto controllers = liveControllers(o);
         if (controllers.empty()) return;
         Vec2 size = rectmath::size(o.rect(), parentRect);
@@ -46,7 +46,7 @@ void LayoutScheduler::markSizeChanges(Engine& engine) {
 }
 
 void LayoutScheduler::recordSizes(Engine& engine) {
-    visitLiveWithParentRects(engine, [&](Object& o, const Rect& parentRect) {
+    changed_.visit(engine, [&](Object& o, const Rect& parentRect) {
         auto controllers = liveControllers(o);
         if (controllers.empty()) return;
         Vec2 size = rectmath::size(o.rect(), parentRect);
@@ -58,7 +58,7 @@ void LayoutScheduler::recordSizes(Engine& engine) {
 }
 
 void LayoutScheduler::runPhase(Engine& engine) {
-    if (queue_.empty() && recordedAt_ == engine.changeCount()) return;
+    if (queue_.empty() && changed_.empty()) return;
     markSizeChanges(engine);
     std::vector<Ref<Object>> roots;
     roots.swap(queue_);
@@ -76,8 +76,9 @@ void LayoutScheduler::runPhase(Engine& engine) {
         rebuildLayout(node);
     }
     writing_ = false;
+    // The rebuild's own rect changes are noted too, so the records cover them.
     recordSizes(engine);
-    recordedAt_ = engine.changeCount();
+    changed_.recorded();
 }
 
 void LayoutScheduler::rebuildNow(Object& root) {

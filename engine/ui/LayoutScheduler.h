@@ -4,9 +4,8 @@
 // that needs sizes at once. Marks raised during the layout step wait for the next frame.
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/ChangedSubtrees.h"
 
-#include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace engine {
@@ -19,6 +18,10 @@ class LayoutScheduler {
     // Step 8: size-change marks, then every queued root once.
     void runPhase(Engine& engine);
     size_t queuedCount() const { return queue_.size(); }
+    // What may move sizes: a change of the object's rect, children, activity or components
+    // (its own and every size below it), or of the screen (every size).
+    void noteChanged(Object& o, bool rectOnly) { changed_.note(o, rectOnly); }
+    void noteScreenChanged() { changed_.noteEverything(); }
 
     // Four passes with `root` as the root, whatever the marks.
     void rebuildNow(Object& root);
@@ -30,9 +33,9 @@ class LayoutScheduler {
     void markSizeChanges(Engine& engine);
     std::vector<Ref<Object>> queue_;
     bool writing_ = false;
-    // The engine's change count when the sizes were last recorded: while it stays, no size
-    // can have changed, so a frame with nothing queued has nothing to walk.
-    std::optional<uint64_t> recordedAt_;
+    // Where sizes may have moved since they were last recorded: only there do the size
+    // checks and records walk.
+    ChangedSubtrees changed_;
 };
 
 // Through the object's UI system; without one, mark does nothing and the rebuilds run

@@ -22,17 +22,24 @@ Rect screenRectOf(const Engine& engine) {
     return screenParentRect(ui ? ui->screenSize() : UiSystem::kDefaultScreen);
 }
 
+// `part` is null once the walk is inside a Whole object.
 void visitLive(Object& o, const Rect& parentOwnRect, bool underLiveCanvas, const Rect& screen,
+               const std::function<WalkPart(const Object&)>* part,
                const std::function<void(Object&, const Rect&)>& fn) {
     if (!o.activeInHierarchy() || o.isPendingDestroy()) return;
+    const WalkPart taken = part ? (*part)(o) : WalkPart::Whole;
+    if (taken == WalkPart::Skip) return;
     const Canvas* c = o.getComponent<Canvas>();
     const bool liveCanvas = c && c->isLive();
     // As parentRectOf: the screen for a root canvas, nothing above a root object.
     const Rect parentRect = liveCanvas && !underLiveCanvas ? screen : o.parent() ? parentOwnRect : Rect{};
-    fn(o, parentRect);
+    if (taken == WalkPart::Whole) {
+        fn(o, parentRect);
+        part = nullptr;
+    }
     const Rect own = rectmath::ownRect(o.rect(), parentRect);
     for (size_t i = 0; i < o.childCount(); ++i)
-        visitLive(*o.child(i), own, underLiveCanvas || liveCanvas, screen, fn);
+        visitLive(*o.child(i), own, underLiveCanvas || liveCanvas, screen, part, fn);
 }
 } // namespace
 
@@ -90,7 +97,14 @@ Transform2D worldMatrixOf(const Object& o) {
 void visitLiveWithParentRects(Engine& engine, const std::function<void(Object&, const Rect&)>& fn) {
     const Rect screen = screenRectOf(engine);
     for (Object* root : engine.roots())
-        visitLive(*root, Rect{}, false, screen, fn);
+        visitLive(*root, Rect{}, false, screen, nullptr, fn);
+}
+
+void visitLiveWithParentRects(Engine& engine, const std::function<WalkPart(const Object&)>& part,
+                              const std::function<void(Object&, const Rect&)>& fn) {
+    const Rect screen = screenRectOf(engine);
+    for (Object* root : engine.roots())
+        visitLive(*root, Rect{}, false, screen, &part, fn);
 }
 
 Rect boundsOf(const std::array<Vec2, 4>& c) {

@@ -83,6 +83,13 @@ Transform2D worldMatrixOf(const Object& o);
 // loaded scenes, each handed with its parent rect as parentRectOf gives it; the rects are
 // carried down rather than worked out from the root for every object.
 void visitLiveWithParentRects(Engine& engine, const std::function<void(Object&, const Rect&)>& fn);
+// How the walk below takes an object it reaches: not entered, gone through (its rect carried
+// down, the object itself not handed on) or handed on with everything live below it.
+enum class WalkPart { Skip, Through, Whole };
+// The same walk, entering only what `part` lets in; from a Whole object down `part` is no
+// longer asked.
+void visitLiveWithParentRects(Engine& engine, const std::function<WalkPart(const Object&)>& part,
+                              const std::function<void(Object&, const Rect&)>& fn);
 Rect boundsOf(const std::array<Vec2, 4>& corners);
 
 } // namespace engine

@@ -120,6 +120,7 @@ UiSystem* UiSystem::of(const Engine& engine) {
 void UiSystem::setScreenSize(Vec2 size) {
     screen_ = {std::max(1.f, size.x), std::max(1.f, size.y)};
     engine_.noteChange();
+    layout_.noteScreenChanged();
     updateCanvases();
 }
 
@@ -179,6 +180,7 @@ void UiSystem::dispatchPointer() {
 }
 
 void UiSystem::onObjectChange(Object& o, ObjectChange change) {
+    if (change != ObjectChange::PendingDestroy) layout_.noteChanged(o, change == ObjectChange::Rect);
     switch (change) {
     case ObjectChange::Children:
     case ObjectChange::Parent:

@@ -9,6 +9,9 @@
 #include "engine/ui/ObjectLayoutItem.h"
 #include "engine/ui/TextElement.h"
 
+#include <functional>
+#include <string>
+
 namespace uitest {
 namespace {
 
@@ -237,6 +240,84 @@ TEST_F(LayoutBinding, AspectFitterFollowsModeAndParentSize) {
     ui.setScreenSize({1080, 2340});
     step();
     EXPECT_NEAR(o.rect().sizeDelta.x, 2340 * 0.75f - 1080, kEps);
+}
+
+// A fitter deep in the tree follows its parent's size whatever moved it since the last
+// layout step, also where the change was made far above it or while it was switched off.
+TEST_F(LayoutBinding, AFitterFollowsEveryKindOfChangeAboveIt) {
+    struct Case {
+        const char* name;
+        // Changes the tree after the first layout; returns the size the holder then has.
+        std::function<Vec2(Object& frame, Object& holder, Object& cover, Object& other)> change;
+    };
+    const Case cases[] = {
+        {"the frame two levels up is resized",
+         [&](Object& frame, Object&, Object&, Object&) {
+             frame.setSizeDelta({600, 300});
+             return Vec2{600, 300};
+         }},
+        {"the frame is resized while the branch is off, then the branch is switched on",
+         [&](Object& frame, Object& holder, Object&, Object&) {
+             holder.setActive(false);
+             step();
+             frame.setSizeDelta({100, 500});
+             step();
+             holder.setActive(true);
+             return Vec2{100, 500};
+         }},
+        {"the frame is resized while the whole canvas is off, then the canvas is switched on",
+         [&](Object& frame, Object&, Object&, Object&) {
+             canvas->setActive(false);
+             step();
+             frame.setSizeDelta({120, 700});
+             step();
+             canvas->setActive(true);
+             return Vec2{120, 700};
+         }},
+        {"the frame is resized while the fitter is off, then the fitter is switched on",
+         [&](Object& frame, Object&, Object& cover, Object&) {
+             cover.getComponent<AspectRatioFitter>()->setEnabled(false);
+             step();
+             frame.setSizeDelta({640, 200});
+             step();
+             cover.getComponent<AspectRatioFitter>()->setEnabled(true);
+             return Vec2{640, 200};
+         }},
+        {"the holder moves under another frame",
+         [&](Object&, Object& holder, Object&, Object& other) {
+             holder.setParent(&other, false);
+             return Vec2{50, 80};
+         }},
+        {"the frame is resized among more changes in one frame than are kept one by one",
+         [&](Object& frame, Object&, Object&, Object& other) {
+             for (int i = 0; i < 3000; ++i)
+                 rect("Spare" + std::to_string(i), &other, {0, 0, 1, 1}).setSizeDelta({2, 2});
+             frame.setSizeDelta({300, 900});
+             return Vec2{300, 900};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Object& frame = rect("Frame", nullptr, {0, 0, 400, 300});
+        Object& other = rect("Other", nullptr, {500, 0, 50, 80});
+        Object& holder = rect("Holder", &frame, {0, 0, 0, 0});
+        holder.setAnchorMax({1, 1});
+        Object& cover = rect("Cover", &holder, {0, 0, 10, 10});
+        auto& fitter = cover.addComponent<AspectRatioFitter>();
+        fitter.setAspectRatio(0.5f);
+        fitter.setAspectMode(AspectMode::EnvelopeParent);
+        step();
+        ASSERT_NEAR(sizeOf(cover).y, 800, kEps);
+        const Vec2 parent = c.change(frame, holder, cover, other);
+        step();
+        const Vec2 expected =
+            parent.x / parent.y > 0.5f ? Vec2{parent.x, parent.x / 0.5f} : Vec2{parent.y * 0.5f, parent.y};
+        EXPECT_NEAR(sizeOf(cover).x, expected.x, kEps);
+        EXPECT_NEAR(sizeOf(cover).y, expected.y, kEps);
+        engine.destroy(frame);
+        engine.destroy(other);
+        step();
+    }
 }
 
 } // namespace
