@@ -142,7 +142,8 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     void OnBranchesUpdated(const std::vector<AJObjRef>& aBranches);
     void OnFlowPlayerPaused(const AJObjRef& aObject);
     void Continue();
-    void ChangeSubchapter(const AJObjRef& _subc_obj, bool _forced);
+    // `place`: the subchapter's place in the loaded table, when the caller knows it.
+    void ChangeSubchapter(const AJObjRef& _subc_obj, bool _forced, uint32_t place = FlowTable::NotInTable);
     bool CheckArticyCondition(const std::string& _var_name, int _value, EChoiceEntryCompareType _ctype) const;
 
     // --- choices
@@ -225,10 +226,12 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     void moveOn();
     void rememberLastPosition(const AJObj& fragment);
     void reactToDialogueFragment(const AJObjRef& fragment);
-    // CurrentSubchapterID is set only through here, which drops its place.
-    void setSubchapter(std::string_view id);
-    // The fragment at `place` (NotInTable: unknown) is in the current subchapter.
-    bool inCurrentSubchapter(const AJObj& fragment, uint32_t place);
+    // CurrentSubchapterID is set only through here, with its place in the loaded table when
+    // the caller knows it (NotInTable: found on first use).
+    void setSubchapter(std::string_view id, uint32_t place = FlowTable::NotInTable);
+    // The fragment, whose parent sits at `parent` of the loaded table (NotInTable: unknown,
+    // compared by id), is in the current subchapter.
+    bool inCurrentSubchapter(const AJObj& fragment, uint32_t parent);
     void reactToInstruction(const AJObj& instruction);
     void reactToCondition(const AJObj& condition);
     void reactToJump(const AJObj& jump);
@@ -258,6 +261,7 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     IBookLoadSolver* loadSolver_ = nullptr;
     std::mt19937 random_{std::random_device{}()};
     std::string logLine_;
+    std::vector<DialogChoice::Option> choiceOptions_; // GenerateChoice's, reused
     // The place of CurrentSubchapterID in subchapterTable_, found once per table and id, so
     // that each line's parent is compared by place instead of by id.
     std::weak_ptr<const FlowTable> subchapterTable_;

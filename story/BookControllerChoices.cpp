@@ -62,26 +62,33 @@ bool BookController::CheckChoiceCondition(const std::string& _var_name, int _val
 }
 
 void BookController::GenerateChoice(bool _regenerate) {
-    std::vector<AJObjRef> branches = _regenerate || BranchesAwaitChoice
-                                         ? LastFragmentBranchesInfoForRegeneratingChoice.List()
-                                         : std::vector<AJObjRef>{};
-    if (branches.empty()) {
+    static const std::vector<AJObjRef> none;
+    // Viewed, not copied: nothing changes the list before the choice is built from it. A
+    // wardrobe's list is a copy of its own, shortened.
+    const std::vector<AJObjRef>* branchesIn =
+        _regenerate || BranchesAwaitChoice ? &LastFragmentBranchesInfoForRegeneratingChoice.List() : &none;
+    if (branchesIn->empty()) {
         engine::log::error("GenerateChoice without branches at " + currentTechId());
         return;
     }
+    std::vector<AJObjRef> wardrobeBranches;
     if (NextChoiceIsWardrobe) {
-        branches = dropDuplicateWardrobeBranches(std::move(branches));
+        wardrobeBranches = dropDuplicateWardrobeBranches(*branchesIn);
         // Regenerated choices keep the shorter list; a first build's list is spent at once.
-        if (_regenerate) LastFragmentBranchesInfoForRegeneratingChoice.Keep(branches);
+        if (_regenerate) LastFragmentBranchesInfoForRegeneratingChoice.Keep(wardrobeBranches);
+        branchesIn = &wardrobeBranches;
     }
+    const std::vector<AJObjRef>& branches = *branchesIn;
 
     const AJObj& first = *branches.front();
-    const std::string_view speaker = first.Properties.Speaker;
     const uint32_t firstPlace = placeOf(branches.front());
     std::string speakerName = speakerNameOf(first, firstPlace);
-    const AJMetaCharacterData* character = BundlesC->GetCHMetaDataByAID(speaker);
+    const AJMetaCharacterData* character = speakerCharacterOf(first, firstPlace);
     const FlowTable& table = *FlowPlayer.Table();
-    std::vector<DialogChoice::Option> options;
+    // The player's own list, taken for this build (a build started from inside it takes an
+    // empty one).
+    std::vector<DialogChoice::Option> options = std::move(choiceOptions_);
+    options.clear();
     options.reserve(branches.size());
     for (const AJObjRef& branch : branches) {
         const uint32_t place = branch == branches.front() ? firstPlace : placeOf(branch);
@@ -91,6 +98,8 @@ void BookController::GenerateChoice(bool _regenerate) {
     static const AJMetaCharacterData noCharacter;
     CurrentChoice = std::make_shared<DialogChoice>(currentTechId(), options, PlayerName, std::move(speakerName),
                                                    character ? *character : noCharacter, context);
+    options.clear(); // the scripts are the table's to keep
+    choiceOptions_ = std::move(options);
 
     if (NextChoiceIsWardrobe) {
         if (!aiWorking()) {

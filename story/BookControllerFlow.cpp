@@ -58,7 +58,7 @@ void BookController::OnFlowPlayerPaused(const AJObjRef& aObject) {
         moveOn();
         return;
     case AJType::Dialogue:
-        ChangeSubchapter(aObject, false);
+        ChangeSubchapter(aObject, false, FlowPlayer.CurrentPlace());
         UpdateCurrenciesValues();
         return;
     case AJType::DialogueFragment:
@@ -114,9 +114,12 @@ void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
     const AJObjProps& props = fragment->Properties;
     DFCountFromChapterStart += 1;
     const uint32_t place = placeOf(fragment);
-    if (CurrentSubchapterID.empty()) setSubchapter(props.Parent);
-    if (!inCurrentSubchapter(*fragment, place)) {
-        ChangeSubchapter(FlowPlayer.GetObjectByID(props.Parent), true);
+    const FlowTable& table = *FlowPlayer.Table();
+    const uint32_t parent = place < table.size() ? table.links(place).parent : FlowTable::NotInTable;
+    if (CurrentSubchapterID.empty()) setSubchapter(props.Parent, parent);
+    if (!inCurrentSubchapter(*fragment, parent)) {
+        ChangeSubchapter(parent < table.size() ? table.at(parent) : FlowPlayer.GetObjectByID(props.Parent), true,
+                         parent);
         return;
     }
     rememberLastPosition(*fragment);
@@ -240,14 +243,19 @@ void BookController::Continue() {
     }
 }
 
-void BookController::setSubchapter(std::string_view id) {
+void BookController::setSubchapter(std::string_view id, uint32_t place) {
     CurrentSubchapterID = id;
-    subchapterTable_.reset();
+    const std::shared_ptr<const FlowTable>& table = FlowPlayer.Table();
+    if (place < table->size() && table->at(place)->Properties.Id == id) {
+        subchapterTable_ = table;
+        subchapterAt_ = place;
+    } else {
+        subchapterTable_.reset();
+    }
 }
 
-bool BookController::inCurrentSubchapter(const AJObj& fragment, uint32_t place) {
+bool BookController::inCurrentSubchapter(const AJObj& fragment, uint32_t parent) {
     const std::shared_ptr<const FlowTable>& table = FlowPlayer.Table();
-    const uint32_t parent = place < table->size() ? table->links(place).parent : FlowTable::NotInTable;
     if (parent >= table->size()) return CurrentSubchapterID == fragment.Properties.Parent;
     // Ids are unique in a table, so the same place is the same id. Tables are told apart by
     // owner: the weak pointer keeps its table's block, so no later table can take it over.
@@ -258,9 +266,9 @@ bool BookController::inCurrentSubchapter(const AJObj& fragment, uint32_t place) 
     return parent == subchapterAt_;
 }
 
-void BookController::ChangeSubchapter(const AJObjRef& _subc_obj, bool _forced) {
+void BookController::ChangeSubchapter(const AJObjRef& _subc_obj, bool _forced, uint32_t place) {
     CurrentOverridedMainID.clear();
-    setSubchapter(_subc_obj->Properties.Id);
+    setSubchapter(_subc_obj->Properties.Id, place);
     auto action = [this, subchapter = _subc_obj, _forced] {
         for (const std::string_view attachment : subchapter->Properties.Attachments) {
             const AJType kind = FlowPlayer.GetETypeByID(attachment);
