@@ -279,12 +279,25 @@ void BookController::UpdateCurrenciesValues() {
     // Asked for after nearly every object: the texts are made again only when a variable
     // or the list of currencies has changed since.
     const uint64_t version = FlowPlayer.VariablesVersion();
-    if (version == 0 || version != currencyTexts_.version || *CurrencyVariables != currencyTexts_.names) {
+    const bool sameList = *CurrencyVariables == currencyTexts_.names;
+    if (version == 0 || version != currencyTexts_.version || !sameList) {
+        // The table's entries of the shown currencies (null: none), found again only when
+        // the list or the table's names change: entries stay where they are until then.
+        const uint64_t names = FlowPlayer.VariableNamesVersion();
+        if (!sameList || names == 0 || names != currencyTexts_.namesVersion) {
+            if (!sameList) currencyTexts_.names = *CurrencyVariables;
+            currencyTexts_.namesVersion = names;
+            currencyTexts_.entries.clear();
+            const StoryVariables& variables = FlowPlayer.GetBookVariables();
+            for (const std::string& name : currencyTexts_.names) {
+                if (name == "Currency.Keys" || name == "Currency.Premium") continue;
+                auto it = variables.find(name);
+                currencyTexts_.entries.push_back(it == variables.end() ? nullptr : &it->second);
+            }
+        }
         currencyTexts_.values.clear();
-        for (const std::string& name : *CurrencyVariables)
-            if (name != "Currency.Keys" && name != "Currency.Premium")
-                currencyTexts_.values.push_back(std::to_string(FlowPlayer.GetVariableValueByName(name)));
-        currencyTexts_.names = *CurrencyVariables;
+        for (const int* value : currencyTexts_.entries)
+            currencyTexts_.values.push_back(std::to_string(value ? *value : 0));
         currencyTexts_.version = version;
     }
     UIC.SetCurrenciesValue(currencyTexts_.values);

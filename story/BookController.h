@@ -252,7 +252,9 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     // The currency texts last handed to the screen, and what they were made from.
     struct CurrencyTexts {
         uint64_t version = 0;
+        uint64_t namesVersion = 0;
         std::vector<std::string> names;
+        std::vector<const int*> entries; // in the variable table, of the names shown
         std::vector<std::string> values;
     } currencyTexts_;
 

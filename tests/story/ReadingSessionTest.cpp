@@ -142,6 +142,30 @@ chapter 1
     EXPECT_EQ(s.screen().currencyValues, (std::vector<std::string>{"3", "3"}));
 }
 
+TEST(ReadingSession, TheCurrencyTextsFollowTheVariableTableMadeAgainWhenTheBookReopens) {
+    auto content = book(R"(
+chapter 1
+  subchapter at Glade
+    Teller: Before.
+    do Currency.Gold += 3
+    Teller: After.
+    do Currency.Gold += 1
+    Teller: Later.
+)");
+    engine::log::Capture quiet;
+    Session s(*content);
+    s.open();
+    s.tap();
+    ASSERT_EQ(s.lastText(), "After.");
+    EXPECT_EQ(s.screen().currencyValues, std::vector<std::string>{"3"});
+    s.open(); // the table is built again, the snapshot's values go into it
+    ASSERT_EQ(s.lastText(), "After.");
+    EXPECT_EQ(s.screen().currencyValues, std::vector<std::string>{"3"});
+    s.tap();
+    ASSERT_EQ(s.lastText(), "Later.");
+    EXPECT_EQ(s.screen().currencyValues, std::vector<std::string>{"4"});
+}
+
 TEST(ReadingSession, HeartsSpendAndTicketGainInOneInstructionAreBothKept) {
     auto content = book(R"(
 chapter 1
