@@ -244,8 +244,21 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     bool isFreeToTake(size_t entry) const;
     std::string currentTechId() const;
     float frameTime() const;
-    engine::Routine musicSwitchRoutine(EMusicType music);
+    // Where the running music or ambience switch stands: its routine takes one step a frame
+    // from it, and a change sets it anew and restarts that routine in place.
+    struct SourceSwitch {
+        enum class Phase { Begin, Out, In, Last } phase = Phase::Begin;
+        EMusicType music = EMusicType::Silence; // the music switch's aim
+        engine::AudioSource* source = nullptr;
+        float level = 0; // the music's; the ambience keeps AmbienceLevel
+    };
+    SourceSwitch musicStep_;
+    SourceSwitch ambienceStep_;
+    engine::Routine musicSwitchRoutine();
     engine::Routine ambienceSwitchRoutine();
+    // One step of the switch up to its next frame; false once it has ended.
+    bool stepMusicSwitch();
+    bool stepAmbienceSwitch();
     engine::Routine checkIntroModeRoutine();
     engine::Routine tutorialRoutine();
 

@@ -71,34 +71,61 @@ void BookController::SwitchSoundsStateBecauseOfAd(bool _audio_state) {
 
 void BookController::ChangeMusic(EMusicType _music) {
     CurrentMusic = _music;
+    // Every change is a new switch from the source's level at that moment. A switch running
+    // is restarted in place with the new aim: the steps are those of a new routine.
+    musicStep_ = {};
+    musicStep_.music = _music;
+    if (musicSwitch && object().activeInHierarchy())
+        if (engine::RoutineHandle restarted = restartRoutine(musicSwitch)) {
+            musicSwitch = restarted;
+            return;
+        }
     if (musicSwitch) musicSwitch.stop();
-    if (object().activeInHierarchy()) musicSwitch = startRoutine(musicSwitchRoutine(_music));
+    if (object().activeInHierarchy()) musicSwitch = startRoutine(musicSwitchRoutine());
 }
 
-engine::Routine BookController::musicSwitchRoutine(EMusicType music) {
-    engine::AudioSource* source = MusicAudioS.get();
-    if (!source) co_return;
-    float level = source->volume();
-    // Towards silence the music dies away over a second; a new mood takes a quarter.
-    const float fadeOut = music == EMusicType::Silence ? 1.0f : 4.0f;
-    while (level > 0) {
-        level = std::max(0.0f, level - frameTime() * fadeOut);
-        source->setVolume(HideMusicVolumeMultiplier * level);
+engine::Routine BookController::musicSwitchRoutine() {
+    while (stepMusicSwitch())
         co_await engine::nextFrame();
+}
+
+bool BookController::stepMusicSwitch() {
+    using Phase = SourceSwitch::Phase;
+    SourceSwitch& step = musicStep_;
+    if (step.phase == Phase::Begin) {
+        step.source = MusicAudioS.get();
+        if (!step.source) return false;
+        step.level = step.source->volume();
+        step.phase = Phase::Out;
     }
-    if (music == EMusicType::Silence) {
-        source->stop();
-        co_await engine::nextFrame();
-        co_return;
+    engine::AudioSource& source = *step.source;
+    if (step.phase == Phase::Out) {
+        // Towards silence the music dies away over a second; a new mood takes a quarter.
+        const float fadeOut = step.music == EMusicType::Silence ? 1.0f : 4.0f;
+        if (step.level > 0) {
+            step.level = std::max(0.0f, step.level - frameTime() * fadeOut);
+            source.setVolume(HideMusicVolumeMultiplier * step.level);
+            return true;
+        }
+        if (step.music == EMusicType::Silence) {
+            source.stop();
+            step.phase = Phase::Last;
+            return true;
+        }
+        source.setClip(BundlesC->GetMusicClip(moodClipName(step.music)));
+        source.play();
+        step.phase = Phase::In;
     }
-    source->setClip(BundlesC->GetMusicClip(moodClipName(music)));
-    source->play();
-    while (level < 1) {
-        level = std::min(1.0f, level + frameTime() * 4.0f);
-        source->setVolume(HideMusicVolumeMultiplier * level);
-        co_await engine::nextFrame();
+    if (step.phase == Phase::In) {
+        if (step.level < 1) {
+            step.level = std::min(1.0f, step.level + frameTime() * 4.0f);
+            source.setVolume(HideMusicVolumeMultiplier * step.level);
+            return true;
+        }
+        step.phase = Phase::Last;
+        return true;
     }
-    co_await engine::nextFrame();
+    return false; // the frame after the last step
 }
 
 void BookController::ChangeLocationSprite(const std::string& locationAid) {
@@ -109,36 +136,60 @@ void BookController::ChangeLocationSprite(const std::string& locationAid) {
 void BookController::ChangeLocationIdle(const std::string& locationAid) {
     AmbienceTargetAID = locationAid;
     if (ambienceSwitch && AmbienceFadingOut) return; // the running fade takes the new location
+    ambienceStep_ = {};
+    if (ambienceSwitch && object().activeInHierarchy())
+        if (engine::RoutineHandle restarted = restartRoutine(ambienceSwitch)) {
+            ambienceSwitch = restarted;
+            return;
+        }
     if (ambienceSwitch) ambienceSwitch.stop();
     if (object().activeInHierarchy()) ambienceSwitch = startRoutine(ambienceSwitchRoutine());
 }
 
 engine::Routine BookController::ambienceSwitchRoutine() {
-    engine::AudioSource* source = LocationIdleAudioS.get();
-    if (!source) co_return;
+    while (stepAmbienceSwitch())
+        co_await engine::nextFrame();
+}
+
+bool BookController::stepAmbienceSwitch() {
+    using Phase = SourceSwitch::Phase;
+    SourceSwitch& step = ambienceStep_;
     float& level = AmbienceLevel; // 1 unless a switch was stopped half-way
-    AmbienceFadingOut = true;
-    while (level > 0) {
-        level = std::max(0.0f, level - frameTime() * 4.0f);
-        source->setVolume(HideSoundVolumeMultiplier * level);
-        co_await engine::nextFrame();
+    if (step.phase == Phase::Begin) {
+        step.source = LocationIdleAudioS.get();
+        if (!step.source) return false;
+        AmbienceFadingOut = true;
+        step.phase = Phase::Out;
     }
-    AmbienceFadingOut = false;
-    const std::string locationAid = AmbienceTargetAID;
-    try {
-        if (engine::AudioClipPtr clip = BundlesC->GetLocationIdle(locationAid)) {
-            source->setClip(std::move(clip));
-            source->play();
+    engine::AudioSource& source = *step.source;
+    if (step.phase == Phase::Out) {
+        if (level > 0) {
+            level = std::max(0.0f, level - frameTime() * 4.0f);
+            source.setVolume(HideSoundVolumeMultiplier * level);
+            return true;
         }
-    } catch (const std::exception& e) {
-        engine::log::info("no ambience for location " + locationAid + ": " + e.what());
+        AmbienceFadingOut = false;
+        const std::string locationAid = AmbienceTargetAID;
+        try {
+            if (engine::AudioClipPtr clip = BundlesC->GetLocationIdle(locationAid)) {
+                source.setClip(std::move(clip));
+                source.play();
+            }
+        } catch (const std::exception& e) {
+            engine::log::info("no ambience for location " + locationAid + ": " + e.what());
+        }
+        step.phase = Phase::In;
     }
-    while (level < 1) {
-        level = std::min(1.0f, level + frameTime() * 4.0f);
-        source->setVolume(HideSoundVolumeMultiplier * level);
-        co_await engine::nextFrame();
+    if (step.phase == Phase::In) {
+        if (level < 1) {
+            level = std::min(1.0f, level + frameTime() * 4.0f);
+            source.setVolume(HideSoundVolumeMultiplier * level);
+            return true;
+        }
+        step.phase = Phase::Last;
+        return true;
     }
-    co_await engine::nextFrame();
+    return false; // the frame after the last step
 }
 
 engine::Routine BookController::checkIntroModeRoutine() {

@@ -69,6 +69,12 @@ class Component : public Entity {
         return startRoutineKeeping((*keep)(), keep);
     }
     void stopRoutine(const RoutineHandle& h);
+    // Stops the routine of `h` and at once goes on with the same routine under a new handle:
+    // the same steps, order and handles as a stop and a start, but the routine resumes where
+    // it waited instead of from its top, keeping its frame. For a routine that reads its aim
+    // from its component at every step, set anew before the call. Empty, with nothing done,
+    // when `h` is not running, is the routine running now, or a start would be refused.
+    RoutineHandle restartRoutine(const RoutineHandle& h);
     void stopAllRoutines();
     size_t routineCount() const { return routines_.size(); }
     // Runs `action` after `seconds` of scaled time, as a routine of this component (so it is

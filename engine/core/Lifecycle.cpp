@@ -341,6 +341,10 @@ void Component::stopRoutine(const RoutineHandle& h) {
     engine().scheduler().stop(h);
 }
 
+RoutineHandle Component::restartRoutine(const RoutineHandle& h) {
+    return engine().scheduler().restart(h);
+}
+
 void Component::stopAllRoutines() {
     engine().scheduler().stopAll(*this);
 }

@@ -124,7 +124,7 @@ void Scheduler::resume(RoutineState& s) {
         end(s, false);
 }
 
-void Scheduler::end(RoutineState& s, bool finished) {
+std::vector<RoutineHandle> Scheduler::retire(RoutineState& s, bool finished) {
     Entry& e = table_[s.slot];
     e.state = nullptr;
     ++e.generation;
@@ -132,8 +132,34 @@ void Scheduler::end(RoutineState& s, bool finished) {
     free_.push_back(s.slot);
     auto& list = s.owner->routines_;
     list.erase(std::remove(list.begin(), list.end(), s.slot), list.end());
-    std::vector<RoutineHandle> waiters = std::move(s.waiters);
+    return std::move(s.waiters);
+}
+
+void Scheduler::end(RoutineState& s, bool finished) {
+    std::vector<RoutineHandle> waiters = retire(s, finished);
     recycle(s);
+    wakeWaiters(waiters, finished);
+}
+
+RoutineHandle Scheduler::restart(const RoutineHandle& h) {
+    RoutineState* s = resolve(h);
+    if (!s || s->running || s->stopRequested) return {};
+    Component& owner = *s->owner;
+    if (!owner.object().activeInHierarchy() || owner.isPendingDestroy()) return {};
+    // What a stop and a start would do, in their order, but the state and frame stay.
+    std::vector<RoutineHandle> waiters = retire(*s, false);
+    wakeWaiters(waiters, false);
+    s->waitResult = false;
+    s->slot = free_.back();
+    free_.pop_back();
+    table_[s->slot].state = s;
+    owner.routines_.push_back(s->slot);
+    RoutineHandle handle = handleOf(*s);
+    resume(*s);
+    return handle;
+}
+
+void Scheduler::wakeWaiters(const std::vector<RoutineHandle>& waiters, bool finished) {
     for (const RoutineHandle& w : waiters) {
         RoutineState* ws = resolve(w);
         if (!ws || ws->wait.kind != WaitKind::Routine) continue;
@@ -193,6 +219,18 @@ void Scheduler::suspend(RoutineState& s, WaitSpec&& spec) {
     default:
         waiting_.push_back(h);
     }
+}
+
+void Scheduler::suspendFrames(RoutineState& s, int64_t frames) {
+    s.wait.kind = WaitKind::Frames;
+    s.wait.frames = frames;
+    s.wait.seconds = 0;
+    // What an earlier wait held is let go as a full wait spec would.
+    if (s.wait.predicate) s.wait.predicate = nullptr;
+    if (s.wait.pending) s.wait.pending.reset();
+    s.wait.routine = {};
+    s.suspendFrame = engine_.time().frameCount();
+    waiting_.push_back(handleOf(s));
 }
 
 bool Scheduler::ready(RoutineState& s) {
@@ -273,6 +311,13 @@ void suspendRoutine(Routine::Handle h, WaitSpec&& spec) {
     Scheduler* sched = Scheduler::current();
     if (!s || !sched) return;
     sched->suspend(*s, std::move(spec));
+}
+
+void suspendRoutineFrames(Routine::Handle h, int64_t frames) {
+    RoutineState* s = h.promise().state;
+    Scheduler* sched = Scheduler::current();
+    if (!s || !sched) return;
+    sched->suspendFrames(*s, frames);
 }
 
 bool routineWaitResult(Routine::Handle h) {

@@ -127,6 +127,8 @@ struct WaitSpec {
 
 namespace detail {
 void suspendRoutine(Routine::Handle h, WaitSpec&& spec);
+// The common wait of per-frame steps, without building a WaitSpec.
+void suspendRoutineFrames(Routine::Handle h, int64_t frames);
 bool routineWaitResult(Routine::Handle h);
 // The outcome of an ended routine: true finished, false stopped; running or unknown: false.
 bool routineOutcome(const RoutineHandle& h);
@@ -174,18 +176,26 @@ inline RoutineAwaiter RoutineHandle::operator co_await() const {
     return RoutineAwaiter(*this);
 }
 
-inline WaitAwaiter waitFrames(int64_t n) {
-    WaitSpec s;
-    s.kind = WaitKind::Frames;
-    s.frames = n < 1 ? 1 : n;
-    return WaitAwaiter(std::move(s));
+class FramesAwaiter {
+  public:
+    explicit FramesAwaiter(int64_t frames) : frames_(frames < 1 ? 1 : frames) {}
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const { detail::suspendRoutineFrames(h, frames_); }
+    void await_resume() const noexcept {}
+
+  private:
+    int64_t frames_;
+};
+
+inline FramesAwaiter waitFrames(int64_t n) {
+    return FramesAwaiter(n);
 }
-inline WaitAwaiter nextFrame() {
-    return waitFrames(1);
+inline FramesAwaiter nextFrame() {
+    return FramesAwaiter(1);
 }
 // One fixed-step tick; the loop has no separate physics step, so it is one frame.
-inline WaitAwaiter nextFixedStep() {
-    return waitFrames(1);
+inline FramesAwaiter nextFixedStep() {
+    return FramesAwaiter(1);
 }
 inline WaitAwaiter waitSeconds(double seconds) {
     WaitSpec s;

@@ -39,6 +39,7 @@ class Scheduler {
 
     RoutineHandle start(Component& owner, Routine routine, std::shared_ptr<void> keepAlive);
     void stop(const RoutineHandle& h);
+    RoutineHandle restart(const RoutineHandle& h);
     void stopAll(Component& owner);
     bool running(const RoutineHandle& h) const { return resolve(h) != nullptr; }
     bool outcome(const RoutineHandle& h) const;
@@ -49,6 +50,7 @@ class Scheduler {
     void resumeEndOfFrame();
 
     void suspend(RoutineState& s, WaitSpec&& spec);
+    void suspendFrames(RoutineState& s, int64_t frames);
 
   private:
     struct Entry {
@@ -60,6 +62,9 @@ class Scheduler {
     RoutineHandle handleOf(const RoutineState& s) const;
     void resume(RoutineState& s);
     void end(RoutineState& s, bool finished);
+    // Takes the routine out of the table as ended; hands back the routines waiting on it.
+    std::vector<RoutineHandle> retire(RoutineState& s, bool finished);
+    void wakeWaiters(const std::vector<RoutineHandle>& waiters, bool finished);
     bool ready(RoutineState& s);
     RoutineState* newState();
     void recycle(RoutineState& s);

@@ -78,6 +78,61 @@ TEST(ReadingAudio, MusicFadesOutOverASecondToSilenceAndAQuarterEachWayBetweenMoo
     EXPECT_EQ(a.s.bc->CurrentMusic, EMusicType::Silence);
 }
 
+// A change while a switch runs is a new switch from the level the music has reached: it
+// fades out from there (no jump back to full volume), then the new mood alone comes in.
+TEST(ReadingAudio, AMusicChangeDuringASwitchStartsOverFromTheLevelReached) {
+    struct Case {
+        const char* name;
+        int framesIntoSwitch; // after the change to drama
+        EMusicType next;
+        float fadeOutRate;
+    };
+    const Case cases[] = {
+        {"while fading out", 3, EMusicType::Fear, 4},
+        {"while fading in", 12, EMusicType::Fear, 4},
+        {"to silence while fading in", 12, EMusicType::Silence, 1},
+        {"to the same mood while fading in", 12, EMusicType::Drama, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Audio a;
+        a.s.bc->ChangeMusic(EMusicType::Adventure);
+        a.framesUntilSwitchEnds();
+        a.s.bc->ChangeMusic(EMusicType::Drama);
+        a.s.step(c.framesIntoSwitch);
+        const float reached = a.music().volume();
+        ASSERT_GT(reached, 0.1f);
+        ASSERT_LT(reached, 0.9f);
+        const engine::RoutineHandle running = a.s.bc->musicSwitch;
+        const std::string clipBefore = a.musicClip();
+
+        a.s.bc->ChangeMusic(c.next);
+        const float dt = static_cast<float>(a.s.engine->time().deltaTime());
+        EXPECT_FLOAT_EQ(a.music().volume(), std::max(0.0f, reached - dt * c.fadeOutRate)); // a step at once
+        EXPECT_FALSE(running.running());
+        EXPECT_TRUE(a.s.bc->musicSwitch.running());
+        std::vector<std::string> clips{clipBefore};
+        float previous = a.music().volume();
+        bool silent = previous == 0, roseFirst = false;
+        int frames = 0;
+        while (a.s.bc->musicSwitch.running() && frames++ < 200) {
+            a.s.step();
+            if (a.musicClip() != clips.back()) clips.push_back(a.musicClip());
+            roseFirst = roseFirst || (!silent && a.music().volume() > previous);
+            silent = silent || a.music().volume() == 0;
+            previous = a.music().volume();
+        }
+        EXPECT_FALSE(roseFirst); // down to silence before anything comes in
+        if (c.next == EMusicType::Silence) {
+            EXPECT_FALSE(a.music().isPlaying());
+            EXPECT_EQ(clips, (std::vector<std::string>{clipBefore}));
+        } else {
+            EXPECT_FLOAT_EQ(a.music().volume(), 1.0f);
+            EXPECT_EQ(clips.back(), c.next == EMusicType::Fear ? "fear" : "drama");
+        }
+    }
+}
+
 TEST(ReadingAudio, MutedMusicSwitchesTheClipAtOnceAndStaysSilent) {
     Audio a;
     a.s.bc->UpdateSoundStatesFromSettings(true, false);

@@ -273,3 +273,60 @@ TEST_F(CoreTest, RoutinesOfADestroyedComponentStopAtTheDestroyStep) {
     EXPECT_EQ(ticks, 2);
     EXPECT_EQ(engine.scheduler().count(), 0u);
 }
+
+// A routine restarted in place takes the steps a stopped one and a new one would: the old
+// handle ends as stopped (its waiters hear so), the routine steps at once under a new handle
+// and queues behind the routines already waiting, so it is not stepped again in that frame
+// whether its turn had come or not.
+TEST_F(CoreTest, ARestartedRoutineStepsAtOnceUnderANewHandleAndQueuesAsANewOne) {
+    Host& h = engine.createObject("H").addComponent<Host>();
+    std::vector<std::string> trace;
+    std::string aim = "a";
+    auto note = [&](const std::string& what) { trace.push_back(what + std::to_string(frame())); };
+    RoutineHandle fader;
+    // Queued ahead of the fader: restarts it in frame 2 before its turn.
+    (void)h.startRoutine([&]() -> Routine {
+        co_await waitFrames(2);
+        aim = "c";
+        fader = h.restartRoutine(fader);
+        note("q");
+    });
+    fader = h.startRoutine([&]() -> Routine {
+        for (;;) {
+            note(aim);
+            co_await nextFrame();
+        }
+    });
+    const RoutineHandle first = fader;
+    bool heardFinished = true;
+    (void)h.startRoutine([&]() -> Routine { heardFinished = co_await first; });
+    // Queued behind the fader: restarts it in frame 1 after its turn.
+    (void)h.startRoutine([&]() -> Routine {
+        co_await nextFrame();
+        aim = "b";
+        fader = h.restartRoutine(fader);
+        note("r");
+    });
+    step(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a0", "a1", "b1", "r1", "c2", "q2", "c3"}));
+    EXPECT_FALSE(first.running());
+    EXPECT_FALSE(heardFinished);
+    EXPECT_TRUE(fader.running());
+    EXPECT_NE(fader, first);
+    EXPECT_EQ(h.routineCount(), 1u);
+
+    // Nothing to restart: the routine running now, an ended or a stopped one.
+    RoutineHandle self;
+    RoutineHandle fromInside = first;
+    self = h.startRoutine([&]() -> Routine {
+        co_await nextFrame();
+        fromInside = h.restartRoutine(self);
+    });
+    step();
+    EXPECT_EQ(fromInside, RoutineHandle());
+    EXPECT_FALSE(self.running());
+    EXPECT_EQ(h.restartRoutine(first), RoutineHandle());
+    fader.stop();
+    EXPECT_EQ(h.restartRoutine(fader), RoutineHandle());
+    EXPECT_EQ(h.routineCount(), 0u);
+}
