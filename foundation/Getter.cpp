@@ -57,16 +57,16 @@ std::vector<UIPrefabPtr> UIResourceFolders::LoadTemplates(const std::string& fol
     std::vector<const engine::ResourceEntry*> files;
     for (const engine::ResourceEntry* entry : resources->all(engine::AssetKind::Template))
         if (under(entry->info.path, folder)) files.push_back(entry);
-    // Helpers parse the files ahead while each template is built here in folder order.
+    // Helpers read and check the files ahead while each template is built here in folder order.
     ParsedTemplateFiles parsed(*resources, std::move(files));
     for (size_t i = 0; i < parsed.size(); ++i) {
         const engine::ResourceEntry& entry = parsed.entry(i);
-        auto& data = parsed.document(i);
-        if (!data) {
-            OwnDebug::LogError("Template " + entry.info.path + ": " + data.error());
+        ParsedTemplateFiles::File& file = parsed.file(i);
+        if (!file.document) {
+            OwnDebug::LogError("Template " + entry.info.path + ": " + file.document.error());
             continue;
         }
-        auto t = engine::Template::fromJson(*data);
+        auto t = engine::Template::build(std::move(file.plan));
         parsed.release(i);
         if (!t) {
             OwnDebug::LogError("Template " + entry.info.path + ": " + t.error());

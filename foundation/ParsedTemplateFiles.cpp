@@ -23,15 +23,17 @@ ParsedTemplateFiles::~ParsedTemplateFiles() {
         t.join();
 }
 
-engine::Result<nlohmann::json> ParsedTemplateFiles::read(size_t i) const {
+ParsedTemplateFiles::File ParsedTemplateFiles::read(size_t i) const {
     try {
-        return from_.readJson(*files_[i]);
+        File f{from_.readJson(*files_[i])};
+        if (f.document) f.plan = engine::Template::plan(*f.document);
+        return f;
     } catch (const std::exception& e) {
-        return engine::fail(e.what());
+        return File{engine::fail(e.what())};
     }
 }
 
-engine::Result<nlohmann::json>& ParsedTemplateFiles::document(size_t i) {
+ParsedTemplateFiles::File& ParsedTemplateFiles::file(size_t i) {
     if (helpers_.empty()) {
         if (!parsed_[i]) parsed_[i].emplace(read(i));
         return *parsed_[i];
@@ -57,10 +59,10 @@ void ParsedTemplateFiles::release(size_t i) {
 
 void ParsedTemplateFiles::help() {
     for (size_t i = next_++; i < files_.size(); i = next_++) {
-        engine::Result<nlohmann::json> r = read(i);
+        File f = read(i);
         {
             std::lock_guard lock(mutex_);
-            parsed_[i].emplace(std::move(r));
+            parsed_[i].emplace(std::move(f));
         }
         parsedOne_.notify_all();
     }
@@ -68,7 +70,7 @@ void ParsedTemplateFiles::help() {
     for (;;) {
         releasedOne_.wait(lock, [&] { return finished_ || !released_.empty(); });
         if (released_.empty()) return;
-        std::vector<engine::Result<nlohmann::json>> freeing = std::move(released_);
+        std::vector<File> freeing = std::move(released_);
         released_.clear();
         lock.unlock();
         freeing.clear();

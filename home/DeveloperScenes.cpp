@@ -36,6 +36,6 @@ engine::Result<void> DeveloperScenes::Register(engine::Engine& engine, const eng
     if (!entry) return engine::fail(std::string("scene template ") + DatesSceneTemplate + " not found");
     auto data = resources.readJson(*entry);
     if (!data) return engine::fail(std::string("scene template ") + DatesSceneTemplate + ": " + data.error());
-    engine.registerScene(Dates, *data);
+    engine.registerScene(Dates, std::move(*data));
     return {};
 }

@@ -75,7 +75,7 @@ engine::Result<void> RegisterSceneFrom(engine::Engine& engine, const engine::Res
     if (!entry) return engine::fail("scene template " + path + " not found");
     auto data = resources.readJson(*entry);
     if (!data) return engine::fail("scene template " + path + ": " + data.error());
-    engine.registerScene(name, *data);
+    engine.registerScene(name, std::move(*data));
     return {};
 }
 

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -124,17 +125,20 @@ void remap(T& v, FieldRemap& m);
 // Field visitors. Each one is handed to a fields(V&) list.
 class JsonFieldReader {
   public:
-    JsonFieldReader(const nlohmann::json& object, FieldReadContext& ctx) : object_(object), ctx_(ctx) {}
+    JsonFieldReader(const nlohmann::json& object, FieldReadContext& ctx)
+        : keys_(object.is_object() ? &object.get_ref<const nlohmann::json::object_t&>() : nullptr), ctx_(ctx) {}
     template <class F> void operator()(const char* key, F& field) {
-        if (!object_.is_object()) return;
-        auto it = object_.find(key);
-        if (it == object_.end()) return;
-        if (!fieldio::read(*it, field, ctx_))
+        // Most keys of a list are left out of the data: the keys are searched directly, the
+        // key's length measured once.
+        if (!keys_) return;
+        auto it = keys_->find(std::string_view(key));
+        if (it == keys_->end()) return;
+        if (!fieldio::read(it->second, field, ctx_))
             ctx_.warn(std::string("field \"") + key + "\" has the wrong shape");
     }
 
   private:
-    const nlohmann::json& object_;
+    const nlohmann::json::object_t* keys_;
     FieldReadContext& ctx_;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include <map>
+#include <set>
 #include <unordered_map>
 
 namespace engine {
@@ -50,61 +51,113 @@ Entity* finish(Object* o, std::string_view component) {
     return component.empty() ? static_cast<Entity*>(o) : componentBySpec(*o, component);
 }
 
-class Loader : public Warnings {
+// Checks and reads object descriptions without making anything; the order of its checks is
+// the order in which faults are reported.
+class Planner : public Warnings {
   public:
-    Loader(Engine& engine, bool asTemplate, bool rootRelative, std::vector<std::string>& warnings)
-        : Warnings(warnings), engine_(engine), asTemplate_(asTemplate), rootRelative_(rootRelative) {}
+    using Warnings::Warnings;
 
-    Result<std::unique_ptr<Object>> build(const json& node, Object* parent) {
+    Result<ObjectPlan> plan(const json& node) {
         if (!node.is_object()) return fail("an object description must be a JSON object");
-        std::string name = "Object";
+        ObjectPlan p;
         if (auto it = node.find("name"); it != node.end()) {
             if (!it->is_string()) return fail("\"name\" must be text");
-            name = it->get<std::string>();
+            p.name = it->get<std::string>();
         }
-        std::unique_ptr<Object> o = engine_.newDetachedObject(name, asTemplate_ && !parent);
-        Object* raw = o.get();
+        const std::string& name = p.name;
         if (auto it = node.find("active"); it != node.end()) {
             if (!it->is_boolean()) return fail("\"active\" of '" + name + "' must be true or false");
-            o->setActive(it->get<bool>()); // detached, so no hooks run
+            p.active = it->get<bool>();
         }
-        if (auto r = readId(node, raw); !r) return fail(r.error());
+        if (auto r = readId(node, p.id); !r) return fail(r.error());
         if (auto it = node.find("rect"); it != node.end()) {
             if (!it->is_object()) return fail("\"rect\" of '" + name + "' must be an object");
-            RectFields rect;
-            readRect(*it, rect);
-            o->setRect(rect);
+            readRect(*it, p.rect.emplace());
         }
         if (auto it = node.find("components"); it != node.end() && !it->is_null()) {
             if (!it->is_array()) return fail("\"components\" of '" + name + "' must be a list");
             for (const json& c : *it) {
-                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                auto type = c.is_object() ? c.find("type") : c.end();
+                if (!c.is_object() || type == c.end() || !type->is_string())
                     return fail("a component of '" + name + "' has no \"type\"");
-                std::string type = c["type"].get<std::string>();
-                std::unique_ptr<Component> comp = TypeRegistry::instance().create(type);
-                if (!comp) {
-                    warn("unknown component type \"" + type + "\" on '" + name + "' skipped");
+                const std::string& typeName = type->get_ref<const std::string&>();
+                const TypeInfo* info = TypeRegistry::instance().find(typeName);
+                if (!info || !info->create) {
+                    warn("unknown component type \"" + typeName + "\" on '" + name + "' skipped");
                     continue;
                 }
-                Component& added = o->addComponent(std::move(comp));
-                if (auto e = c.find("enabled"); e != c.end() && e->is_boolean())
-                    added.setEnabled(e->get<bool>());
-                if (auto r = readId(c, &added); !r) return fail(r.error());
+                ObjectPlan::Part& part = p.components.emplace_back();
+                part.type = info;
+                if (auto e = c.find("enabled"); e != c.end() && e->is_boolean()) part.enabled = e->get<bool>();
+                if (auto r = readId(c, part.id); !r) return fail(r.error());
                 if (auto f = c.find("fields"); f != c.end()) {
                     if (!f->is_object())
-                        return fail("\"fields\" of " + type + " on '" + name + "' must be an object");
-                    fields_.push_back({&added, &*f});
+                        return fail("\"fields\" of " + typeName + " on '" + name + "' must be an object");
+                    part.fields = &*f;
                 }
             }
         }
         if (auto it = node.find("children"); it != node.end() && !it->is_null()) {
             if (!it->is_array()) return fail("\"children\" of '" + name + "' must be a list");
+            p.children.reserve(it->size());
             for (const json& c : *it) {
-                auto child = build(c, raw);
+                auto child = plan(c);
                 if (!child) return fail(child.error());
-                engine_.attach(std::move(*child), raw);
+                p.children.push_back(std::move(*child));
             }
         }
+        return p;
+    }
+
+  private:
+    Result<void> readId(const json& node, std::optional<std::string>& id) {
+        auto it = node.find("id");
+        if (it == node.end() || it->is_null()) return {};
+        if (!it->is_string()) return fail("an \"id\" must be text");
+        const std::string& text = it->get_ref<const std::string&>();
+        if (!ids_.insert(text).second) return fail("duplicate id \"" + text + "\"");
+        id = text;
+        return {};
+    }
+    void readRect(const json& j, RectFields& r) {
+        auto get = [&](const char* key, auto& field) {
+            if (auto it = j.find(key); it != j.end() && !fieldio::read(*it, field, *this))
+                warn(std::string("rect field \"") + key + "\" has the wrong shape");
+        };
+        get("anchorMin", r.anchorMin);
+        get("anchorMax", r.anchorMax);
+        get("pivot", r.pivot);
+        get("anchoredPosition", r.anchoredPosition);
+        get("sizeDelta", r.sizeDelta);
+        get("localZ", r.localZ);
+        get("rotationZ", r.rotationZ);
+        get("localScale", r.localScale);
+    }
+
+    std::set<std::string> ids_;
+};
+
+// Makes planned objects as detached trees, then reads every component's fields with
+// references resolved across all of them.
+class Builder : public Warnings {
+  public:
+    Builder(Engine& engine, bool asTemplate, bool rootRelative, std::vector<std::string>& warnings)
+        : Warnings(warnings), engine_(engine), asTemplate_(asTemplate), rootRelative_(rootRelative) {}
+
+    std::unique_ptr<Object> build(ObjectPlan& p, bool top) {
+        std::unique_ptr<Object> o = engine_.newDetachedObject(std::move(p.name), asTemplate_ && top);
+        Object* raw = o.get();
+        if (p.active) o->setActive(*p.active); // detached, so no hooks run
+        if (p.id) ids_.emplace(std::move(*p.id), raw);
+        if (p.rect) o->setRect(*p.rect);
+        for (ObjectPlan::Part& part : p.components) {
+            Component& added = o->addComponent(part.type->create());
+            if (part.enabled) added.setEnabled(*part.enabled);
+            if (part.id) ids_.emplace(std::move(*part.id), &added);
+            if (part.fields) fields_.push_back({&added, part.fields});
+        }
+        for (ObjectPlan& child : p.children)
+            engine_.attach(build(child, false), raw);
         return o;
     }
 
@@ -117,7 +170,7 @@ class Loader : public Warnings {
     Entity* resolveRef(const std::string& text) override {
         if (text.empty()) return nullptr;
         if (text[0] == '#') {
-            auto it = ids_.find(text.substr(1));
+            auto it = ids_.find(std::string_view(text).substr(1));
             return it == ids_.end() ? nullptr : it->second;
         }
         std::string_view body(text);
@@ -144,33 +197,10 @@ class Loader : public Warnings {
     }
 
   private:
-    Result<void> readId(const json& node, Entity* e) {
-        auto it = node.find("id");
-        if (it == node.end() || it->is_null()) return {};
-        if (!it->is_string()) return fail("an \"id\" must be text");
-        if (!ids_.emplace(it->get<std::string>(), e).second)
-            return fail("duplicate id \"" + it->get<std::string>() + "\"");
-        return {};
-    }
-    void readRect(const json& j, RectFields& r) {
-        auto get = [&](const char* key, auto& field) {
-            if (auto it = j.find(key); it != j.end() && !fieldio::read(*it, field, *this))
-                warn(std::string("rect field \"") + key + "\" has the wrong shape");
-        };
-        get("anchorMin", r.anchorMin);
-        get("anchorMax", r.anchorMax);
-        get("pivot", r.pivot);
-        get("anchoredPosition", r.anchoredPosition);
-        get("sizeDelta", r.sizeDelta);
-        get("localZ", r.localZ);
-        get("rotationZ", r.rotationZ);
-        get("localScale", r.localScale);
-    }
-
     Engine& engine_;
     bool asTemplate_;
     bool rootRelative_;
-    std::map<std::string, Entity*> ids_;
+    std::map<std::string, Entity*, std::less<>> ids_;
     std::vector<std::pair<Component*, const json*>> fields_;
     std::vector<Object*> tops_;
 };
@@ -289,15 +319,31 @@ Template::Template(std::unique_ptr<Object> root, std::vector<std::string> warnin
 
 Template::~Template() = default;
 
-Result<Template> Template::fromJson(const json& data) {
+Result<Template::Plan> Template::plan(const json& data) {
+    Plan read;
+    auto roots = detail::planObjects({&data}, read.warnings_);
+    if (!roots) return fail(roots.error());
+    read.root_ = std::move((*roots)[0]);
+    return read;
+}
+
+Result<Template> Template::build(Result<Plan> planned) {
     Engine* engine = Engine::current();
     if (!engine) return fail("no engine to load a template into");
-    std::vector<std::string> warnings;
-    auto objects = detail::loadObjects(*engine, {&data}, true, true, warnings);
-    if (!objects) return fail(objects.error());
+    if (!planned) return fail(planned.error());
+    Plan& plan = *planned;
+    std::vector<ObjectPlan> roots;
+    roots.push_back(std::move(plan.root_));
+    std::vector<std::string> warnings = std::move(plan.warnings_);
+    auto objects = detail::buildObjects(*engine, roots, true, true, warnings);
     for (const std::string& w : warnings)
-        log::warning("template '" + (*objects)[0]->name() + "': " + w);
-    return Template(std::move((*objects)[0]), std::move(warnings));
+        log::warning("template '" + objects[0]->name() + "': " + w);
+    return Template(std::move(objects[0]), std::move(warnings));
+}
+
+Result<Template> Template::fromJson(const json& data) {
+    if (!Engine::current()) return fail("no engine to load a template into");
+    return build(plan(data));
 }
 
 Result<Template> Template::parse(std::string_view text) {
@@ -311,21 +357,38 @@ Template Template::create(std::string rootName) {
 }
 
 namespace detail {
-Result<std::vector<std::unique_ptr<Object>>> loadObjects(Engine& engine,
-                                                         const std::vector<const json*>& nodes,
-                                                         bool asTemplate, bool rootRelative,
-                                                         std::vector<std::string>& warnings) {
-    Loader loader(engine, asTemplate, rootRelative, warnings);
+Result<std::vector<ObjectPlan>> planObjects(const std::vector<const json*>& nodes,
+                                            std::vector<std::string>& warnings) {
+    Planner planner(warnings);
+    std::vector<ObjectPlan> out;
+    out.reserve(nodes.size());
+    for (const json* n : nodes) {
+        auto p = planner.plan(*n);
+        if (!p) return fail(p.error());
+        out.push_back(std::move(*p));
+    }
+    return out;
+}
+
+std::vector<std::unique_ptr<Object>> buildObjects(Engine& engine, std::vector<ObjectPlan>& plans, bool asTemplate,
+                                                  bool rootRelative, std::vector<std::string>& warnings) {
+    Builder builder(engine, asTemplate, rootRelative, warnings);
     std::vector<std::unique_ptr<Object>> out;
     std::vector<Object*> tops;
-    for (const json* n : nodes) {
-        auto o = loader.build(*n, nullptr);
-        if (!o) return fail(o.error());
-        tops.push_back(o->get());
-        out.push_back(std::move(*o));
+    for (ObjectPlan& p : plans) {
+        out.push_back(builder.build(p, true));
+        tops.push_back(out.back().get());
     }
-    loader.readFields(tops);
+    builder.readFields(tops);
     return out;
+}
+
+Result<std::vector<std::unique_ptr<Object>>> loadObjects(Engine& engine, const std::vector<const json*>& nodes,
+                                                         bool asTemplate, bool rootRelative,
+                                                         std::vector<std::string>& warnings) {
+    auto plans = planObjects(nodes, warnings);
+    if (!plans) return fail(plans.error());
+    return buildObjects(engine, *plans, asTemplate, rootRelative, warnings);
 }
 } // namespace detail
 

@@ -25,6 +25,7 @@
 // references in the path forms, so its output loads back as a template.
 #include "engine/base/Result.h"
 #include "engine/core/Object.h"
+#include "engine/core/TemplatePlan.h"
 
 #include <nlohmann/json.hpp>
 
@@ -40,6 +41,16 @@ class Template {
     // Data of the wrong shape is an error; unknown component types and unresolved
     // references are warnings (logged, and kept in warnings()).
     static Result<Template> fromJson(const nlohmann::json& data);
+    // fromJson in two steps: the data checked and read, on any thread (see TemplatePlan.h;
+    // the JSON must outlive the plan), then the objects made in the current engine. Without
+    // an engine that is the error, before any of the plan's.
+    class Plan {
+        friend class Template;
+        ObjectPlan root_;
+        std::vector<std::string> warnings_;
+    };
+    static Result<Plan> plan(const nlohmann::json& data);
+    static Result<Template> build(Result<Plan> planned);
     static Result<Template> parse(std::string_view text);
     // An empty template to build in code: Engine::createObject(name, &root()) and
     // instantiate(x, &root()) add to it without running any hook.
@@ -74,8 +85,12 @@ Object& instantiate(const Template& source, Object* parent = nullptr);
 nlohmann::json dumpTree(const Object& root);
 
 namespace detail {
-// Builds the objects of `nodes` (each an object description) as detached trees, resolving
-// references across all of them. rootRelative: "/" paths start at the single root.
+// The planned objects made as detached trees (using the plans up), their fields read with
+// references resolved across all of them; the fields' warnings are added.
+std::vector<std::unique_ptr<Object>> buildObjects(Engine& engine, std::vector<ObjectPlan>& plans, bool asTemplate,
+                                                  bool rootRelative, std::vector<std::string>& warnings);
+// planObjects then buildObjects: the objects of `nodes` (each an object description) as
+// detached trees. rootRelative: "/" paths start at the single root.
 Result<std::vector<std::unique_ptr<Object>>> loadObjects(Engine& engine,
                                                          const std::vector<const nlohmann::json*>& nodes,
                                                          bool asTemplate, bool rootRelative,

@@ -4,6 +4,9 @@
 
 #include "engine/core/Template.h"
 
+#include <optional>
+#include <thread>
+
 using namespace engine;
 using namespace coretest;
 
@@ -246,6 +249,36 @@ TEST_F(CoreTest, BadTemplateDataIsAnErrorOrAWarning) {
     Template kept =
         Template::parse(R"({"components": [{"type": "Marker", "fields": {"value": "five"}}]})").value();
     EXPECT_EQ(kept.root().getComponent<Marker>()->value, 0) << "a field of the wrong shape keeps its default";
+}
+
+// A template read and checked on another thread, its data moved before it is built, comes
+// out as one loaded at once, with its warnings in the order they were met: each object's rect
+// and unknown types while reading, in pre-order, then the fields' while building.
+TEST_F(CoreTest, ATemplatePlannedOnAnotherThreadBuildsAsOneLoadedAtOnce) {
+    const char* text = R"({"name": "P", "rect": {"pivot": "middle"},
+      "components": [{"type": "Marker", "fields": {"value": "five"}}, {"type": "NoSuchType"},
+                     {"type": "Everything", "fields": {"count": 4, "child": "/A", "marker": "#m"}}],
+      "children": [{"name": "A", "rect": {"sizeDelta": 3},
+                    "components": [{"type": "Marker", "id": "m", "fields": {"value": 2}}]}]})";
+    nlohmann::json data = nlohmann::json::parse(text);
+    Template atOnce = Template::fromJson(data).value();
+
+    std::optional<Result<Template::Plan>> planned;
+    std::thread([&] { planned.emplace(Template::plan(data)); }).join();
+    nlohmann::json moved = std::move(data);
+    data = nlohmann::json::parse(R"({"name": "Other", "components": []})"); // the old place holds other data
+    Template built = Template::build(std::move(*planned)).value();
+
+    EXPECT_EQ(dumpTree(built.root()), dumpTree(atOnce.root()));
+    Everything& e = *built.root().getComponent<Everything>();
+    EXPECT_EQ(e.child.get(), built.root().findChild("A"));
+    EXPECT_EQ(e.marker.get(), built.root().findChild("A")->getComponent<Marker>());
+    const std::vector<std::string> order = {"\"pivot\"", "NoSuchType", "\"sizeDelta\"", "\"value\""};
+    for (const Template* t : {&atOnce, &built}) {
+        ASSERT_EQ(t->warnings().size(), order.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            EXPECT_NE(t->warnings()[i].find(order[i]), std::string::npos) << t->warnings()[i];
+    }
 }
 
 TEST(TypeRegistryTest, NamesBasesAndCreation) {
