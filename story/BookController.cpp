@@ -362,8 +362,10 @@ void BookController::fillStorySnapshot(StorySnapshot& snapshot, ESnapshotType ty
     snapshot.Type = type;
     snapshot.CurrentChapterIndex = CurrentChapterIndex;
     snapshot.CurrentSubchapterID.clear();
-    snapshot.CurrentOverridedMainID = CurrentOverridedMainID;
-    snapshot.CurrentLocationAID = CurrentLocationAID;
+    // Taken at every line: the main hero and the location seldom differ from the last one.
+    if (snapshot.CurrentOverridedMainID != CurrentOverridedMainID)
+        snapshot.CurrentOverridedMainID = CurrentOverridedMainID;
+    if (snapshot.CurrentLocationAID != CurrentLocationAID) snapshot.CurrentLocationAID = CurrentLocationAID;
     snapshot.CurrentMusic = CurrentMusic;
     if (const AJObjRef& current = FlowPlayer.CurrentObj())
         snapshot.EntryObjectID = current->Properties.Id;

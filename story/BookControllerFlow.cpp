@@ -96,7 +96,8 @@ void BookController::restoreSnapshot(ESnapshotType type) {
 void BookController::rememberLastPosition(const AJObj& fragment) {
     if (SaveLoad->Data.Stats) {
         UserStats& stats = *SaveLoad->Data.Stats;
-        stats.LastOpenedStoryID = meta() ? meta()->UniqueID : BookID;
+        const std::string& story = meta() ? meta()->UniqueID : BookID;
+        if (stats.LastOpenedStoryID != story) stats.LastOpenedStoryID = story; // the same at every line
         stats.LastOpenedChapterN = GetCurrentChapterN();
         stats.LastPhraseTechId = fragment.Properties.TechnicalName;
     }
