@@ -32,6 +32,12 @@ struct StorySnapshot {
         uint64_t names = 0;
         bool operator==(const VariablesStamp&) const { return true; }
     } CopiedVariables;
+    // Not saved and not compared: the entry object's place in the flow table it was taken
+    // from, tried first when the snapshot is loaded (only while that place holds the id).
+    struct PlaceHint {
+        uint32_t place = UINT32_MAX;
+        bool operator==(const PlaceHint&) const { return true; }
+    } EntryPlace;
 
     bool operator==(const StorySnapshot&) const = default;
 

@@ -149,8 +149,10 @@ AJObjRef AJFlowPlayer::JumpTarget(const AJObj& jump) const {
     return find(jump.Properties.Target);
 }
 
-void AJFlowPlayer::Load(std::string_view id) {
-    const uint32_t at = table_->find(id);
+void AJFlowPlayer::Load(std::string_view id, uint32_t place) {
+    // Ids are unique in a table: the place holding the id is the one a lookup finds.
+    const bool seen = place < table_->size() && table_->at(place)->Properties.Id == id;
+    const uint32_t at = seen ? place : table_->find(id);
     if (at == NotInTable) {
         std::string message = "no flow object with id " + std::string(id);
         LoadBookException record;

@@ -72,8 +72,9 @@ class AJFlowPlayer {
     // The object table of the loaded chapter plus the shared objects.
     void LoadChapterObjects();
 
-    // Moves to the object; a missing id goes to the load recovery and then throws.
-    void Load(std::string_view id);
+    // Moves to the object; a missing id goes to the load recovery and then throws. `place`:
+    // where the object was seen before, taken when the table holds that id there.
+    void Load(std::string_view id, uint32_t place = NotInTable);
     // Moves along successor i (a Condition: output pin i; a Jump: its target).
     void Play(int index);
     void ReplayCurrentObj();

@@ -371,6 +371,7 @@ void BookController::fillStorySnapshot(StorySnapshot& snapshot, ESnapshotType ty
         snapshot.EntryObjectID = current->Properties.Id;
     else
         snapshot.EntryObjectID.clear();
+    snapshot.EntryPlace.place = FlowPlayer.CurrentObj() ? FlowPlayer.CurrentPlace() : UINT32_MAX;
     const uint64_t version = FlowPlayer.VariablesVersion();
     if (version == 0 || snapshot.CopiedVariables.version != version) {
         const uint64_t names = FlowPlayer.VariableNamesVersion();
@@ -434,7 +435,7 @@ void BookController::AIReaderLoadSnapshot(const StorySnapshot& snapshot) {
     DropWardrobe();
     LoadSnapshot(snapshot);
     if (screen()) screen()->SkipChangeLocationWaitingWithDelay();
-    FlowPlayer.Load(snapshot.EntryObjectID);
+    FlowPlayer.Load(snapshot.EntryObjectID, snapshot.EntryPlace.place);
 }
 
 void BookController::update() {

@@ -175,6 +175,34 @@ TEST_F(FlowPlayerTest, LinksToMissingIdsFailAtEveryPassNotOnlyTheFirst) {
     }
 }
 
+// A place kept from an earlier load is taken only while the table holds the id there: after
+// a reload that moved the objects, or for a place out of the table, the id decides.
+TEST_F(FlowPlayerTest, ALoadTakesAKeptPlaceOnlyWhileItHoldsTheId) {
+    start({fragment("a", "D", {"b"}), fragment("b", "D", {}), fragment("c", "D", {})});
+    player.Load("b");
+    const uint32_t bAt = player.CurrentPlace();
+    player.Load("a", bAt);
+    EXPECT_EQ(current(), "a");
+    player.Load("b", bAt);
+    EXPECT_EQ(current(), "b");
+    EXPECT_EQ(player.CurrentPlace(), bAt);
+    player.Load("c", 1000);
+    EXPECT_EQ(current(), "c");
+    book.ChapterFlow.Objects = {std::make_shared<AJObj>(fragment("c", "D", {})),
+                                std::make_shared<AJObj>(fragment("a", "D", {"b"})),
+                                std::make_shared<AJObj>(fragment("b", "D", {}))};
+    player.LoadChapterObjects();
+    player.Load("b"); // the old place of b holds another object now
+    const uint32_t newBAt = player.CurrentPlace();
+    ASSERT_NE(newBAt, bAt);
+    player.Load("c");
+    player.Load("b", bAt);
+    EXPECT_EQ(current(), "b");
+    EXPECT_EQ(player.CurrentPlace(), newBAt);
+    EXPECT_EQ(player.CurrentObj(), player.GetObjectByID("b"));
+    EXPECT_THROW(player.Load("ghost", bAt), FlowLookupError);
+}
+
 TEST_F(FlowPlayerTest, AfterAReloadTheCurrentObjectGoesOnByIdInTheNewTable) {
     start({fragment("a", "D", {"b"}), fragment("b", "D", {"a"})});
     player.Load("a");
