@@ -15,6 +15,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -153,15 +154,25 @@ template <class T> T* componentCast(Component* c) {
     } else {
         if (!c || c->kind_ == 0) return dynamic_cast<T*>(c);
         enum Answer : uint8_t { Unknown, No, Yes };
-        thread_local std::vector<Answer> answers; // by concrete type number
-        if (c->kind_ >= answers.size()) answers.resize(c->kind_ + 1, Unknown);
-        Answer& a = answers[c->kind_];
-        if (a == Unknown) a = dynamic_cast<T*>(c) ? Yes : No;
-        if (a == No) return nullptr;
+        // For an interface beside Component (a cross-cast), where the T part lies from the
+        // Component part: fixed by the concrete type's layout, so it is kept with the answer.
+        struct Kept {
+            Answer answer = Unknown;
+            std::ptrdiff_t offset = 0;
+        };
+        thread_local std::vector<Kept> answers; // by concrete type number
+        if (c->kind_ >= answers.size()) answers.resize(c->kind_ + 1);
+        Kept& a = answers[c->kind_];
+        if (a.answer == Unknown) {
+            T* t = dynamic_cast<T*>(c);
+            a.answer = t ? Yes : No;
+            if (t) a.offset = reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(c);
+        }
+        if (a.answer == No) return nullptr;
         if constexpr (std::is_base_of_v<Component, T>)
             return static_cast<T*>(c);
         else
-            return dynamic_cast<T*>(c); // an interface beside Component: a cross-cast
+            return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + a.offset);
     }
 }
 template <class T> const T* componentCast(const Component* c) {

@@ -62,6 +62,10 @@ TEST_F(CoreTest, ComponentLookupsFindBaseTypesAndSecondBasesWhateverWasAskedBefo
     Object& b = engine.createObject("B");
     b.addComponent(std::move(loose));
     b.addComponent<Label>();
+    // A second object of a known type: a second base is found where it lies in that object.
+    Object& c = engine.createObject("C");
+    Knob& otherKnob = c.addComponent<Knob>();
+    otherKnob.clicks = 7;
 
     // Each lookup twice: the second answer comes from what the first one learnt.
     for (int round = 0; round < 2; ++round) {
@@ -79,6 +83,11 @@ TEST_F(CoreTest, ComponentLookupsFindBaseTypesAndSecondBasesWhateverWasAskedBefo
         EXPECT_EQ(b.getComponent<Knob>(), looseDial);
         EXPECT_EQ(b.getComponent<Panel>(), nullptr);
         EXPECT_EQ(b.component(1)->getComponent<Dial>(), looseDial) << "a sibling lookup";
+        Clickable* other = c.getComponent<Clickable>();
+        EXPECT_EQ(other, static_cast<Clickable*>(&otherKnob));
+        EXPECT_EQ(other ? other->clicks : 0, 7);
+        EXPECT_EQ(componentCast<const Clickable>(static_cast<const Component*>(&dial)),
+                  static_cast<const Clickable*>(&dial));
     }
     EXPECT_EQ(componentCast<Knob>(static_cast<Component*>(nullptr)), nullptr);
 }
