@@ -327,9 +327,15 @@ TEST(PayloadEncoderInFlight, CountsTheTextsLeftToEncodeInTheProcess) {
         encoder.Encode(std::string(2'000'000, 'a'));
         const uint64_t last = encoder.Encode("{}");
         encoder.Encode(std::string(1'000, 'b')); // replaces "{}" if it still waits
-        EXPECT_GE(PayloadEncoder::InFlight(), 1);
-        EXPECT_LE(PayloadEncoder::InFlight(), 2);
-        encoder.Wait(last + 1);
+        // The worker may have finished all three before this reads the count (a busy
+        // machine can hold this thread that long); then the newest body is already made.
+        const int left = PayloadEncoder::InFlight();
+        const bool newestMade = encoder.Take(last + 1).has_value();
+        EXPECT_LE(left, 2);
+        if (!newestMade) {
+            EXPECT_GE(left, 1);
+            EXPECT_TRUE(encoder.Wait(last + 1));
+        }
         EXPECT_EQ(PayloadEncoder::InFlight(), 0);
         encoder.Encode(std::string(2'000'000, 'c'));
         encoder.Encode("{}");
