@@ -150,9 +150,7 @@ AJObjRef AJFlowPlayer::JumpTarget(const AJObj& jump) const {
 }
 
 void AJFlowPlayer::Load(std::string_view id, uint32_t place) {
-    // Ids are unique in a table: the place holding the id is the one a lookup finds.
-    const bool seen = place < table_->size() && table_->at(place)->Properties.Id == id;
-    const uint32_t at = seen ? place : table_->find(id);
+    const uint32_t at = table_->holds(place, id) ? place : table_->find(id);
     if (at == NotInTable) {
         std::string message = "no flow object with id " + std::string(id);
         LoadBookException record;

@@ -247,7 +247,7 @@ void BookController::Continue() {
 void BookController::setSubchapter(std::string_view id, uint32_t place) {
     CurrentSubchapterID = id;
     const std::shared_ptr<const FlowTable>& table = FlowPlayer.Table();
-    if (place < table->size() && table->at(place)->Properties.Id == id) {
+    if (table->holds(place, id)) {
         subchapterTable_ = table;
         subchapterAt_ = place;
     } else {

@@ -47,6 +47,10 @@ class FlowTable {
         auto it = index_.find(id);
         return it == index_.end() ? NotInTable : it->second;
     }
+    // The object at `place` has the id (ids are unique in a table, so a lookup would find it there).
+    bool holds(uint32_t place, std::string_view id) const {
+        return place < objects_.size() && objects_[place]->Properties.Id == id;
+    }
     const Links& links(uint32_t place) const { return links_[place]; }
     uint32_t place(uint32_t slot) const { return places_[slot]; }
     // The object's pin 0 targets, for an object whose links all resolved (else empty), so
