@@ -174,7 +174,9 @@ void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
 }
 
 void BookController::reactToInstruction(const AJObj& instruction) {
-    switch (RunInstruction(FlowPlayer, instruction.Properties.Expression, *this)) {
+    const ScriptStatements statements =
+        instructionStatements_.Of(FlowPlayer.Table(), FlowPlayer.CurrentPlace(), instruction);
+    switch (RunInstruction(FlowPlayer, statements, *this)) {
     case EInstructionOutcome::EndOfBook:
     case EInstructionOutcome::OpenedWardrobe:
         return;

@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "story/AJFlowPlayer.h"
+#include "story/FlowTable.h"
 #include "story/ScriptText.h"
 
 #include <memory>
@@ -67,25 +68,16 @@ void showEffect(const AInstruction& instruction, IStoryScriptEffects& effects) {
 
 namespace {
 
-struct ScriptStatement {
-    std::string text;
-    EStatementKind kind;
-    std::optional<EMusicType> music;
-    std::optional<AInstructionText> assignment; // split once, for an assignment
-};
-
-// Splitting and classifying depend on the text alone, and a walk meets the same
-// expressions again and again: kept per text (bounded, as books come and go).
-using Statements = std::shared_ptr<const std::vector<ScriptStatement>>;
-
 // Looked up by the expression's own text, so a hit copies nothing.
 struct TextHash {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
 
-Statements statementsOf(std::string_view expression) {
-    thread_local std::unordered_map<std::string, Statements, TextHash, std::equal_to<>> cache;
+} // namespace
+
+ScriptStatements StatementsOf(std::string_view expression) {
+    thread_local std::unordered_map<std::string, ScriptStatements, TextHash, std::equal_to<>> cache;
     auto it = cache.find(expression);
     if (it != cache.end()) return it->second;
     std::string key(expression);
@@ -101,12 +93,28 @@ Statements statementsOf(std::string_view expression) {
     return cache.emplace(std::move(key), std::move(statements)).first->second;
 }
 
-} // namespace
+ScriptStatements StatementsByPlace::Of(const std::shared_ptr<const FlowTable>& table, uint32_t place,
+                                       const AJObj& object) {
+    if (!table || place >= table->size() || table->at(place).get() != &object)
+        return StatementsOf(object.Properties.Expression);
+    // Owners compared: a kept table's control block outlives it, so no other table has it.
+    if (table_.owner_before(table) || table.owner_before(table_) || kept_.size() != table->size()) {
+        table_ = table;
+        kept_.assign(table->size(), nullptr);
+    }
+    ScriptStatements& kept = kept_[place];
+    if (!kept) kept = StatementsOf(object.Properties.Expression);
+    return kept;
+}
 
 EInstructionOutcome RunInstruction(AJFlowPlayer& player, std::string_view expression,
                                    IStoryScriptEffects& effects) {
-    // Held for the run: an effect may run another instruction, which may refill the cache.
-    const Statements statements = statementsOf(expression);
+    return RunInstruction(player, StatementsOf(expression), effects);
+}
+
+EInstructionOutcome RunInstruction(AJFlowPlayer& player, ScriptStatements statements,
+                                   IStoryScriptEffects& effects) {
+    // Held for the run: an effect may run another instruction, which may refill the caches.
     for (const ScriptStatement& s : *statements) {
         const std::string& statement = s.text;
         switch (s.kind) {

@@ -5,12 +5,16 @@
 #include "story/AInstruction.h"
 #include "story/EMusicType.h"
 
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class AJFlowPlayer;
+class FlowTable;
+struct AJObj;
 
 enum class EStatementKind { Checkpoint, Restart, EndOfBook, PlayerName, Wardrobe, Assignment };
 
@@ -48,8 +52,36 @@ enum class EInstructionOutcome {
     OpenedWardrobe, // the successors form a wardrobe; later statements skipped
 };
 
+// One statement of an expression, classified, and split once when it is an assignment.
+struct ScriptStatement {
+    std::string text;
+    EStatementKind kind;
+    std::optional<EMusicType> music;
+    std::optional<AInstructionText> assignment;
+};
+using ScriptStatements = std::shared_ptr<const std::vector<ScriptStatement>>;
+
+// The statements of an expression. Splitting and classifying depend on the text alone, and
+// a walk meets the same expressions again and again: they are kept per text (bounded).
+ScriptStatements StatementsOf(std::string_view expression);
+
+// The statements of the instruction objects of one flow table, kept by place: a reading
+// runs the same instructions again and again, and a place needs no hashing of the text.
+// Another table starts them again; an object not at its own place is looked up by text.
+class StatementsByPlace {
+  public:
+    ScriptStatements Of(const std::shared_ptr<const FlowTable>& table, uint32_t place, const AJObj& object);
+
+  private:
+    std::weak_ptr<const FlowTable> table_; // names the table while kept_ is its own
+    std::vector<ScriptStatements> kept_;   // by place; null until split
+};
+
 // Runs an instruction object's expression statement by statement.
 EInstructionOutcome RunInstruction(AJFlowPlayer& player, std::string_view expression,
+                                   IStoryScriptEffects& effects);
+// The same for statements already split; they are held for the run.
+EInstructionOutcome RunInstruction(AJFlowPlayer& player, ScriptStatements statements,
                                    IStoryScriptEffects& effects);
 
 // A condition object's test: any-of when "||" occurs anywhere, else all-of; parts that fail

@@ -1,5 +1,5 @@
-// What the reading keeps by table place: the fragments the automatic reader has read, and
-// the book strings of the chapter's objects. Both must follow the loaded table and the
+// What the reading keeps by table place: the fragments the automatic reader has read, the
+// book strings of the chapter's objects and the split statements of its instructions. Both must follow the loaded table and the
 // strings being replaced, since a place means nothing in another table.
 #include "FlowBuilders.h"
 #include "engine/base/Log.h"
@@ -9,6 +9,7 @@
 #include "story/BookMeta.h"
 #include "story/ChoiceOptionScript.h"
 #include "story/FlowTable.h"
+#include "story/StoryScript.h"
 
 #include <gtest/gtest.h>
 
@@ -209,4 +210,31 @@ TEST(BookTextsByPlace, OptionScriptsAreReadOncePerStateOfTheStrings) {
     // Asked at a place that is not its own, an object's script is read for itself.
     EXPECT_EQ(scriptAt(1, *table->at(0))->Type, ChoiceOptionScript::Kind::Priced);
     EXPECT_EQ(scriptAt(1, *table->at(1))->Type, ChoiceOptionScript::Kind::Plain);
+}
+
+TEST(InstructionStatementsByPlace, FollowTheTableAndAnObjectAwayFromItsPlace) {
+    auto texts = [](const ScriptStatements& statements) {
+        std::vector<std::string> out;
+        for (const ScriptStatement& s : *statements)
+            out.push_back(s.text);
+        return out;
+    };
+    using Texts = std::vector<std::string>;
+    StatementsByPlace kept;
+    AJLinkerOutputChapterFlow first, second;
+    auto a = tableOf(first, {made(instruction("i1", "D", "General.Trust += 1; Currency.Gold += 2", {}))});
+    const auto b = tableOf(second, {made(instruction("i2", "D", "Remember.MetWolf = true", {}))});
+    EXPECT_EQ(texts(kept.Of(a, 0, *a->at(0))), (Texts{"General.Trust += 1", "Currency.Gold += 2"}));
+    EXPECT_EQ(kept.Of(a, 0, *a->at(0)), kept.Of(a, 0, *a->at(0))) << "kept with the table";
+    // The same place of another table holds another instruction.
+    EXPECT_EQ(texts(kept.Of(b, 0, *b->at(0))), (Texts{"Remember.MetWolf = true"}));
+    // Asked at a place that is not its own, or with no table, an object is split for itself.
+    EXPECT_EQ(texts(kept.Of(b, 0, *a->at(0))), (Texts{"General.Trust += 1", "Currency.Gold += 2"}));
+    EXPECT_EQ(texts(kept.Of(nullptr, 0, *b->at(0))), (Texts{"Remember.MetWolf = true"}));
+    // A table made after the kept one was freed (maybe where it lay) starts again.
+    EXPECT_EQ(texts(kept.Of(a, 0, *a->at(0))).size(), 2u);
+    a.reset();
+    AJLinkerOutputChapterFlow third;
+    const auto c = tableOf(third, {made(instruction("i3", "D", "Checkpoint;", {}))});
+    EXPECT_EQ(texts(kept.Of(c, 0, *c->at(0))), (Texts{"Checkpoint"}));
 }
