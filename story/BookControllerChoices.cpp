@@ -92,7 +92,7 @@ void BookController::GenerateChoice(bool _regenerate) {
     options.reserve(branches.size());
     for (const AJObjRef& branch : branches) {
         const uint32_t place = branch == branches.front() ? firstPlace : placeOf(branch);
-        options.push_back({textsOf(*branch, place), table.texts().OptionScript(*BundlesC, table, place, *branch)});
+        options.push_back(table.texts().OptionOf(*BundlesC, table, place, *branch));
     }
     const ChoiceBuildContext context{FlowPlayer.GetBookVariables(), CataloguePricing(), NextChoiceIsWardrobe};
     static const AJMetaCharacterData noCharacter;

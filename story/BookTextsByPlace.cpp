@@ -25,14 +25,16 @@ BookTextsByPlace::Texts BookTextsByPlace::Of(const IBookStrings& strings, const 
     Texts looked;
     const bool kept = keeps(strings, table, place, object);
     Texts& texts = kept ? texts_[place] : looked;
-    if (!texts.Text) {
-        const AJObjProps& props = object.Properties;
-        texts.Text = &strings.GetBookLocalizString(props.Text);
-        texts.StageDirections = &strings.GetBookLocalizString(props.StageDirections);
-        texts.MenuText = &strings.GetBookLocalizString(props.MenuText);
-        texts.MayNamePlayer = texts.Text->find("name") != std::string::npos;
-    }
+    if (!texts.Text) lookUp(strings, object, texts);
     return texts;
+}
+
+void BookTextsByPlace::lookUp(const IBookStrings& strings, const AJObj& object, Texts& texts) {
+    const AJObjProps& props = object.Properties;
+    texts.Text = &strings.GetBookLocalizString(props.Text);
+    texts.StageDirections = &strings.GetBookLocalizString(props.StageDirections);
+    texts.MenuText = &strings.GetBookLocalizString(props.MenuText);
+    texts.MayNamePlayer = texts.Text->find("name") != std::string::npos;
 }
 
 const std::string** BookTextsByPlace::speakerAt(const IBookStrings& strings, const FlowTable& table, uint32_t place,
@@ -53,9 +55,20 @@ const AJMetaCharacterData** BookTextsByPlace::characterAt(const IBookStrings& st
 std::shared_ptr<const ChoiceOptionScript> BookTextsByPlace::OptionScript(const IBookStrings& strings,
                                                                          const FlowTable& table, uint32_t place,
                                                                          const AJObj& object) {
-    if (!keeps(strings, table, place, object))
-        return std::make_shared<const ChoiceOptionScript>(strings.GetBookLocalizString(object.Properties.StageDirections));
-    std::shared_ptr<const ChoiceOptionScript>& kept = scripts_[place];
-    if (!kept) kept = std::make_shared<const ChoiceOptionScript>(*Of(strings, table, place, object).StageDirections);
-    return kept;
+    return OptionOf(strings, table, place, object).Script;
+}
+
+ChoiceOption BookTextsByPlace::OptionOf(const IBookStrings& strings, const FlowTable& table, uint32_t place,
+                                        const AJObj& object) {
+    // The strings' version is asked once for both: a choice asks for every option at once.
+    if (!keeps(strings, table, place, object)) {
+        Texts looked;
+        lookUp(strings, object, looked);
+        return {looked, std::make_shared<const ChoiceOptionScript>(*looked.StageDirections)};
+    }
+    Texts& texts = texts_[place];
+    if (!texts.Text) lookUp(strings, object, texts);
+    std::shared_ptr<const ChoiceOptionScript>& script = scripts_[place];
+    if (!script) script = std::make_shared<const ChoiceOptionScript>(*texts.StageDirections);
+    return {texts, script};
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 struct AJMetaCharacterData;
+struct ChoiceOption;
 struct ChoiceOptionScript;
 class FlowTable;
 class IBookStrings;
@@ -49,8 +50,11 @@ class BookTextsByPlace {
     // The option script read from the stage directions of `object`, at `place` of `table`.
     std::shared_ptr<const ChoiceOptionScript> OptionScript(const IBookStrings& strings, const FlowTable& table,
                                                            uint32_t place, const AJObj& object);
+    // Both of a choice's option: its texts and the script read from its stage directions.
+    ChoiceOption OptionOf(const IBookStrings& strings, const FlowTable& table, uint32_t place, const AJObj& object);
 
   private:
+    static void lookUp(const IBookStrings& strings, const AJObj& object, Texts& texts);
     bool keeps(const IBookStrings& strings, const FlowTable& table, uint32_t place, const AJObj& object);
     const std::string** speakerAt(const IBookStrings& strings, const FlowTable& table, uint32_t place,
                                   const AJObj& object);

@@ -2,6 +2,9 @@
 // What an option's stage directions ask of it, read once per text: the entry kind and the
 // script's operator and operands as written. Judging them against the story variables is
 // left to the entry built at each showing of the choice, since the variables change.
+#include "story/BookObjectTexts.h"
+
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,4 +35,10 @@ struct ChoiceOptionScript {
     ChoiceScriptParts Parts;  // of a priced or conditional option (a compound condition's first part)
 
     explicit ChoiceOptionScript(const std::string& stageDirections);
+};
+
+// A choice's option as a choice is built from it: its strings and the script read from them.
+struct ChoiceOption {
+    BookObjectTexts Texts;
+    std::shared_ptr<const ChoiceOptionScript> Script;
 };

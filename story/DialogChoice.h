@@ -97,10 +97,7 @@ struct DialogChoice {
                  std::string speakerLocalizedName, const AJMetaCharacterData& speakerData,
                  const IBookStrings& strings, const ChoiceBuildContext& context);
     // An option's strings and the script read from them, as the caller keeps them.
-    struct Option {
-        BookObjectTexts Texts;
-        std::shared_ptr<const ChoiceOptionScript> Script;
-    };
+    using Option = ChoiceOption;
     // The same with the options' strings looked up and their scripts read by the caller.
     DialogChoice(std::string rootTechId, const std::vector<Option>& options, const std::string& playerName,
                  std::string speakerLocalizedName, const AJMetaCharacterData& speakerData,
