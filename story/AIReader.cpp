@@ -83,7 +83,10 @@ void AIReader::DFHasBeenShownHandler() {
 void AIReader::takeNextChoice(const ChoicePoint& point) {
     BookController* bc = BC();
     if (!bc) return;
-    BranchesTaken.push_back(point.RootAID + "#" + std::to_string(point.NextChoice));
+    const std::string output = std::to_string(point.NextChoice);
+    std::string& taken = BranchesTaken.emplace_back();
+    taken.reserve(point.RootAID.size() + 1 + output.size());
+    taken.append(point.RootAID).append(1, '#').append(output);
     if (point.Simple && hand)
         pendingPick_ = point.NextChoice; // made on the screen by the next frames
     else if (point.Simple)
@@ -92,8 +95,8 @@ void AIReader::takeNextChoice(const ChoicePoint& point) {
         bc->FlowPlayer.Play(point.NextChoice);
 }
 
-void AIReader::ChoiceHasBeenShownHandler(bool simple, const std::string& rootId,
-                                         const StorySnapshot& snapshot, int count) {
+void AIReader::ChoiceHasBeenShownHandler(bool simple, std::string_view rootId, const StorySnapshot& snapshot,
+                                         int count) {
     if (!Working) return;
     Timer = 0;
     engine::log::info("!AIR ChoiceHasBeenShownHandler");
@@ -105,15 +108,17 @@ void AIReader::ChoiceHasBeenShownHandler(bool simple, const std::string& rootId,
     // tried comes back after its own snapshot: that needs no copy of the snapshot.
     std::optional<StorySnapshot> captured;
     if (!isCurrent(rootId)) captured = snapshot;
-    delay(ViewerMode ? 1.0 : 0.03, [this, rootId, count, simple, captured = std::move(captured)]() mutable {
+    delay(ViewerMode ? 1.0 : 0.03, [this, rootId = std::string(rootId), count, simple,
+                                    captured = std::move(captured)]() mutable {
         if (isCurrent(rootId)) {
             takeNextChoice(Stack[*CurrentChoicePoint]);
             return;
         }
         BookController* bc = BC();
         if (!captured && !bc) return;
-        Stack.push_back(ChoicePoint{rootId, captured ? std::move(*captured) : bc->LastPointSnapshotOrEmpty(),
-                                    0, count, simple});
+        Stack.push_back(ChoicePoint{std::move(rootId),
+                                    captured ? std::move(*captured) : bc->LastPointSnapshotOrEmpty(), 0, count,
+                                    simple});
         CurrentChoicePoint = Stack.size() - 1;
         if (bc) Stack.back().PlayNextChoice(*bc);
     });
@@ -123,7 +128,8 @@ void AIReader::EndChapterOrFinishJumpHandler() {
     if (!Working) return;
     Timer = 0;
     while (!Stack.empty() && Stack.back().ChoicesCount <= Stack.back().NextChoice + 1) {
-        PassedChoices.insert(Stack.back().RootAID);
+        ChoicePoint& passed = Stack.back();
+        PassedChoices.insert(std::move(passed.RootAID));
         Stack.pop_back();
     }
     if (!Stack.empty()) {

@@ -5,6 +5,7 @@
 // there. It does anything only while `Working` is on; nothing in the game turns it on. It
 // acts through a screen when it is given a hand: then its taps and picks are made on the
 // reading screen as a player makes them.
+#include "engine/base/TextHash.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/TypeRegistry.h"
@@ -18,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -57,7 +59,7 @@ class AIReader : public engine::Component {
     // The point of Stack being tried (its index): the one whose choice comes back on screen
     // after its snapshot was loaded.
     std::optional<size_t> CurrentChoicePoint;
-    std::unordered_set<std::string> PassedChoices;
+    std::unordered_set<std::string, engine::TextHash, std::equal_to<>> PassedChoices;
     // What a run went through, for the tool's report: every fragment read for the first
     // time (each object once) and every output taken ("<root>#<output>"). Only the tool
     // clears them.
@@ -85,8 +87,7 @@ class AIReader : public engine::Component {
     bool HasDFBeenShown(const AJObjRef& fragment, const std::shared_ptr<const FlowTable>& loaded = nullptr,
                         uint32_t place = FlowTable::NotInTable);
     void DFHasBeenShownHandler();
-    void ChoiceHasBeenShownHandler(bool simple, const std::string& rootId, const StorySnapshot& snapshot,
-                                   int count);
+    void ChoiceHasBeenShownHandler(bool simple, std::string_view rootId, const StorySnapshot& snapshot, int count);
     void EndChapterOrFinishJumpHandler();
     BookController* BC() const;
 
@@ -102,7 +103,7 @@ class AIReader : public engine::Component {
 
   private:
     void takeNextChoice(const ChoicePoint& point);
-    bool isCurrent(const std::string& rootId) const {
+    bool isCurrent(std::string_view rootId) const {
         return CurrentChoicePoint && Stack[*CurrentChoicePoint].RootAID == rootId;
     }
     // A pick the hand could not make yet: tried again each frame.

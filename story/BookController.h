@@ -158,8 +158,8 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     void NullCurrentChoice() { CurrentChoice.reset(); }
     void ReloadChoiceIfItsActive();
     void ResaveSnapshotAfterPurchase();
-    void AddPremiumChoiceToSaved(const std::string& rootID, int choiceNumber);
-    bool CheckPremiumChoiceIsSaved(const std::string& rootID, int choiceNumber) const;
+    void AddPremiumChoiceToSaved(std::string_view rootID, int choiceNumber);
+    bool CheckPremiumChoiceIsSaved(std::string_view rootID, int choiceNumber) const;
     bool CheckChoiceCondition(const std::string& _var_name, int _value, EChoiceEntryCompareType _ctype) const;
     static float GetPremiumChoiceMuplitplier(bool isCard, bool isWardrobe);
     static int MupltiplyPremiumChoice(int _count, bool isCard, bool isWardrobe);
@@ -242,7 +242,7 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     void buildWardrobe(const std::vector<AJObjRef>& branches);
     void pickTimedChoiceEntry();
     bool isFreeToTake(size_t entry) const;
-    std::string currentTechId() const;
+    std::string_view currentTechId() const; // the current object's, "" without one
     float frameTime() const;
     // Where the running music or ambience switch stands: its routine takes one step a frame
     // from it, and a change sets it anew and restarts that routine in place.

@@ -33,9 +33,9 @@ uint32_t BookController::placeOf(const AJObjRef& object) const {
     return FlowTable::NotInTable;
 }
 
-std::string BookController::currentTechId() const {
-    return FlowPlayer.CurrentObj() ? std::string(FlowPlayer.CurrentObj()->Properties.TechnicalName)
-                                   : std::string();
+std::string_view BookController::currentTechId() const {
+    return FlowPlayer.CurrentObj() ? std::string_view(FlowPlayer.CurrentObj()->Properties.TechnicalName)
+                                   : std::string_view();
 }
 
 PremiumPriceRule BookController::CataloguePricing() {
@@ -68,7 +68,7 @@ void BookController::GenerateChoice(bool _regenerate) {
     const std::vector<AJObjRef>* branchesIn =
         _regenerate || BranchesAwaitChoice ? &LastFragmentBranchesInfoForRegeneratingChoice.List() : &none;
     if (branchesIn->empty()) {
-        engine::log::error("GenerateChoice without branches at " + currentTechId());
+        engine::log::error("GenerateChoice without branches at " + std::string(currentTechId()));
         return;
     }
     std::vector<AJObjRef> wardrobeBranches;
@@ -96,7 +96,7 @@ void BookController::GenerateChoice(bool _regenerate) {
     }
     const ChoiceBuildContext context{FlowPlayer.GetBookVariables(), CataloguePricing(), NextChoiceIsWardrobe};
     static const AJMetaCharacterData noCharacter;
-    CurrentChoice = std::make_shared<DialogChoice>(currentTechId(), options, PlayerName, std::move(speakerName),
+    CurrentChoice = std::make_shared<DialogChoice>(std::string(currentTechId()), options, PlayerName, std::move(speakerName),
                                                    character ? *character : noCharacter, context);
     options.clear(); // the scripts are the table's to keep
     choiceOptions_ = std::move(options);
@@ -129,7 +129,7 @@ void BookController::GenerateChoice(bool _regenerate) {
 std::vector<AJObjRef> BookController::dropDuplicateWardrobeBranches(std::vector<AJObjRef> branches) {
     std::vector<AJObjRef> kept;
     std::vector<std::string> texts;
-    const std::string root = currentTechId();
+    const std::string_view root = currentTechId();
     for (size_t i = 0; i < branches.size(); ++i) {
         const std::string text = branches[i]->Properties.MenuTextLocalize(*BundlesC);
         auto twin = std::find(texts.begin(), texts.end(), text);
@@ -152,7 +152,7 @@ std::vector<AJObjRef> BookController::dropDuplicateWardrobeBranches(std::vector<
 
 void BookController::buildWardrobe(const std::vector<AJObjRef>& branches) {
     std::vector<WardrobeEntry> wardrobe;
-    const std::string root = currentTechId();
+    const std::string_view root = currentTechId();
     for (size_t i = 0; i < branches.size(); ++i) {
         WardrobeEntry item;
         if (auto* priced = CurrentChoice->EntryAs<ChoiceEntryWithPrice>(i))
@@ -218,7 +218,7 @@ void BookController::ChooseChoiceEntryHandler(int id, bool fromPremiumPurchase, 
     auto priced = std::dynamic_pointer_cast<ChoiceEntryWithPrice>(entry);
     const bool hearts =
         entry->Type == EChoiceEntryType::WithPrice && priced && priced->currency == EShopSection::Hearts;
-    const std::string root = currentTechId();
+    const std::string_view root = currentTechId();
     const bool paid = CheckPremiumChoiceIsSaved(root, id);
 
     bool allowed = true;
@@ -278,7 +278,7 @@ void BookController::WardrobeAcceptHandler(int choiseNumber) {
     const WardrobeEntry item = (*BuildedWardrobe)[static_cast<size_t>(choiseNumber)];
     AcceptedWardrobe = item;
     if (item.PriceInPremium != -1) {
-        const std::string root = currentTechId();
+        const std::string_view root = currentTechId();
         if (CheckPremiumChoiceIsSaved(root, choiseNumber)) {
             SkipNextPremiumInstruction = true;
         } else if (CheckChoiceCondition("premium", item.PriceInPremium,
@@ -328,13 +328,13 @@ void BookController::ResaveSnapshotAfterPurchase() {
     SaveSnapshot(ESnapshotType::LastDialogPhrase);
 }
 
-void BookController::AddPremiumChoiceToSaved(const std::string& rootID, int choiceNumber) {
+void BookController::AddPremiumChoiceToSaved(std::string_view rootID, int choiceNumber) {
     auto& saved = SaveLoad->Data.PremiumChoicesData;
-    saved.emplace_back(BookID, rootID, choiceNumber);
+    saved.emplace_back(BookID, std::string(rootID), choiceNumber);
     engine::log::info("AddPremiumChoiceToSaved " + std::to_string(saved.size()));
 }
 
-bool BookController::CheckPremiumChoiceIsSaved(const std::string& rootID, int choiceNumber) const {
+bool BookController::CheckPremiumChoiceIsSaved(std::string_view rootID, int choiceNumber) const {
     for (const SavedPremiumChoiceData& saved : SaveLoad->Data.PremiumChoicesData)
         if (saved.BookID == BookID && saved.RootID == rootID && saved.Choice == choiceNumber) return true;
     return false;

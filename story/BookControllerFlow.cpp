@@ -190,8 +190,7 @@ void BookController::reactToInstruction(const AJObj& instruction) {
 void BookController::reactToCondition(const AJObj& condition) {
     if (aiWorking()) {
         rememberLastPosition(condition);
-        AIReader::instance->ChoiceHasBeenShownHandler(false, std::string(condition.Properties.Id),
-                                                      LastPointSnapshotOrEmpty(), 2);
+        AIReader::instance->ChoiceHasBeenShownHandler(false, condition.Properties.Id, LastPointSnapshotOrEmpty(), 2);
     } else {
         const std::string_view expression = condition.Properties.Expression;
         const bool result = CheckConditionExpression(expression, FlowPlayer.GetBookVariables());

@@ -1,6 +1,7 @@
 #include "story/StoryScript.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/TextHash.h"
 #include "story/AJFlowPlayer.h"
 #include "story/FlowTable.h"
 #include "story/ScriptText.h"
@@ -66,18 +67,9 @@ void showEffect(const AInstruction& instruction, IStoryScriptEffects& effects) {
 
 } // namespace
 
-namespace {
-
-// Looked up by the expression's own text, so a hit copies nothing.
-struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-};
-
-} // namespace
-
 ScriptStatements StatementsOf(std::string_view expression) {
-    thread_local std::unordered_map<std::string, ScriptStatements, TextHash, std::equal_to<>> cache;
+    // Looked up by the expression's own text, so a hit copies nothing.
+    thread_local std::unordered_map<std::string, ScriptStatements, engine::TextHash, std::equal_to<>> cache;
     auto it = cache.find(expression);
     if (it != cache.end()) return it->second;
     std::string key(expression);
