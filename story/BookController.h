@@ -277,7 +277,6 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     std::mt19937 random_{std::random_device{}()};
     std::string logLine_;
     std::vector<DialogChoice::Option> choiceOptions_; // GenerateChoice's, reused
-    StatementsByPlace instructionStatements_; // of the instructions met in the open table
     // The place of CurrentSubchapterID in subchapterTable_, found once per table and id, so
     // that each line's parent is compared by place instead of by id.
     std::weak_ptr<const FlowTable> subchapterTable_;

@@ -174,8 +174,8 @@ void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
 }
 
 void BookController::reactToInstruction(const AJObj& instruction) {
-    const ScriptStatements statements =
-        instructionStatements_.Of(FlowPlayer.Table(), FlowPlayer.CurrentPlace(), instruction);
+    const FlowTable& table = *FlowPlayer.Table();
+    const ScriptStatements statements = table.statements().Of(table, FlowPlayer.CurrentPlace(), instruction);
     switch (RunInstruction(FlowPlayer, statements, *this)) {
     case EInstructionOutcome::EndOfBook:
     case EInstructionOutcome::OpenedWardrobe:

@@ -7,6 +7,7 @@
 // is the same table.
 #include "story/AJObj.h"
 #include "story/BookTextsByPlace.h"
+#include "story/StoryScript.h"
 
 #include <cstdint>
 #include <memory>
@@ -67,6 +68,8 @@ class FlowTable {
     // The book strings of its objects, kept with it, so that every reading of the chapter
     // finds them (filled on first use: only the game thread reads a table).
     BookTextsByPlace& texts() const { return texts_; }
+    // The split statements of its instructions, kept with it in the same way.
+    StatementsByPlace& statements() const { return statements_; }
 
   private:
     bool builtFrom(const std::vector<AJObjPtr>& chapter, const std::vector<AJObjPtr>& shared) const;
@@ -80,4 +83,5 @@ class FlowTable {
     std::vector<std::vector<AJObjRef>> branches_; // by place
     std::unordered_map<std::string_view, uint32_t> index_; // views the objects' ids
     mutable BookTextsByPlace texts_;
+    mutable StatementsByPlace statements_;
 };

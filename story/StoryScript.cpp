@@ -85,15 +85,9 @@ ScriptStatements StatementsOf(std::string_view expression) {
     return cache.emplace(std::move(key), std::move(statements)).first->second;
 }
 
-ScriptStatements StatementsByPlace::Of(const std::shared_ptr<const FlowTable>& table, uint32_t place,
-                                       const AJObj& object) {
-    if (!table || place >= table->size() || table->at(place).get() != &object)
-        return StatementsOf(object.Properties.Expression);
-    // Owners compared: a kept table's control block outlives it, so no other table has it.
-    if (table_.owner_before(table) || table.owner_before(table_) || kept_.size() != table->size()) {
-        table_ = table;
-        kept_.assign(table->size(), nullptr);
-    }
+ScriptStatements StatementsByPlace::Of(const FlowTable& table, uint32_t place, const AJObj& object) {
+    if (place >= table.size() || table.at(place).get() != &object) return StatementsOf(object.Properties.Expression);
+    if (kept_.size() != table.size()) kept_.assign(table.size(), nullptr);
     ScriptStatements& kept = kept_[place];
     if (!kept) kept = StatementsOf(object.Properties.Expression);
     return kept;

@@ -65,16 +65,15 @@ using ScriptStatements = std::shared_ptr<const std::vector<ScriptStatement>>;
 // a walk meets the same expressions again and again: they are kept per text (bounded).
 ScriptStatements StatementsOf(std::string_view expression);
 
-// The statements of the instruction objects of one flow table, kept by place: a reading
-// runs the same instructions again and again, and a place needs no hashing of the text.
-// Another table starts them again; an object not at its own place is looked up by text.
+// The statements of the instruction objects of one flow table, kept by place with the table:
+// every reading of the chapter runs the same instructions again and again, and a place needs
+// no hashing of the text. An object not at its own place is looked up by its text.
 class StatementsByPlace {
   public:
-    ScriptStatements Of(const std::shared_ptr<const FlowTable>& table, uint32_t place, const AJObj& object);
+    ScriptStatements Of(const FlowTable& table, uint32_t place, const AJObj& object);
 
   private:
-    std::weak_ptr<const FlowTable> table_; // names the table while kept_ is its own
-    std::vector<ScriptStatements> kept_;   // by place; null until split
+    std::vector<ScriptStatements> kept_; // by place; null until split
 };
 
 // Runs an instruction object's expression statement by statement.

@@ -212,7 +212,7 @@ TEST(BookTextsByPlace, OptionScriptsAreReadOncePerStateOfTheStrings) {
     EXPECT_EQ(scriptAt(1, *table->at(1))->Type, ChoiceOptionScript::Kind::Plain);
 }
 
-TEST(InstructionStatementsByPlace, FollowTheTableAndAnObjectAwayFromItsPlace) {
+TEST(InstructionStatementsByPlace, AreKeptWithTheirTableAndAnObjectAwayFromItsPlaceIsSplitForItself) {
     auto texts = [](const ScriptStatements& statements) {
         std::vector<std::string> out;
         for (const ScriptStatement& s : *statements)
@@ -220,21 +220,24 @@ TEST(InstructionStatementsByPlace, FollowTheTableAndAnObjectAwayFromItsPlace) {
         return out;
     };
     using Texts = std::vector<std::string>;
-    StatementsByPlace kept;
     AJLinkerOutputChapterFlow first, second;
-    auto a = tableOf(first, {made(instruction("i1", "D", "General.Trust += 1; Currency.Gold += 2", {}))});
-    const auto b = tableOf(second, {made(instruction("i2", "D", "Remember.MetWolf = true", {}))});
-    EXPECT_EQ(texts(kept.Of(a, 0, *a->at(0))), (Texts{"General.Trust += 1", "Currency.Gold += 2"}));
-    EXPECT_EQ(kept.Of(a, 0, *a->at(0)), kept.Of(a, 0, *a->at(0))) << "kept with the table";
+    const auto a = tableOf(first, {made(instruction("i1", "D", "General.Trust += 1; Currency.Gold += 2", {}))});
+    const auto b = tableOf(second, {made(instruction("x", "D", "Checkpoint;", {})),
+                                    made(instruction("i2", "D", "Remember.MetWolf = true", {}))});
+    auto at = [](const std::shared_ptr<const FlowTable>& table, uint32_t place, const AJObj& object) {
+        return table->statements().Of(*table, place, object);
+    };
+    const ScriptStatements kept = at(a, 0, *a->at(0));
+    EXPECT_EQ(texts(kept), (Texts{"General.Trust += 1", "Currency.Gold += 2"}));
+    EXPECT_EQ(at(a, 0, *a->at(0)), kept) << "kept with the table";
     // The same place of another table holds another instruction.
-    EXPECT_EQ(texts(kept.Of(b, 0, *b->at(0))), (Texts{"Remember.MetWolf = true"}));
-    // Asked at a place that is not its own, or with no table, an object is split for itself.
-    EXPECT_EQ(texts(kept.Of(b, 0, *a->at(0))), (Texts{"General.Trust += 1", "Currency.Gold += 2"}));
-    EXPECT_EQ(texts(kept.Of(nullptr, 0, *b->at(0))), (Texts{"Remember.MetWolf = true"}));
-    // A table made after the kept one was freed (maybe where it lay) starts again.
-    EXPECT_EQ(texts(kept.Of(a, 0, *a->at(0))).size(), 2u);
-    a.reset();
-    AJLinkerOutputChapterFlow third;
-    const auto c = tableOf(third, {made(instruction("i3", "D", "Checkpoint;", {}))});
-    EXPECT_EQ(texts(kept.Of(c, 0, *c->at(0))), (Texts{"Checkpoint"}));
+    EXPECT_EQ(texts(at(b, 0, *b->at(0))), (Texts{"Checkpoint"}));
+    EXPECT_EQ(texts(at(b, 1, *b->at(1))), (Texts{"Remember.MetWolf = true"}));
+    // Asked at a place that is not its own, or of a table it is not in, an object is split
+    // for itself and the place keeps its own.
+    EXPECT_EQ(texts(at(b, 0, *a->at(0))), (Texts{"General.Trust += 1", "Currency.Gold += 2"}));
+    EXPECT_EQ(texts(at(b, 0, *b->at(1))), (Texts{"Remember.MetWolf = true"}));
+    EXPECT_EQ(texts(at(a, 0, *b->at(0))), (Texts{"Checkpoint"}));
+    EXPECT_EQ(texts(at(b, 0, *b->at(0))), (Texts{"Checkpoint"}));
+    EXPECT_EQ(texts(at(a, 5, *a->at(0))), (Texts{"General.Trust += 1", "Currency.Gold += 2"}));
 }
