@@ -6,6 +6,9 @@
 #include <memory>
 
 namespace engine::log {
+
+std::atomic<int> detail::leastTaken{static_cast<int>(Level::Info)};
+
 namespace {
 
 struct Installed {
@@ -63,7 +66,7 @@ void deliver(const std::shared_ptr<const Installed>& sink, Level level, std::str
 
 } // namespace
 
-bool wanted(Level level) {
+bool detail::sinkTakes(Level level) {
     if (mine.writing) {
         std::lock_guard lock(sinkMutex);
         return takes(currentSink, level);
@@ -71,7 +74,7 @@ bool wanted(Level level) {
     return takes(threadSink(), level);
 }
 
-void write(Level level, std::string_view text) {
+void detail::writeToSink(Level level, std::string_view text) {
     if (mine.writing) {
         std::shared_ptr<const Installed> sink;
         {
@@ -94,6 +97,8 @@ Sink setSink(Sink sink, Level least) {
     auto next = sink ? std::make_shared<const Installed>(Installed{std::move(sink), least}) : nullptr;
     std::lock_guard lock(sinkMutex);
     std::swap(currentSink, next);
+    detail::leastTaken.store(static_cast<int>(currentSink ? currentSink->least : Level::Info),
+                             std::memory_order_relaxed);
     sinkGeneration.fetch_add(1, std::memory_order_release);
     return next ? next->sink : Sink();
 }

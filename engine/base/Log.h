@@ -1,6 +1,7 @@
 #pragma once
 // The engine's log sink. Everything the engine and the game log goes through here; the
 // console sink is the default, tests install a capture to assert on lines.
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -18,7 +19,20 @@ struct Line {
 
 using Sink = std::function<void(Level, std::string_view)>;
 
-void write(Level level, std::string_view text);
+namespace detail {
+// The least level the installed sink takes: the game logs a few lines for every object it
+// reads, so a line no sink wants is dropped here, before any call.
+extern std::atomic<int> leastTaken;
+inline bool belowSink(Level level) {
+    return static_cast<int>(level) < leastTaken.load(std::memory_order_relaxed);
+}
+void writeToSink(Level level, std::string_view text);
+bool sinkTakes(Level level);
+} // namespace detail
+
+inline void write(Level level, std::string_view text) {
+    if (!detail::belowSink(level)) detail::writeToSink(level, text);
+}
 inline void info(std::string_view text) { write(Level::Info, text); }
 inline void warning(std::string_view text) { write(Level::Warning, text); }
 inline void error(std::string_view text) { write(Level::Error, text); }
@@ -30,7 +44,7 @@ inline void error(std::string_view text) { write(Level::Error, text); }
 Sink setSink(Sink sink, Level least = Level::Info);
 
 // Whether the sink takes lines of `level`: a line built for the log alone need not be built.
-bool wanted(Level level);
+inline bool wanted(Level level) { return !detail::belowSink(level) && detail::sinkTakes(level); }
 
 // Records every line written while it lives (and still forwards nothing to the console).
 class Capture {
