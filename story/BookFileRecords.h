@@ -87,8 +87,11 @@ struct AJLocalizInJSONFile {
     // replaced or has grown since.
     const std::string* FindAfter(const AJLocalizInJSONFile& first, std::string_view key) const;
     // The state of the index FindAfter looks up in: a number that changes whenever the index
-    // is made again, never the same for two indexes.
-    uint64_t MergedVersion(const AJLocalizInJSONFile& first) const;
+    // is made again, never the same for two indexes. Asked for at every line read.
+    uint64_t MergedVersion(const AJLocalizInJSONFile& first) const {
+        if (!mergedIsCurrent(first)) refreshMerged(first);
+        return merged_.version;
+    }
 
     template <class V> void Fields(V& v) { v("Data", Data); }
 
@@ -106,6 +109,11 @@ struct AJLocalizInJSONFile {
         std::unordered_map<std::string_view, const std::string*> index;
     };
     mutable Merged merged_;
+    bool mergedIsCurrent(const AJLocalizInJSONFile& first) const {
+        return merged_.firstStamp == first.stamp_ && merged_.firstSize == first.Data.size() &&
+               merged_.ownSize == Data.size() && merged_.version != 0;
+    }
+    // Makes the merged index again.
     void refreshMerged(const AJLocalizInJSONFile& first) const;
 };
 

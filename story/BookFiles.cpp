@@ -118,28 +118,20 @@ void AJLocalizInJSONFile::dropIndexes() {
 }
 
 void AJLocalizInJSONFile::refreshMerged(const AJLocalizInJSONFile& first) const {
-    if (merged_.firstStamp != first.stamp_ || merged_.firstSize != first.Data.size() ||
-        merged_.ownSize != Data.size() || merged_.version == 0) {
-        merged_.index.clear();
-        merged_.index.reserve(first.Data.size() + Data.size());
-        // The first table's text wins for a key both have.
-        for (const auto* table : {&first, this})
-            for (const auto& [name, text] : table->Data)
-                merged_.index.emplace(name, &text);
-        merged_.firstStamp = first.stamp_;
-        merged_.firstSize = first.Data.size();
-        merged_.ownSize = Data.size();
-        merged_.version = nextStamp();
-    }
-}
-
-uint64_t AJLocalizInJSONFile::MergedVersion(const AJLocalizInJSONFile& first) const {
-    refreshMerged(first);
-    return merged_.version;
+    merged_.index.clear();
+    merged_.index.reserve(first.Data.size() + Data.size());
+    // The first table's text wins for a key both have.
+    for (const auto* table : {&first, this})
+        for (const auto& [name, text] : table->Data)
+            merged_.index.emplace(name, &text);
+    merged_.firstStamp = first.stamp_;
+    merged_.firstSize = first.Data.size();
+    merged_.ownSize = Data.size();
+    merged_.version = nextStamp();
 }
 
 const std::string* AJLocalizInJSONFile::FindAfter(const AJLocalizInJSONFile& first, std::string_view key) const {
-    refreshMerged(first);
+    if (!mergedIsCurrent(first)) refreshMerged(first);
     auto it = merged_.index.find(key);
     return it == merged_.index.end() ? nullptr : it->second;
 }
