@@ -95,7 +95,7 @@ void BookController::OpenBook(const std::string& bookId, bool _continue) {
         if (screen()) screen()->Show();
     } else {
         LoadData = SaveLoad->GetBookData(bookId);
-        CurrencyVariables = BundlesC->GetBookCurrenciesVars();
+        SetCurrencyVariables(BundlesC->GetBookCurrenciesVars());
         FlowPlayer.Init(
             bookId, this, [this](const AJObjRef& object) { OnFlowPlayerPaused(object); },
             [this](const std::vector<AJObjRef>& branches) { OnBranchesUpdated(branches); },
@@ -274,22 +274,25 @@ bool BookController::GetLockEscapeHandlerState() const {
     return screen() && screen()->LockEscapeHandlerState();
 }
 
+void BookController::SetCurrencyVariables(std::optional<std::vector<std::string>> names) {
+    currencyVariables_ = std::move(names);
+    currencyTexts_ = {};
+}
+
 void BookController::UpdateCurrenciesValues() {
-    if (!CurrencyVariables) return;
+    if (!currencyVariables_) return;
     // Asked for after nearly every object: the texts are made again only when a variable
-    // or the list of currencies has changed since.
+    // has changed or the list of currencies was set since.
     const uint64_t version = FlowPlayer.VariablesVersion();
-    const bool sameList = *CurrencyVariables == currencyTexts_.names;
-    if (version == 0 || version != currencyTexts_.version || !sameList) {
+    if (version == 0 || version != currencyTexts_.version) {
         // The table's entries of the shown currencies (null: none), found again only when
         // the list or the table's names change: entries stay where they are until then.
         const uint64_t names = FlowPlayer.VariableNamesVersion();
-        if (!sameList || names == 0 || names != currencyTexts_.namesVersion) {
-            if (!sameList) currencyTexts_.names = *CurrencyVariables;
+        if (names == 0 || names != currencyTexts_.namesVersion) {
             currencyTexts_.namesVersion = names;
             currencyTexts_.entries.clear();
             const StoryVariables& variables = FlowPlayer.GetBookVariables();
-            for (const std::string& name : currencyTexts_.names) {
+            for (const std::string& name : *currencyVariables_) {
                 if (name == "Currency.Keys" || name == "Currency.Premium") continue;
                 auto it = variables.find(name);
                 currencyTexts_.entries.push_back(it == variables.end() ? nullptr : &it->second);

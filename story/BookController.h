@@ -70,7 +70,6 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     std::string AmbienceTargetAID;
     bool AmbienceFadingOut = false;
     float AmbienceLevel = 1;
-    std::optional<std::vector<std::string>> CurrencyVariables;
     std::shared_ptr<DialogChoice> CurrentChoice;
     std::string CurrentLocationAID;
     EMusicType CurrentMusic = EMusicType::Silence;
@@ -123,6 +122,10 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     std::string GetEntryPoint() const;
     bool GetLockEscapeHandlerState() const;
     void UpdateCurrenciesValues();
+    // The book's currency variables in the order the screen shows them (none before a book
+    // is opened).
+    const std::optional<std::vector<std::string>>& CurrencyVariables() const { return currencyVariables_; }
+    void SetCurrencyVariables(std::optional<std::vector<std::string>> names);
     void SyncCurrenciesValues();
     std::map<std::string, int> GetCurrenciesSnapshot() const;
     int GetPremCurrencyValue(bool _diamond) const;
@@ -262,11 +265,12 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     engine::Routine checkIntroModeRoutine();
     engine::Routine tutorialRoutine();
 
-    // The currency texts last handed to the screen, and what they were made from.
+    std::optional<std::vector<std::string>> currencyVariables_;
+    // The currency texts last handed to the screen, and the variable table's state they were
+    // made from; emptied when the list of currencies is set.
     struct CurrencyTexts {
         uint64_t version = 0;
         uint64_t namesVersion = 0;
-        std::vector<std::string> names;
         std::vector<const int*> entries; // in the variable table, of the names shown
         std::vector<std::string> values;
     } currencyTexts_;

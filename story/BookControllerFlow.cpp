@@ -28,7 +28,7 @@ void BookController::ensureChapterAnalytics(const AJObj& object) {
     if (data.ChapterAnalytics && !data.ChapterAnalytics->UniqueID.empty()) return;
     data.ChapterAnalytics =
         ChapterAnalyticsData(meta() ? meta()->UniqueID : BookID, "v1", GetCurrentChapterN(),
-                             CurrencyVariables.value_or(std::vector<std::string>{}));
+                             CurrencyVariables().value_or(std::vector<std::string>{}));
     if (object.EType == AJType::FlowFragment && !AfterJumpToChapterStart && !data.IsActiveChapter)
         if (auto copy = data.ChapterAnalytics->Copy()) services_->StartChapterPassing(*copy);
     data.IsActiveChapter = true;
@@ -366,9 +366,9 @@ bool BookController::SkipInstruction(const AInstruction& instruction) {
 
 void BookController::OnCurrencyChanged(const std::string& variable, int delta) {
     int position = -1;
-    if (CurrencyVariables) {
-        auto it = std::find(CurrencyVariables->begin(), CurrencyVariables->end(), variable);
-        if (it != CurrencyVariables->end()) position = static_cast<int>(it - CurrencyVariables->begin());
+    if (const auto& names = CurrencyVariables()) {
+        auto it = std::find(names->begin(), names->end(), variable);
+        if (it != names->end()) position = static_cast<int>(it - names->begin());
     }
     if (screen()) screen()->ShowIncreaseResourcesBlock(position - 2, delta);
 }

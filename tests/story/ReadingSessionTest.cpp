@@ -137,7 +137,9 @@ chapter 1
     ASSERT_EQ(s.lastText(), "After.");
     EXPECT_EQ(s.screen().currencyValues, std::vector<std::string>{"3"});
     // The variables as they were, another list of currencies: the texts follow the list.
-    s.bc->CurrencyVariables->push_back("Currency.Gold");
+    std::vector<std::string> names = *s.bc->CurrencyVariables();
+    names.push_back("Currency.Gold");
+    s.bc->SetCurrencyVariables(names);
     s.bc->UpdateCurrenciesValues();
     EXPECT_EQ(s.screen().currencyValues, (std::vector<std::string>{"3", "3"}));
 }
