@@ -105,10 +105,12 @@ void AJFlowPlayer::SetPremiumVars(const SafeCurrenciesData& currencies) {
 void AJFlowPlayer::LoadChapterObjects() {
     // A current object stays current as one of an earlier table: its successors stay as they
     // were, and places in the old table mean nothing in the new one.
+    if (at_ != NotInTable) outside_ = table_->at(at_);
     at_ = NotInTable;
     if (branchesOf_ != NotInTable) ownBranches_ = table_->branches(branchesOf_);
     branchesOf_ = NotInTable;
     ownBranchAt_.assign(ownBranches_.size(), NotInTable);
+    if (walking_) replacedInWalk_.push_back(table_);
     table_ = emptyTable();
     objects_.reset();
     if (!services_.BundlesC) throw FlowContentError("no book content to load the chapter from");
@@ -135,8 +137,7 @@ const AJObjRef& AJFlowPlayer::find(std::string_view id) const {
 }
 
 AJFlowPlayer::Step AJFlowPlayer::stepTo(std::string_view id) const {
-    const uint32_t at = placeOf(id);
-    return {table_->at(at), at};
+    return {nullptr, placeOf(id)};
 }
 
 const AJObjRef& AJFlowPlayer::GetObjectByID(std::string_view id) const {
@@ -144,8 +145,8 @@ const AJObjRef& AJFlowPlayer::GetObjectByID(std::string_view id) const {
 }
 
 AJObjRef AJFlowPlayer::JumpTarget(const AJObj& jump) const {
-    if (at_ != NotInTable && current_.get() == &jump)
-        return stepAt(table_->links(at_).jump, jump.Properties.Target).object;
+    if (at_ != NotInTable && table_->at(at_).get() == &jump)
+        return table_->at(stepAt(table_->links(at_).jump, jump.Properties.Target).at);
     return find(jump.Properties.Target);
 }
 
@@ -166,7 +167,7 @@ void AJFlowPlayer::Load(std::string_view id, uint32_t place) {
 
 AJFlowPlayer::Step AJFlowPlayer::stepAt(uint32_t place, std::string_view id) const {
     if (place == Unresolved) throw FlowLookupError("no flow object with id " + std::string(id));
-    return {table_->at(place), place};
+    return {nullptr, place};
 }
 
 void AJFlowPlayer::SetCurrentObjBranches(std::vector<AJObjRef> branches) {
@@ -180,10 +181,13 @@ void AJFlowPlayer::SetCurrentObjBranches(std::vector<AJObjRef> branches) {
 }
 
 AJFlowPlayer::Step AJFlowPlayer::successor(int index) const {
-    const AJObjProps& props = current_->Properties;
-    if (current_->EType == AJType::Jump)
-        return at_ == NotInTable ? stepTo(props.Target) : stepAt(table_->links(at_).jump, props.Target);
-    if (current_->EType == AJType::Condition) {
+    const AJType type = at_ == NotInTable ? outside_->EType : table_->links(at_).type;
+    if (type == AJType::Jump) {
+        const std::string_view target = CurrentObj()->Properties.Target;
+        return at_ == NotInTable ? stepTo(target) : stepAt(table_->links(at_).jump, target);
+    }
+    if (type == AJType::Condition) {
+        const AJObjProps& props = CurrentObj()->Properties;
         if (index < 0 || static_cast<size_t>(index) >= props.OutputPins.size() ||
             props.OutputPins[index].Connections.empty())
             throw FlowLookupError("condition " + std::string(props.Id) + " has no output " +
@@ -192,18 +196,23 @@ AJFlowPlayer::Step AJFlowPlayer::successor(int index) const {
         if (at_ == NotInTable) return stepTo(target);
         return stepAt(table_->place(table_->links(at_).outputs + static_cast<uint32_t>(index)), target);
     }
-    const std::vector<AJObjRef>& branches = CurrentObjBranches();
-    if (index < 0 || static_cast<size_t>(index) >= branches.size())
-        throw FlowLookupError("object " + std::string(props.Id) + " has no successor " +
-                              std::to_string(index));
     const auto i = static_cast<uint32_t>(index);
-    const uint32_t at =
-        branchesOf_ == NotInTable ? ownBranchAt_[i] : table_->place(table_->links(branchesOf_).branches + i);
-    return {branches[i], at};
+    if (branchesOf_ != NotInTable) {
+        const FlowTable::Links& links = table_->links(branchesOf_);
+        if (index < 0 || i >= links.branchCount)
+            throw FlowLookupError("object " + std::string(CurrentObj()->Properties.Id) +
+                                  " has no successor " + std::to_string(index));
+        return {nullptr, table_->place(links.branches + i)};
+    }
+    if (index < 0 || i >= ownBranches_.size())
+        throw FlowLookupError("object " + std::string(CurrentObj()->Properties.Id) + " has no successor " +
+                              std::to_string(index));
+    if (ownBranchAt_[i] != NotInTable) return {nullptr, ownBranchAt_[i]};
+    return {ownBranches_[i], NotInTable};
 }
 
 void AJFlowPlayer::Play(int index) {
-    if (!current_) return;
+    if (!CurrentObj()) return;
     // Outside a walk a bad index is the caller's error at once; inside one the move is
     // checked when it is made.
     if (!walking_) (void)successor(index);
@@ -211,11 +220,11 @@ void AJFlowPlayer::Play(int index) {
 }
 
 void AJFlowPlayer::ReplayCurrentObj() {
-    if (current_) request(Move{Move::Kind::Replay, 0, nullptr});
+    if (CurrentObj()) request(Move{Move::Kind::Replay, 0, nullptr});
 }
 
 void AJFlowPlayer::ClearCurrentObj() {
-    current_.reset();
+    outside_.reset();
     at_ = NotInTable;
     branchesOf_ = NotInTable;
     ownBranches_.clear();
@@ -240,10 +249,10 @@ void AJFlowPlayer::request(Move move) {
 void AJFlowPlayer::perform(const Move& move) {
     switch (move.kind) {
     case Move::Kind::Play:
-        if (current_) setCurrentObj(successor(move.index), true);
+        if (CurrentObj()) setCurrentObj(successor(move.index), true);
         break;
     case Move::Kind::Replay:
-        if (current_) setCurrentObj({current_, at_}, false);
+        if (CurrentObj()) setCurrentObj({at_ == NotInTable ? outside_ : nullptr, at_}, false);
         break;
     case Move::Kind::Reach: {
         // The table may have been reloaded since the move was asked for.
@@ -263,6 +272,7 @@ void AJFlowPlayer::walk(Move first) {
             player.walking_ = false;
             player.asked_.clear();
             player.whenSettled_.clear(); // empty unless the walk failed
+            player.replacedInWalk_.clear();
         }
     };
     // The next move at the back; the buffer is the player's own, taken for this walk, so a
@@ -323,57 +333,86 @@ std::string AJFlowPlayer::loopDescription() const {
     return text;
 }
 
+AJType AJFlowPlayer::typeOf(const Step& step) const {
+    return step.at == NotInTable ? step.object->EType : table_->links(step.at).type;
+}
+
+bool AJFlowPlayer::isCurrentParent(const Step& step) const {
+    if (at_ != NotInTable && step.at != NotInTable) {
+        // An unresolved parent is no place of the table; only "no parent" is left to the ids,
+        // where an object with an empty id would match.
+        const uint32_t parent = table_->links(at_).parent;
+        if (parent != NotInTable) return parent == step.at;
+    }
+    return CurrentObj()->Properties.Parent == objectOf(step).Properties.Id;
+}
+
 void AJFlowPlayer::setCurrentObj(Step next, bool checkLeaving) {
-    if (current_ && checkLeaving) {
-        const std::string_view parent = current_->Properties.Parent;
-        const AJObj& object = *next.object;
-        if (object.EType == AJType::Dialogue && parent == object.Properties.Id) {
-            // Leaving a subchapter: on to whatever follows the Dialogue.
-            const auto& pins = object.Properties.OutputPins;
-            if (pins.empty() || pins[0].Connections.empty())
-                throw FlowLookupError("subchapter " + std::string(object.Properties.Id) + " leads nowhere");
-            const std::string_view target = pins[0].Connections[0].Target;
-            next = next.at == NotInTable ? stepTo(target) : stepAt(table_->links(next.at).exit, target);
-            if (next.object->EType == AJType::FlowFragment) {
+    if (CurrentObj() && checkLeaving) {
+        const AJType type = typeOf(next);
+        if ((type == AJType::Dialogue || type == AJType::FlowFragment) && isCurrentParent(next)) {
+            if (type == AJType::Dialogue) {
+                // Leaving a subchapter: on to whatever follows the Dialogue.
+                const AJObj& object = objectOf(next);
+                const auto& pins = object.Properties.OutputPins;
+                if (next.at == NotInTable ? pins.empty() || pins[0].Connections.empty()
+                                          : table_->links(next.at).exit == NotInTable)
+                    throw FlowLookupError("subchapter " + std::string(object.Properties.Id) +
+                                          " leads nowhere");
+                const uint32_t exit = next.at == NotInTable ? NotInTable : table_->links(next.at).exit;
+                next = exit == NotInTable
+                           ? stepTo(pins[0].Connections[0].Target)
+                           : stepAt(exit, exit == Unresolved ? pins[0].Connections[0].Target : "");
+            }
+            if (typeOf(next) == AJType::FlowFragment) {
                 if (host_) host_->EndCurrentChapter();
                 return;
             }
-        } else if (object.EType == AJType::FlowFragment && parent == object.Properties.Id) {
-            if (host_) host_->EndCurrentChapter();
-            return;
         }
     }
     // Successors are looked up before anything changes, so a broken link leaves the player
     // where it was and runs no callback.
-    const AJObj& object = *next.object;
-    const auto& pins = IsContainer(object.EType) ? object.Properties.InputPins : object.Properties.OutputPins;
     nextBranches_.clear();
     nextBranchAt_.clear();
     if (next.at != NotInTable) {
         if (table_->brokenBranches(next.at)) {
+            const AJObj& object = objectOf(next);
+            const auto& pins =
+                IsContainer(object.EType) ? object.Properties.InputPins : object.Properties.OutputPins;
             const FlowTable::Links& links = table_->links(next.at);
             for (uint32_t i = 0; i < links.branchCount; ++i)
                 if (table_->place(links.branches + i) == Unresolved)
                     throw FlowLookupError("no flow object with id " + std::string(pins[0].Connections[i].Target));
         }
-    } else if (!pins.empty()) {
-        for (const AJConnection& connection : pins[0].Connections) {
-            Step branch = stepTo(connection.Target);
-            nextBranches_.push_back(std::move(branch.object));
-            nextBranchAt_.push_back(branch.at);
-        }
+        table_->prefetchSuccessors(next.at);
+    } else {
+        const AJObj& object = *next.object;
+        const auto& pins =
+            IsContainer(object.EType) ? object.Properties.InputPins : object.Properties.OutputPins;
+        if (!pins.empty())
+            for (const AJConnection& connection : pins[0].Connections) {
+                const uint32_t branch = placeOf(connection.Target);
+                nextBranches_.push_back(table_->at(branch));
+                nextBranchAt_.push_back(branch);
+            }
     }
-    current_ = std::move(next.object);
     at_ = next.at;
+    outside_ = at_ == NotInTable ? std::move(next.object) : nullptr;
     branchesOf_ = next.at;
     ownBranches_.swap(nextBranches_);
     ownBranchAt_.swap(nextBranchAt_);
-    if (walking_ && keepRecent_) recentIds_[recentCount_++ % RecentKept] = current_->Properties.Id;
-    if (onEntered_) onEntered_(*current_);
+    if (walking_ && keepRecent_) recentIds_[recentCount_++ % RecentKept] = CurrentObj()->Properties.Id;
+    if (onEntered_) onEntered_(*CurrentObj());
     if (onBranchesUpdated_) onBranchesUpdated_(CurrentObjBranches());
     if (onPaused_) {
-        AJObjRef reached = current_; // the handler may move the player on
-        onPaused_(reached);
+        // The handler may clear the player: an object of the table stays in it (kept to the
+        // walk's end if the table is replaced), one from outside is held here.
+        if (at_ != NotInTable) {
+            onPaused_(table_->at(at_));
+        } else {
+            AJObjRef reached = outside_;
+            onPaused_(reached);
+        }
     }
 }
 
@@ -429,13 +468,13 @@ const StoryVariables& AJFlowPlayer::GetBookVariables() const {
 }
 
 std::optional<std::string> AJFlowPlayer::GetCurrentObjectId() const {
-    if (!current_) return std::nullopt;
-    return std::string(current_->Properties.Id);
+    if (!CurrentObj()) return std::nullopt;
+    return std::string(CurrentObj()->Properties.Id);
 }
 
 std::string AJFlowPlayer::GetCurrentObjectTechId() const {
-    if (!current_) throw FlowLookupError("no current flow object");
-    return std::string(current_->Properties.TechnicalName);
+    if (!CurrentObj()) throw FlowLookupError("no current flow object");
+    return std::string(CurrentObj()->Properties.TechnicalName);
 }
 
 FlowText AJFlowPlayer::GetSpeakerDisplayName(std::string_view id) const {
@@ -516,7 +555,7 @@ bool AJFlowPlayer::ApplyInstruction(AInstruction& instruction) {
             services_.Analytics->SendNegativeVariableEvent(
                 host_ ? host_->GetBookID() : std::string(),
                 host_ ? host_->GetCurrentChapterVersion() : std::string(), name, value,
-                current_ ? std::string(current_->Properties.TechnicalName) : std::string());
+                CurrentObj() ? std::string(CurrentObj()->Properties.TechnicalName) : std::string());
         value = 0;
     }
     const size_t names = variables_->size();

@@ -111,7 +111,7 @@ class AJFlowPlayer {
     bool ApplyInstruction(AInstruction& instruction);
     int CorrectPremiumValueIfClickRewardButtonInChoise(int value, bool clear);
 
-    const AJObjRef& CurrentObj() const { return current_; }
+    const AJObjRef& CurrentObj() const { return at_ == NotInTable ? outside_ : table_->at(at_); }
     // The loaded table and the current object's place in it: NotInTable for an object of an
     // earlier table.
     const std::shared_ptr<const FlowTable>& Table() const { return table_; }
@@ -132,12 +132,16 @@ class AJFlowPlayer {
   private:
     static constexpr uint32_t NotInTable = FlowTable::NotInTable;
     static constexpr uint32_t Unresolved = FlowTable::Unresolved;
-    // Where a move leads: the object and its place in the table (NotInTable for an object
-    // of an earlier table, whose links are looked up by id).
+    // Where a move leads: its place in the table, or NotInTable and the object (one of an
+    // earlier table, whose links are looked up by id). A step in the table carries no
+    // object, so that a move neither reads nor counts a reference to it.
     struct Step {
         AJObjRef object;
         uint32_t at = NotInTable;
     };
+    const AJObj& objectOf(const Step& step) const {
+        return step.at == NotInTable ? *step.object : *table_->at(step.at);
+    }
 
     struct Move {
         enum class Kind { Play, Replay, Reach } kind = Kind::Play;
@@ -153,6 +157,9 @@ class AJFlowPlayer {
     void request(Move move);
     void walk(Move first);
     void perform(const Move& move);
+    AJType typeOf(const Step& step) const;
+    // Whether the step leads to the container the current object is in.
+    bool isCurrentParent(const Step& step) const;
     void setCurrentObj(Step next, bool checkLeaving);
     std::string loopDescription() const;
 
@@ -174,8 +181,13 @@ class AJFlowPlayer {
     int* keysValue_ = nullptr;
     int* premiumValue_ = nullptr;
     int* rubyValue_ = nullptr;
-    AJObjRef current_;
-    uint32_t at_ = NotInTable; // the current object's table place
+    // The current object: the table's object at place at_, else outside_ (one of an earlier
+    // table, or none).
+    uint32_t at_ = NotInTable;
+    AJObjRef outside_;
+    // Tables replaced while a walk runs, kept until it ends: its handlers hold references to
+    // objects of the table that was loaded when they were called.
+    std::vector<std::shared_ptr<const FlowTable>> replacedInWalk_;
     // The current object's successors: the table's list of the object at branchesOf_, or
     // else the player's own (an object of an earlier table, or a list handed back), with
     // their places.

@@ -72,7 +72,10 @@ void FlowTable::build(const std::vector<AJObjPtr>& chapter, const std::vector<AJ
             for (const AJConnection& connection : pins[0].Connections)
                 places_.push_back(placeOf(connection.Target));
         links.branchCount = static_cast<uint32_t>(places_.size()) - links.branches;
-        if (!brokenBranches(static_cast<uint32_t>(i)))
+        links.type = object.EType;
+        for (uint32_t b = 0; b < links.branchCount; ++b)
+            links.brokenBranches |= places_[links.branches + b] == Unresolved;
+        if (!links.brokenBranches)
             for (uint32_t b = 0; b < links.branchCount; ++b)
                 branches_[i].push_back(objects_[places_[links.branches + b]]);
         if (!props.Parent.empty()) links.parent = placeOf(props.Parent);
@@ -85,5 +88,19 @@ void FlowTable::build(const std::vector<AJObjPtr>& chapter, const std::vector<AJ
                 places_.push_back(pin.Connections.empty() ? NotInTable : placeOf(pin.Connections[0].Target));
             links.outputCount = static_cast<uint32_t>(props.OutputPins.size());
         }
+    }
+}
+
+void FlowTable::prefetchSuccessors(uint32_t place) const {
+    const Links& l = links_[place];
+    // A Condition's output targets follow its pin 0 targets; a Jump's target comes last.
+    const uint32_t end = l.outputCount ? l.outputs + l.outputCount : l.branches + l.branchCount;
+    for (uint32_t slot = l.branches; slot <= end; ++slot) {
+        const uint32_t target = slot < end ? places_[slot] : l.jump;
+        if (target >= objects_.size()) continue;
+        __builtin_prefetch(&links_[target]);
+        const char* object = reinterpret_cast<const char*>(objects_[target].get());
+        for (size_t offset = 0; offset < sizeof(AJObj); offset += 64)
+            __builtin_prefetch(object + offset);
     }
 }

@@ -25,7 +25,8 @@ class FlowTable {
     // A link to an id the table lacks; following it throws.
     static constexpr uint32_t Unresolved = UINT32_MAX - 1;
 
-    // An object's links as ranges of Places().
+    // What a step needs of the object at a place, so that it reads this small record
+    // instead of the object: its type and its links as ranges of the table's places.
     struct Links {
         uint32_t branches = 0, branchCount = 0; // pin 0's targets
         uint32_t outputs = 0, outputCount = 0;  // a Condition's first target per output pin
@@ -33,6 +34,8 @@ class FlowTable {
         uint32_t exit = NotInTable;             // a container's first output target, left by
                                                 // its last child (NotInTable: it has none)
         uint32_t parent = NotInTable;           // the container it is in (NotInTable: none)
+        AJType type = NoKind;
+        bool brokenBranches = false; // a pin 0 link names an id the table lacks
     };
 
     // The table kept with the chapter's records, built (and kept) when there is none yet
@@ -58,12 +61,10 @@ class FlowTable {
     // that a step hands out the table's list instead of copying every successor.
     const std::vector<AJObjRef>& branches(uint32_t place) const { return branches_[place]; }
     // True when one of the object's pin 0 links names an id the table lacks.
-    bool brokenBranches(uint32_t place) const {
-        const Links& l = links_[place];
-        for (uint32_t i = 0; i < l.branchCount; ++i)
-            if (places_[l.branches + i] == Unresolved) return true;
-        return false;
-    }
+    bool brokenBranches(uint32_t place) const { return links_[place].brokenBranches; }
+    // Asks the memory for the objects one step from `place` leads to, and their records: the
+    // next step reads them, and a reading's handlers the object, while they lie far apart.
+    void prefetchSuccessors(uint32_t place) const;
     const std::vector<AJObjRef>& objects() const { return objects_; }
     // The book strings of its objects, kept with it, so that every reading of the chapter
     // finds them (filled on first use: only the game thread reads a table).

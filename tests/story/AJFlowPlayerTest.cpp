@@ -221,6 +221,42 @@ TEST_F(FlowPlayerTest, AfterAReloadTheCurrentObjectGoesOnByIdInTheNewTable) {
     EXPECT_EQ(current(), "c");
 }
 
+TEST_F(FlowPlayerTest, TheObjectHandedToTheHandlerStaysItselfWhenTheHandlerClearsOrReloadsThePlayer) {
+    // A reload with changed records drops the table the object was reached in: the walk
+    // keeps it until it ends.
+    for (const bool reload : {false, true}) {
+        SCOPED_TRACE(reload ? "reload" : "clear");
+        start({fragment("a", "D", {"b"}), fragment("b", "D", {})});
+        std::vector<std::string> seen;
+        player.Init("Book1", &host,
+                    [&](const AJObjRef& object) {
+                        if (object->Properties.Id == "b") {
+                            if (reload) {
+                                book.ChapterFlow.Objects = {
+                                    std::make_shared<AJObj>(fragment("b", "D", {"a"})),
+                                    std::make_shared<AJObj>(fragment("a", "D", {}))};
+                                player.LoadChapterObjects();
+                            } else {
+                                player.ClearCurrentObj();
+                            }
+                        }
+                        seen.push_back(std::string(object->Properties.Id) + ">" +
+                                       std::to_string(object->Properties.OutputPins[0].Connections.size()));
+                    },
+                    {}, {1, 2, 3});
+        player.LoadChapterObjects();
+        player.Load("a");
+        player.Play(0);
+        EXPECT_THAT(seen, ElementsAre("a>1", "b>0"));
+        EXPECT_EQ(current(), reload ? "b" : "<none>");
+        if (reload) {
+            EXPECT_NE(player.CurrentObj(),
+                      player.GetObjectByID("b")); // the old b, as one of an earlier table
+            EXPECT_TRUE(player.CurrentObjBranches().empty());
+        }
+    }
+}
+
 TEST_F(FlowPlayerTest, PlayersLoadingTheSameChapterFollowItsRecordsAsTheyAreAtEachLoad) {
     // The table kept with the chapter's records is shared, so a second player and every
     // reload must see each change of the records: an object added, one replaced, a shared
