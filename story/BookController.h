@@ -285,10 +285,12 @@ class BookController : public engine::Component, public IFlowPlayerHost, public 
     // that each line's parent is compared by place instead of by id.
     std::weak_ptr<const FlowTable> subchapterTable_;
     uint32_t subchapterAt_ = FlowTable::NotInTable;
-    // The book strings of the object at `place` of the loaded table (or NotInTable).
-    BookObjectTexts textsOf(const AJObj& object, uint32_t place) const;
+    // The speaker of the object at `place` of the loaded table (or NotInTable).
     const std::string& speakerNameOf(const AJObj& object, uint32_t place) const;
     const AJMetaCharacterData* speakerCharacterOf(const AJObj& object, uint32_t place) const;
+    // What those two keep, found anew.
+    const std::string& lookUpSpeakerName(const AJObj& object) const;
+    const AJMetaCharacterData* lookUpSpeakerCharacter(const AJObj& object) const;
     // The place of `object` in the loaded table when the player knows it: the current object
     // or one of its successors; NotInTable otherwise.
     uint32_t placeOf(const AJObjRef& object) const;

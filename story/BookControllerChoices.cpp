@@ -13,16 +13,10 @@
 
 using storytext::contains;
 
-BookObjectTexts BookController::textsOf(const AJObj& object, uint32_t place) const {
-    const FlowTable& table = *FlowPlayer.Table();
-    return table.texts().Of(*BundlesC, table, place, object);
-}
-
 const std::string& BookController::speakerNameOf(const AJObj& object, uint32_t place) const {
     const FlowTable& table = *FlowPlayer.Table();
-    return table.texts().SpeakerName(*BundlesC, table, place, object, [&]() -> const std::string& {
-        return BundlesC->GetBookLocalizString(FlowPlayer.GetSpeakerDisplayName(object.Properties.Speaker));
-    });
+    return table.texts().SpeakerName(*BundlesC, table, place, object,
+                                     [&]() -> const std::string& { return lookUpSpeakerName(object); });
 }
 
 uint32_t BookController::placeOf(const AJObjRef& object) const {

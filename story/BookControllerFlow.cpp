@@ -104,11 +104,18 @@ void BookController::rememberLastPosition(const AJObj& fragment) {
     SaveSnapshot(ESnapshotType::LastDialogPhrase);
 }
 
+const std::string& BookController::lookUpSpeakerName(const AJObj& object) const {
+    return BundlesC->GetBookLocalizString(FlowPlayer.GetSpeakerDisplayName(object.Properties.Speaker));
+}
+
+const AJMetaCharacterData* BookController::lookUpSpeakerCharacter(const AJObj& object) const {
+    return BundlesC->GetCHMetaDataByAID(object.Properties.Speaker);
+}
+
 const AJMetaCharacterData* BookController::speakerCharacterOf(const AJObj& object, uint32_t place) const {
     const FlowTable& table = *FlowPlayer.Table();
-    return table.texts().SpeakerCharacter(*BundlesC, table, place, object, BundlesC->MetaVersion(), [&] {
-        return BundlesC->GetCHMetaDataByAID(object.Properties.Speaker);
-    });
+    return table.texts().SpeakerCharacter(*BundlesC, table, place, object, BundlesC->MetaVersion(),
+                                          [&] { return lookUpSpeakerCharacter(object); });
 }
 
 void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
@@ -140,7 +147,9 @@ void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
         return;
     }
     // Looked up only for a line that is shown: the reader passes most lines again and again.
-    const BookObjectTexts texts = textsOf(*fragment, place);
+    const FlowTable& shownIn = *FlowPlayer.Table();
+    BookTextsByPlace::Line line = shownIn.texts().LineOf(*BundlesC, shownIn, place, *fragment);
+    const BookObjectTexts& texts = line.texts();
     if (!reader) {
         const std::string& stage = *texts.StageDirections;
         const std::string& tutorial = SaveLoad->Data.IsTutorialActive;
@@ -149,9 +158,10 @@ void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
                 services_->SendTutorialStep(*step);
     }
 
-    const std::string& speakerName = speakerNameOf(*fragment, place);
+    const std::string& speakerName = line.speakerName([&]() -> const std::string& { return lookUpSpeakerName(*fragment); });
     // The atlas name is the meta character's; asked for without one, it throws.
-    const AJMetaCharacterData* character = speakerCharacterOf(*fragment, place);
+    const AJMetaCharacterData* character =
+        line.speakerCharacter(BundlesC->MetaVersion(), [&] { return lookUpSpeakerCharacter(*fragment); });
     const bool hero = character ? character->BaseNameInAtlas == "Main"
                                 : BundlesC->GetChAtlasNameByAID(props.Speaker) == "Main";
     const std::string& name = hero ? PlayerName : speakerName;

@@ -45,11 +45,30 @@ const std::string** BookTextsByPlace::speakerAt(const IBookStrings& strings, con
 const AJMetaCharacterData** BookTextsByPlace::characterAt(const IBookStrings& strings, const FlowTable& table,
                                                           uint32_t place, const AJObj& object, uint64_t metaVersion) {
     if (metaVersion == 0 || !keeps(strings, table, place, object)) return nullptr;
+    return characterSlot(place, metaVersion);
+}
+
+const AJMetaCharacterData** BookTextsByPlace::characterSlot(uint32_t place, uint64_t metaVersion) {
+    if (metaVersion == 0) return nullptr;
     if (metaVersion != metaVersion_) {
         metaVersion_ = metaVersion;
-        characters_.assign(table.size(), nullptr);
+        characters_.assign(texts_.size(), nullptr); // kept for every place of the table
     }
     return &characters_[place];
+}
+
+BookTextsByPlace::Line BookTextsByPlace::LineOf(const IBookStrings& strings, const FlowTable& table, uint32_t place,
+                                                const AJObj& object) {
+    if (!keeps(strings, table, place, object)) {
+        Line line(nullptr, place);
+        lookUp(strings, object, line.texts_);
+        return line;
+    }
+    Texts& texts = texts_[place];
+    if (!texts.Text) lookUp(strings, object, texts);
+    Line line(this, place);
+    line.texts_ = texts;
+    return line;
 }
 
 std::shared_ptr<const ChoiceOptionScript> BookTextsByPlace::OptionScript(const IBookStrings& strings,

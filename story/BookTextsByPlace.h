@@ -30,10 +30,7 @@ class BookTextsByPlace {
     template <class LookUp>
     const std::string& SpeakerName(const IBookStrings& strings, const FlowTable& table, uint32_t place,
                                    const AJObj& object, LookUp&& lookUp) {
-        const std::string** kept = speakerAt(strings, table, place, object);
-        if (!kept) return lookUp();
-        if (!*kept) *kept = &lookUp();
-        return **kept;
+        return nameIn(speakerAt(strings, table, place, object), lookUp);
     }
 
     // The meta character speaking `object`, at `place` of `table`, kept for the meta's state
@@ -41,11 +38,29 @@ class BookTextsByPlace {
     template <class LookUp>
     const AJMetaCharacterData* SpeakerCharacter(const IBookStrings& strings, const FlowTable& table, uint32_t place,
                                                 const AJObj& object, uint64_t metaVersion, LookUp&& lookUp) {
-        const AJMetaCharacterData** kept = characterAt(strings, table, place, object, metaVersion);
-        if (!kept) return lookUp();
-        if (!*kept) *kept = lookUp();
-        return *kept;
+        return characterIn(characterAt(strings, table, place, object, metaVersion), lookUp);
     }
+
+    // A shown line: its texts, then its speaker's name and character as SpeakerName and
+    // SpeakerCharacter give them, with the strings' version asked once for all three.
+    class Line {
+      public:
+        const Texts& texts() const { return texts_; }
+        template <class LookUp> const std::string& speakerName(LookUp&& lookUp) {
+            return nameIn(kept_ ? &kept_->speakers_[place_] : nullptr, lookUp);
+        }
+        template <class LookUp> const AJMetaCharacterData* speakerCharacter(uint64_t metaVersion, LookUp&& lookUp) {
+            return characterIn(kept_ ? kept_->characterSlot(place_, metaVersion) : nullptr, lookUp);
+        }
+
+      private:
+        friend class BookTextsByPlace;
+        Line(BookTextsByPlace* kept, uint32_t place) : kept_(kept), place_(place) {}
+        BookTextsByPlace* kept_; // null: nothing is kept for the line
+        uint32_t place_;
+        Texts texts_;
+    };
+    Line LineOf(const IBookStrings& strings, const FlowTable& table, uint32_t place, const AJObj& object);
 
     // The option script read from the stage directions of `object`, at `place` of `table`.
     std::shared_ptr<const ChoiceOptionScript> OptionScript(const IBookStrings& strings, const FlowTable& table,
@@ -54,6 +69,17 @@ class BookTextsByPlace {
     ChoiceOption OptionOf(const IBookStrings& strings, const FlowTable& table, uint32_t place, const AJObj& object);
 
   private:
+    template <class LookUp> static const std::string& nameIn(const std::string** kept, LookUp& lookUp) {
+        if (!kept) return lookUp();
+        if (!*kept) *kept = &lookUp();
+        return **kept;
+    }
+    template <class LookUp>
+    static const AJMetaCharacterData* characterIn(const AJMetaCharacterData** kept, LookUp& lookUp) {
+        if (!kept) return lookUp();
+        if (!*kept) *kept = lookUp();
+        return *kept;
+    }
     static void lookUp(const IBookStrings& strings, const AJObj& object, Texts& texts);
     bool keeps(const IBookStrings& strings, const FlowTable& table, uint32_t place, const AJObj& object);
     const std::string** speakerAt(const IBookStrings& strings, const FlowTable& table, uint32_t place,
@@ -61,6 +87,8 @@ class BookTextsByPlace {
 
     const AJMetaCharacterData** characterAt(const IBookStrings& strings, const FlowTable& table, uint32_t place,
                                             const AJObj& object, uint64_t metaVersion);
+    // The kept character's slot at `place`, once keeps() said yes for it; null for metaVersion 0.
+    const AJMetaCharacterData** characterSlot(uint32_t place, uint64_t metaVersion);
 
     uint64_t version_ = 0;
     uint64_t metaVersion_ = 0;

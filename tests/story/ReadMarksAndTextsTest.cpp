@@ -179,6 +179,45 @@ TEST(BookTextsByPlace, SpeakersFollowTheMetaBeingReplacedOrEdited) {
     EXPECT_EQ(lookups, 3);
 }
 
+TEST(BookTextsByPlace, AShownLineKeepsWhatTheSeparateLookUpsKeepAndNothingAtAPlaceNotItsOwn) {
+    BookContentFiles strings;
+    strings.ChapterStrings.Data = {{"k1", "one"}, {"k2", "two"}};
+    const AJMetaCharacterData anna = flowtest::metaCharacter("S2", "Anna");
+    AJLinkerOutputChapterFlow chapter;
+    const auto table = tableOf(chapter, {made(line("l1", "k1")), made(line("l2", "k2"))});
+    BookTextsByPlace& texts = table->texts();
+    const std::string name = "Anna's name";
+    int names = 0, characters = 0;
+    auto nameLookUp = [&]() -> const std::string& { return ++names, name; };
+    auto characterLookUp = [&]() -> const AJMetaCharacterData* { return ++characters, &anna; };
+    auto show = [&](uint32_t place, const AJObj& object, uint64_t metaVersion) {
+        BookTextsByPlace::Line shown = texts.LineOf(strings, *table, place, object);
+        const std::string text = *shown.texts().Text;
+        EXPECT_EQ(&shown.speakerName(nameLookUp), &name);
+        EXPECT_EQ(shown.speakerCharacter(metaVersion, characterLookUp), &anna);
+        return text;
+    };
+    EXPECT_EQ(show(0, *table->at(0), 7), "one");
+    EXPECT_EQ(show(0, *table->at(0), 7), "one");
+    EXPECT_EQ(&texts.SpeakerName(strings, *table, 0, *table->at(0), nameLookUp), &name);
+    EXPECT_EQ(texts.SpeakerCharacter(strings, *table, 0, *table->at(0), 7, characterLookUp), &anna);
+    EXPECT_EQ(names, 1) << "one look-up kept for the line and the separate queries";
+    EXPECT_EQ(characters, 1);
+
+    EXPECT_EQ(show(0, *table->at(0), 8), "one"); // another state of the meta: found again
+    EXPECT_EQ(characters, 2);
+    EXPECT_EQ(show(0, *table->at(0), 0), "one"); // a meta that cannot tell its state
+    EXPECT_EQ(show(0, *table->at(0), 0), "one");
+    EXPECT_EQ(characters, 4);
+
+    names = characters = 0;
+    EXPECT_EQ(show(0, *table->at(1), 8), "two"); // not its own place: its own texts, kept nowhere
+    EXPECT_EQ(show(0, *table->at(1), 8), "two");
+    EXPECT_EQ(names, 2);
+    EXPECT_EQ(characters, 2);
+    EXPECT_EQ(*texts.Of(strings, *table, 0, *table->at(0)).Text, "one");
+}
+
 TEST(BookTextsByPlace, OptionScriptsAreReadOncePerStateOfTheStrings) {
     BookContentFiles strings;
     strings.ChapterStrings.Data = {{"sd1", "gold >= 1 && keys > 0"}, {"sd2", ""}};
