@@ -1,15 +1,20 @@
 #include "story/DialogueEmotion.h"
 
-#include "engine/base/NumberText.h"
-
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
 
+// To 8 bits, ties to even, without a call: every shown line asks for its emotion.
 int channel(float value) {
-    return engine::number::roundToInt(std::clamp(value, 0.0f, 1.0f) * 255.0f);
+    if (std::isnan(value)) return 0;
+    const float x = std::clamp(value, 0.0f, 1.0f) * 255.0f;
+    int whole = static_cast<int>(x);
+    const float rest = x - static_cast<float>(whole); // exact below 256
+    if (rest > 0.5f || (rest == 0.5f && (whole & 1))) ++whole;
+    return whole;
 }
 
 struct EmotionColor {

@@ -9,6 +9,7 @@
 #include "story/ServerManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -93,6 +94,10 @@ TEST(ReadingSession, EmotionColoursMatchWithinNineteenPerChannel) {
         EXPECT_EQ(EmotionFromColor(color), c.expected) << c.r << "," << c.g << "," << c.b;
     }
     EXPECT_EQ(EmotionFromColor(AJColor{2.0f, -1.0f, 0, 0}), EChEmotion::Angry); // channels clamped
+    // Halves go to the even channel: 90.5 is 90, off Happy's green by 20; 91.5 is 92.
+    EXPECT_EQ(EmotionFromColor(AJColor{0, 0x1.6b6b6cp-2f, 20 / 255.f, 1}), EChEmotion::Standart);
+    EXPECT_EQ(EmotionFromColor(AJColor{0, 0x1.6f6f7p-2f, 20 / 255.f, 1}), EChEmotion::Happy);
+    EXPECT_EQ(EmotionFromColor(AJColor{std::nanf(""), 110 / 255.f, 20 / 255.f, 1}), EChEmotion::Happy);
 }
 
 TEST(ReadingSession, InstructionShowsPlatesSwitchesMusicSavesAndMovesOn) {
