@@ -89,6 +89,9 @@ void FlowTable::build(const std::vector<AJObjPtr>& chapter, const std::vector<AJ
             links.outputCount = static_cast<uint32_t>(props.OutputPins.size());
         }
     }
+    targets_.reserve(places_.size());
+    for (const uint32_t target : places_)
+        targets_.push_back(target < objects_.size() ? objects_[target].get() : nullptr);
 }
 
 void FlowTable::prefetchSuccessors(uint32_t place) const {
@@ -99,7 +102,8 @@ void FlowTable::prefetchSuccessors(uint32_t place) const {
         const uint32_t target = slot < end ? places_[slot] : l.jump;
         if (target >= objects_.size()) continue;
         __builtin_prefetch(&links_[target]);
-        const char* object = reinterpret_cast<const char*>(objects_[target].get());
+        const char* object =
+            reinterpret_cast<const char*>(slot < end ? targets_[slot] : objects_[target].get());
         for (size_t offset = 0; offset < sizeof(AJObj); offset += 64)
             __builtin_prefetch(object + offset);
     }

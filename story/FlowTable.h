@@ -81,6 +81,8 @@ class FlowTable {
     std::vector<AJObjRef> objects_;
     std::vector<Links> links_; // by place
     std::vector<uint32_t> places_;
+    std::vector<const AJObj*> targets_; // by slot of places_: the object there, found without
+                                        // reading objects_ (null: none)
     std::vector<std::vector<AJObjRef>> branches_; // by place
     std::unordered_map<std::string_view, uint32_t> index_; // views the objects' ids
     mutable BookTextsByPlace texts_;
