@@ -3,6 +3,7 @@
 #include "story/BookController.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/TextUtil.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Object.h"
 #include "foundation/SaveLoadSystem.h"
@@ -371,7 +372,7 @@ void BookController::fillStorySnapshot(StorySnapshot& snapshot, ESnapshotType ty
     if (snapshot.CurrentLocationAID != CurrentLocationAID) snapshot.CurrentLocationAID = CurrentLocationAID;
     snapshot.CurrentMusic = CurrentMusic;
     if (const AJObjRef& current = FlowPlayer.CurrentObj())
-        snapshot.EntryObjectID = current->Properties.Id;
+        engine::text::overwrite(snapshot.EntryObjectID, current->Properties.Id);
     else
         snapshot.EntryObjectID.clear();
     snapshot.EntryPlace.place = FlowPlayer.CurrentObj() ? FlowPlayer.CurrentPlace() : UINT32_MAX;

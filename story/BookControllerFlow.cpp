@@ -2,6 +2,7 @@
 // tap, subchapter changes, and the effects of instruction statements.
 #include "engine/base/Log.h"
 #include "engine/base/NumberText.h"
+#include "engine/base/TextUtil.h"
 #include "foundation/Localiz.h"
 #include "foundation/SaveLoadSystem.h"
 #include "story/AIReader.h"
@@ -99,7 +100,7 @@ void BookController::rememberLastPosition(const AJObj& fragment) {
         const std::string& story = meta() ? meta()->UniqueID : BookID;
         if (stats.LastOpenedStoryID != story) stats.LastOpenedStoryID = story; // the same at every line
         stats.LastOpenedChapterN = GetCurrentChapterN();
-        stats.LastPhraseTechId = fragment.Properties.TechnicalName;
+        engine::text::overwrite(stats.LastPhraseTechId, fragment.Properties.TechnicalName);
     }
     SaveSnapshot(ESnapshotType::LastDialogPhrase);
 }

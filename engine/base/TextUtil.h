@@ -13,6 +13,15 @@
 
 namespace engine::text {
 
+// Writes `from` over `to`, in place when the two are of one length, as the ids a reading
+// writes over the last ones at every line are (a plain assignment checks more than it copies).
+inline void overwrite(std::string& to, std::string_view from) {
+    if (from.size() == to.size())
+        std::char_traits<char>::move(to.data(), from.data(), from.size());
+    else
+        to.assign(from);
+}
+
 // Decodes the code point at `pos` and moves `pos` past it; false at the end.
 bool nextCodePoint(std::string_view text, size_t& pos, char32_t& cp);
 void appendUtf8(std::string& out, char32_t cp);

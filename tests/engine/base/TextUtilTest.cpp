@@ -124,3 +124,28 @@ TEST(TextUtil, ReplaceAllAndSplit) {
     EXPECT_TRUE(startsWith("tag_new", "tag_"));
     EXPECT_TRUE(endsWith("Flow.json", ".json"));
 }
+
+TEST(TextUtil, OverwriteLeavesExactlyTheNewTextWhateverTheLengthsAndWhereItLies) {
+    struct Case {
+        std::string before;
+        std::string from;
+    } cases[] = {
+        {"0x0100000000000001", "0x0100000000000002"}, // one length, beyond the small-string size
+        {"abc", "xyz"},
+        {"long text before", "short"},
+        {"", "grown from nothing"},
+        {"emptied", ""},
+    };
+    for (const Case& c : cases) {
+        std::string to = c.before;
+        overwrite(to, c.from);
+        EXPECT_EQ(to, c.from) << c.before;
+        EXPECT_EQ(to.size(), c.from.size());
+    }
+    std::string self = "same text";
+    overwrite(self, self); // a view of the text itself
+    EXPECT_EQ(self, "same text");
+    std::string shifted = "abcdefgh";
+    overwrite(shifted, std::string_view(shifted).substr(2)); // a part of it, shorter
+    EXPECT_EQ(shifted, "cdefgh");
+}
