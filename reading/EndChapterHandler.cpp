@@ -168,10 +168,11 @@ Page* EndChapterHandler::SetValues(const std::any& data) {
             Localiz::G("InBookEndChapterCloseButton"), false));
 
     if (AIReader::instance) AIReader::instance->EndChapterOrFinishJumpHandler();
+    // Counted before the chapter's finish saves, so a finished story is stored with it.
+    if (config.isEndBook && save && save->Data.Stats) save->Data.Stats->TotalStoriesCount += 1;
     if (session) session->FinishCurrentChapter();
 
     if (config.isEndBook) {
-        if (save) save->Data.Stats->TotalStoriesCount += 1;
         if (::AnalyticsC* analytics = ::AnalyticsC::Instance()) analytics->FinishStory(bookName);
         if (Quillon::Server::ServerManager* server = Quillon::Server::ServerManager::Instance)
             server->SetStatistics(bookName, 0, FullBookInfo::IsDate(bookName) ? 0 : 1, 0, 0);

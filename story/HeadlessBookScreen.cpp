@@ -113,8 +113,8 @@ void HeadlessBookScreen::fillEndPage(bool isEndBook) {
     if (AIReader::instance) AIReader::instance->EndChapterOrFinishJumpHandler();
     // Finishing the chapter saves the whole state once it is complete: a save of the end
     // page's part before it only wrote the same record twice.
-    DC->FinishCurrentChapter();
     if (isEndBook && sls.Data.Stats) sls.Data.Stats->TotalStoriesCount += 1;
+    DC->FinishCurrentChapter();
 }
 
 void HeadlessBookScreen::SkipChangeLocationWaitingWithDelay() {

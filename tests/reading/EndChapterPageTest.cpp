@@ -71,6 +71,8 @@ TEST_F(EndChapterTest, FillingSettlesTheProgressTheStatisticsAndWhatIsOffered) {
         // The record is saved, not only changed in memory.
         EXPECT_THAT(settings.getString(SaveLoadSystem::PrefsName),
                     HasSubstr("\"readingProgress\":" + std::to_string(static_cast<int>(c.progress))));
+        EXPECT_THAT(settings.getString(SaveLoadSystem::PrefsName),
+                    HasSubstr("\"TotalStoriesCount\":" + std::to_string(stats().TotalStoriesCount)));
         engine::destroy(page.object());
         step();
     }
