@@ -117,8 +117,8 @@ void AIReader::ChoiceHasBeenShownHandler(bool simple, std::string_view rootId, c
         BookController* bc = BC();
         if (!captured && !bc) return;
         Stack.push_back(ChoicePoint{std::move(rootId),
-                                    captured ? std::move(*captured) : bc->LastPointSnapshotOrEmpty(), 0, count,
-                                    simple});
+                                    captured ? std::move(*captured) : bc->LastPointSnapshotOrEmpty(), 0,
+                                    count, simple});
         CurrentChoicePoint = Stack.size() - 1;
         if (bc) Stack.back().PlayNextChoice(*bc);
     });

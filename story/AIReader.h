@@ -87,7 +87,8 @@ class AIReader : public engine::Component {
     bool HasDFBeenShown(const AJObjRef& fragment, const std::shared_ptr<const FlowTable>& loaded = nullptr,
                         uint32_t place = FlowTable::NotInTable);
     void DFHasBeenShownHandler();
-    void ChoiceHasBeenShownHandler(bool simple, std::string_view rootId, const StorySnapshot& snapshot, int count);
+    void ChoiceHasBeenShownHandler(bool simple, std::string_view rootId, const StorySnapshot& snapshot,
+                                   int count);
     void EndChapterOrFinishJumpHandler();
     BookController* BC() const;
 

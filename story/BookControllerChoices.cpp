@@ -90,8 +90,9 @@ void BookController::GenerateChoice(bool _regenerate) {
     }
     const ChoiceBuildContext context{FlowPlayer.GetBookVariables(), CataloguePricing(), NextChoiceIsWardrobe};
     static const AJMetaCharacterData noCharacter;
-    CurrentChoice = std::make_shared<DialogChoice>(std::string(currentTechId()), options, PlayerName, std::move(speakerName),
-                                                   character ? *character : noCharacter, context);
+    CurrentChoice =
+        std::make_shared<DialogChoice>(std::string(currentTechId()), options, PlayerName,
+                                       std::move(speakerName), character ? *character : noCharacter, context);
     options.clear(); // the scripts are the table's to keep
     choiceOptions_ = std::move(options);
 

@@ -159,7 +159,8 @@ void BookController::reactToDialogueFragment(const AJObjRef& fragment) {
                 services_->SendTutorialStep(*step);
     }
 
-    const std::string& speakerName = line.speakerName([&]() -> const std::string& { return lookUpSpeakerName(*fragment); });
+    const std::string& speakerName =
+        line.speakerName([&]() -> const std::string& { return lookUpSpeakerName(*fragment); });
     // The atlas name is the meta character's; asked for without one, it throws.
     const AJMetaCharacterData* character =
         line.speakerCharacter(BundlesC->MetaVersion(), [&] { return lookUpSpeakerCharacter(*fragment); });

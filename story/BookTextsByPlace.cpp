@@ -22,11 +22,21 @@ bool BookTextsByPlace::keeps(const IBookStrings& strings, const FlowTable& table
 
 BookTextsByPlace::Texts BookTextsByPlace::Of(const IBookStrings& strings, const FlowTable& table, uint32_t place,
                                              const AJObj& object) {
-    Texts looked;
-    const bool kept = keeps(strings, table, place, object);
-    Texts& texts = kept ? texts_[place] : looked;
-    if (!texts.Text) lookUp(strings, object, texts);
+    Texts texts;
+    textsFor(strings, table, place, object, texts);
     return texts;
+}
+
+bool BookTextsByPlace::textsFor(const IBookStrings& strings, const FlowTable& table, uint32_t place,
+                                const AJObj& object, Texts& out) {
+    if (!keeps(strings, table, place, object)) {
+        lookUp(strings, object, out);
+        return false;
+    }
+    Texts& kept = texts_[place];
+    if (!kept.Text) lookUp(strings, object, kept);
+    out = kept;
+    return true;
 }
 
 void BookTextsByPlace::lookUp(const IBookStrings& strings, const AJObj& object, Texts& texts) {
@@ -57,17 +67,10 @@ const AJMetaCharacterData** BookTextsByPlace::characterSlot(uint32_t place, uint
     return &characters_[place];
 }
 
-BookTextsByPlace::Line BookTextsByPlace::LineOf(const IBookStrings& strings, const FlowTable& table, uint32_t place,
-                                                const AJObj& object) {
-    if (!keeps(strings, table, place, object)) {
-        Line line(nullptr, place);
-        lookUp(strings, object, line.texts_);
-        return line;
-    }
-    Texts& texts = texts_[place];
-    if (!texts.Text) lookUp(strings, object, texts);
-    Line line(this, place);
-    line.texts_ = texts;
+BookTextsByPlace::Line BookTextsByPlace::LineOf(const IBookStrings& strings, const FlowTable& table,
+                                                uint32_t place, const AJObj& object) {
+    Line line(nullptr, place);
+    if (textsFor(strings, table, place, object, line.texts_)) line.kept_ = this;
     return line;
 }
 
@@ -80,14 +83,13 @@ std::shared_ptr<const ChoiceOptionScript> BookTextsByPlace::OptionScript(const I
 ChoiceOption BookTextsByPlace::OptionOf(const IBookStrings& strings, const FlowTable& table, uint32_t place,
                                         const AJObj& object) {
     // The strings' version is asked once for both: a choice asks for every option at once.
-    if (!keeps(strings, table, place, object)) {
-        Texts looked;
-        lookUp(strings, object, looked);
-        return {looked, std::make_shared<const ChoiceOptionScript>(*looked.StageDirections)};
+    ChoiceOption option;
+    if (!textsFor(strings, table, place, object, option.Texts)) {
+        option.Script = std::make_shared<const ChoiceOptionScript>(*option.Texts.StageDirections);
+        return option;
     }
-    Texts& texts = texts_[place];
-    if (!texts.Text) lookUp(strings, object, texts);
     std::shared_ptr<const ChoiceOptionScript>& script = scripts_[place];
-    if (!script) script = std::make_shared<const ChoiceOptionScript>(*texts.StageDirections);
-    return {texts, script};
+    if (!script) script = std::make_shared<const ChoiceOptionScript>(*option.Texts.StageDirections);
+    option.Script = script;
+    return option;
 }

@@ -49,7 +49,8 @@ class BookTextsByPlace {
         template <class LookUp> const std::string& speakerName(LookUp&& lookUp) {
             return nameIn(kept_ ? &kept_->speakers_[place_] : nullptr, lookUp);
         }
-        template <class LookUp> const AJMetaCharacterData* speakerCharacter(uint64_t metaVersion, LookUp&& lookUp) {
+        template <class LookUp>
+        const AJMetaCharacterData* speakerCharacter(uint64_t metaVersion, LookUp&& lookUp) {
             return characterIn(kept_ ? kept_->characterSlot(place_, metaVersion) : nullptr, lookUp);
         }
 
@@ -81,6 +82,9 @@ class BookTextsByPlace {
         return *kept;
     }
     static void lookUp(const IBookStrings& strings, const AJObj& object, Texts& texts);
+    // The texts at `place` into `out`, kept for the place when the table keeps them (true).
+    bool textsFor(const IBookStrings& strings, const FlowTable& table, uint32_t place, const AJObj& object,
+                  Texts& out);
     bool keeps(const IBookStrings& strings, const FlowTable& table, uint32_t place, const AJObj& object);
     const std::string** speakerAt(const IBookStrings& strings, const FlowTable& table, uint32_t place,
                                   const AJObj& object);
