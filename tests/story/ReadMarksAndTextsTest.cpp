@@ -1,6 +1,7 @@
 // What the reading keeps by table place: the fragments the automatic reader has read, the
-// book strings of the chapter's objects and the split statements of its instructions. Both must follow the loaded table and the
-// strings being replaced, since a place means nothing in another table.
+// book strings of the chapter's objects and the split statements of its instructions. All
+// must follow the loaded table and the strings being replaced, since a place means nothing
+// in another table.
 #include "FlowBuilders.h"
 #include "engine/base/Log.h"
 #include "story/AIReader.h"
